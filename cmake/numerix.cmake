@@ -1,0 +1,28 @@
+# numerix_tests(<folder-library> [LIBS ...]): one test executable from the folder's tests/*.cpp,
+# linked with the library, what it builds on and the shared test helpers.
+function(numerix_tests library)
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target ${library}_tests)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} testing GTest::gtest_main)
+  # Whole-program tests find the suite's executables here.
+  target_compile_definitions(${target} PRIVATE NUMERIX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+                                               NUMERIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                       DISCOVERY_TIMEOUT 30 PROPERTIES LABELS "${library};${ARG_LABELS}")
+endfunction()
+
+# numerix_program(<name> <source> LIBS ...): one of the suite's executables.
+function(numerix_program name source)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "LIBS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+  install(TARGETS ${name} RUNTIME DESTINATION ${NUMERIX_LIBEXEC_DIR})
+endfunction()

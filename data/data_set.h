@@ -1,0 +1,82 @@
+#pragma once
+// The data set: the files of one data folder and every operation the programs make on them.
+// Each operation that changes the set holds the folder's lock from its first read to its last
+// write, removes entries only by the copy-through rewrite (the file is never missing, a crash
+// leaves the old file or the new one whole), and returns a Result the caller must look at.
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/result.h"
+#include "record.h"
+
+namespace numerix {
+
+namespace data_file {
+constexpr const char* records = "chi.dat";
+constexpr const char* records_temporary = "chi2.dat";
+constexpr const char* free_numbers = "fisup.dat";
+constexpr const char* free_numbers_temporary = "fisup2.dat";
+constexpr const char* open_record = "ouv.dat";
+constexpr const char* hand_over = "ch.dat";
+constexpr const char* old_hand_over = "oldch.dat";
+constexpr const char* solution = "sol.dat";
+constexpr const char* solution_count = "sol2.dat";
+}  // namespace data_file
+
+// What "ch.dat" hands to the external programs.
+struct HandOver {
+    Record record;  // its number is not handed over and reads as 0
+    int mode = 1;   // 1: first showing, 2: the same record asked for again
+};
+
+// What "ouv.dat" holds.
+struct OpenRecord {
+    int flag = 0;
+    int number = 0;
+};
+
+class DataSet {
+public:
+    explicit DataSet(std::filesystem::path folder = ".");
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // initdata: the six files of a fresh data set ("ch.dat" is left alone).
+    Status initialise();
+    // purge: drops every Record carrying the current number of "ouv.dat", except the
+    // placeholder, which every reader needs; "fisup.dat" is untouched.
+    Status purge_open_record();
+
+    // The counting pass: the highest record number in "chi.dat" (0 with the placeholder only).
+    Result<int> highest_number();
+    // Every Record of "chi.dat", in file order.
+    Result<std::vector<Record>> records();
+
+    // entry's save: reuses the smallest listed free number (removing every copy of it from
+    // "fisup.dat"), else takes one more than the highest record number; appends `record` under
+    // it in layout B. Returns the number given, or nullopt when none is left (highest 999 and
+    // nothing free): then no file changes.
+    Result<std::optional<int>> save_new(Record record);
+
+    // lire's delete: drops every Record carrying `number` and lists the number in "fisup.dat".
+    Status remove(int number);
+    // Whether "fisup.dat" lists `number`.
+    Result<bool> is_free(int number);
+    // The Record carrying `number`, if any.
+    Result<std::optional<Record>> find(int number);
+    // lire's renumbering: Records numbered 0, 1, 2 ... in file order, dropping those whose digit 1
+    // is 0 after the first kept one; "fisup.dat" reset to the end marker.
+    Status renumber();
+
+    // The hand-over files.
+    Status write_hand_over(const HandOver& hand_over);
+    Result<HandOver> read_hand_over();
+    Status write_open_record(OpenRecord open);
+    Result<OpenRecord> read_open_record();
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace numerix

@@ -1,0 +1,43 @@
+#pragma once
+// File work returns a Result that the caller must look at. A failure carries what a person needs
+// to read: which file, which operation, and why.
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace numerix {
+
+struct FileError {
+    std::string file;       // "chi.dat"
+    std::string operation;  // "lecture", "ouverture" ... or plain English: see describe()
+    std::string reason;     // the system's reason, or what is wrong with the contents
+
+    // One line in plain words: `chi.dat: cannot read: the file ends inside a record`.
+    std::string describe() const { return file + ": " + operation + ": " + reason; }
+};
+
+template <typename T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : state_(std::move(value)) {}
+    Result(FileError error) : state_(std::move(error)) {}
+
+    bool ok() const { return std::holds_alternative<T>(state_); }
+    explicit operator bool() const { return ok(); }
+    T& value() { return std::get<T>(state_); }
+    const T& value() const { return std::get<T>(state_); }
+    T& operator*() { return value(); }
+    T* operator->() { return &value(); }
+    const FileError& error() const { return std::get<FileError>(state_); }
+
+private:
+    std::variant<T, FileError> state_;
+};
+
+struct Done {};
+using Status = Result<Done>;
+
+inline Status success() { return Done{}; }
+
+}  // namespace numerix

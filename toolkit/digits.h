@@ -1,0 +1,21 @@
+#pragma once
+// entry's digit drawings: ten digit glyphs (9x12 pixels, 10 wide for the 4, top-left corner at the
+// last point, ending on the bottom-right corner) and number glyph, which composes them into the
+// values 0 to 10, 25, 50, 75 and 100.
+
+#include "platform/canvas.h"
+
+namespace numerix {
+
+struct DigitColours {
+    Colour digit = Colour::white;          // every pixel of a digit but its last
+    Colour move_pixel = Colour::dark_grey;  // last pixel of 3..9 and 0, and number glyph's moves
+};
+
+void digit_glyph(Canvas& canvas, int digit, DigitColours colours);
+
+// Draws `number_to_draw` when it is one of 0..10, 25, 50, 75, 100; any other value draws nothing
+// and leaves the last point where it was.
+void number_glyph(Canvas& canvas, int number_to_draw, DigitColours colours);
+
+}  // namespace numerix
