@@ -21,7 +21,7 @@ test: build
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -LE no-sanitizer
 
 run: build
-	scripts/run-numerix $(BUILD_DIR)
+	$(BUILD_DIR)/bin/numerix numerix-data
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
