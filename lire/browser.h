@@ -1,0 +1,75 @@
+#pragma once
+// lire, the record browser: steps through the record numbers of "chi.dat", deletes a Record,
+// renumbers the file, hands the current Record to "affiche.exe" and "calcul.exe", and with
+// "Jouer" names it in "ouv.dat" for what runs next.
+//
+// The whole program state is one Browser; the procedures below are its steps, each named as the
+// browser's own vocabulary names it.
+
+#include <functional>
+#include <string_view>
+
+#include "data/data_set.h"
+#include "platform/system.h"
+#include "toolkit/mouse.h"
+
+namespace numerix {
+
+struct Browser {
+    Browser(System& system, DataSet& data);
+    Browser(const Browser&) = delete;
+    Browser& operator=(const Browser&) = delete;
+
+    System& system;
+    DataSet& data;
+    // How "affiche.exe" and "calcul.exe" are run: System::run_program, unless a test listens in.
+    std::function<void(std::string_view name)> run_program;
+
+    // The number on the number display, which every command acts on.
+    int current_number = 0;
+    // The highest record number of the last counting pass, announced as the number of records.
+    // A delete leaves it alone, so a deleted highest number can still be reached.
+    int highest_number = 0;
+    // Set once "affiche.exe" has shown the current record: enables "Jouer", "?" and F1.
+    bool record_open_flag = false;
+    // Ends the polling loop, and the program, after the current pass.
+    bool exit_flag = false;
+    // Renumbering leaves the polling loop for the browser restart.
+    bool restart_flag = false;
+    // The last show request was refused (no records, or the record is gone).
+    bool refused_flag = false;
+    int last_shown_number = 0;
+    // The same record was shown a second time in a row: a third request shows nothing.
+    bool second_view_flag = false;
+    MouseReading mouse{};
+};
+
+// The whole program, from the start-up screen to the closing picture; ends with System::end.
+[[noreturn]] void run_lire(Browser& browser);
+
+// Start-up and the browser restart.
+void draw_start_up_screen(Browser& browser);
+void browser_restart(Browser& browser);
+void counting_pass(Browser& browser);
+void print_count_text(Canvas& canvas, int highest_number);
+void set_up_traps(Browser& browser);
+// At the end: every trap but F1's stops.
+void disable_key_traps(Browser& browser);
+
+// Browsing.
+enum class LoopEnd { exit, restart };
+LoopEnd polling_loop(Browser& browser);
+void next(Browser& browser);
+void previous(Browser& browser);
+void escape_handler(Browser& browser);
+[[noreturn]] void end_of_program(Browser& browser);
+
+// Deleting, showing, renumbering.
+void delete_record(Browser& browser);
+void show_handler(Browser& browser);
+void show_routine(Browser& browser);
+void calculation_handler(Browser& browser);
+void jouer_command(Browser& browser);
+void renumber(Browser& browser);
+
+}  // namespace numerix

@@ -1,0 +1,29 @@
+#include "browser.h"
+#include "screen.h"
+#include "toolkit/glyphs.h"
+
+namespace numerix {
+
+using namespace lire_screen;
+
+void delete_record(Browser& browser) {
+    System& system = browser.system;
+    {
+        Traps::Hold hold{system.traps()};
+        system.check(browser.data.remove(browser.current_number));
+    }
+    Canvas& canvas = system.screen();
+    clear_message_panel(canvas);
+    canvas.set_colour(Colour::cyan);
+    canvas.text_position(22, 61);
+    canvas.print("fichier effacé");
+
+    browser.record_open_flag = false;
+    browser.second_view_flag = false;
+
+    canvas.filled_box(record_area_top_first, record_area_top_second, Colour::dark_grey);
+    panel_label(canvas, question_mark_anchor, Colour::dark_grey, question_mark_glyph);
+    panel_label(canvas, jouer_anchor, Colour::dark_grey, jouer_label);
+}
+
+}  // namespace numerix

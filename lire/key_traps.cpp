@@ -1,0 +1,55 @@
+#include "browser.h"
+
+namespace numerix {
+
+namespace {
+
+struct TrappedKey {
+    int trap;
+    bool predefined;  // F1 is known to the platform; the others are defined here
+    std::uint8_t flags;
+    std::uint8_t scan;
+    void (*handler)(Browser&);
+};
+
+constexpr std::uint8_t extended_num_lock = key_flag::extended | key_flag::num_lock;
+
+// Bound and enabled in this order; the seven defined keys are defined in it too. Each fires only
+// on its exact keyboard state, so NumLock off or CapsLock on silences all but F1.
+constexpr TrappedKey trapped_keys[] = {
+    {trap_f1, true, 0, 0, calculation_handler},
+    {18, false, extended_num_lock, scan_code::left, previous},
+    {19, false, extended_num_lock, scan_code::right, next},
+    {15, false, extended_num_lock, scan_code::up, next},
+    {16, false, extended_num_lock, scan_code::down, previous},
+    {17, false, extended_num_lock, scan_code::enter, show_handler},
+    {20, false, key_flag::num_lock, scan_code::enter, show_handler},
+    {21, false, key_flag::num_lock, scan_code::escape, escape_handler},
+};
+
+}  // namespace
+
+void set_up_traps(Browser& browser) {
+    Traps& traps = browser.system.traps();
+    for (const TrappedKey& key : trapped_keys) {
+        if (!key.predefined) {
+            traps.define(key.trap, key.flags, key.scan);
+        }
+    }
+    for (const TrappedKey& key : trapped_keys) {
+        traps.bind(key.trap, [&browser, handler = key.handler] { handler(browser); });
+    }
+    for (const TrappedKey& key : trapped_keys) {
+        traps.enable(key.trap);
+    }
+}
+
+void disable_key_traps(Browser& browser) {
+    for (const TrappedKey& key : trapped_keys) {
+        if (!key.predefined) {
+            browser.system.traps().disable(key.trap);
+        }
+    }
+}
+
+}  // namespace numerix

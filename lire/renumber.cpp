@@ -1,0 +1,26 @@
+#include "browser.h"
+#include "screen.h"
+
+namespace numerix {
+
+using namespace lire_screen;
+
+void renumber(Browser& browser) {
+    System& system = browser.system;
+    {
+        Traps::Hold hold{system.traps()};
+        system.check(browser.data.renumber());
+    }
+    Canvas& canvas = system.screen();
+    canvas.filled_box(record_area_top_first, record_area_top_second, Colour::dark_grey);
+    canvas.box(message_outline_first, message_outline_second, Colour::dark_grey);
+    clear_message_panel(canvas);
+    question_mark_button(canvas, Colour::dark_grey);
+
+    browser.record_open_flag = false;
+    // The next show of any number is a first showing.
+    browser.last_shown_number = 0;
+    browser.restart_flag = true;
+}
+
+}  // namespace numerix

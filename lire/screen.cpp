@@ -1,0 +1,239 @@
+#include "screen.h"
+
+#include <span>
+
+#include "toolkit/glyphs.h"
+
+namespace numerix {
+
+using namespace lire_screen;
+
+void jouer_label(Canvas& canvas) {
+    word_glyph_jouer(canvas, LabelRule::lire);
+}
+void next_label(Canvas& canvas) {
+    right_arrow_glyph(canvas, Colour::blue);
+}
+void previous_label(Canvas& canvas) {
+    left_arrow_glyph(canvas, Colour::blue);
+}
+
+void panel_label(Canvas& canvas, Point anchor, Colour colour, LabelGlyph glyph) {
+    canvas.plot(anchor, Colour::blue);
+    canvas.set_colour(colour);
+    glyph(canvas);
+}
+
+void question_mark_button(Canvas& canvas, Colour ink) {
+    raised_button(canvas, LabelRule::lire, question_mark_frame, {Colour::blue, ink});
+    question_mark_glyph(canvas);
+}
+
+void clear_message_panel(Canvas& canvas) {
+    canvas.filled_box(message_panel_first, message_panel_second, Colour::black);
+}
+
+void ruled_message_panel(Canvas& canvas) {
+    clear_message_panel(canvas);
+    for (int y : {295, 327, 359, 391}) {
+        canvas.line({456, y}, {620, y}, Colour::dark_grey);
+    }
+}
+
+namespace {
+
+enum class Shape { filled_box, box, horizontal_lines, button };
+
+// One element of the start-up screen. Boxes use the two corners; horizontal_lines draws a line
+// from first.x to second.x on every row from first.y to second.y; a button is drawn raised and
+// labelled from its label point.
+struct LayoutElement {
+    Shape shape;
+    Colour colour = Colour::black;
+    Point first{};
+    Point second{};
+    ButtonFrame frame{};
+    ButtonLook look{};
+    LabelGlyph label = nullptr;
+};
+
+constexpr Colour brown = Colour::brown;
+constexpr Colour blue = Colour::blue;
+
+// In drawing order. "Jouer" gets its label at the browser restart.
+constexpr LayoutElement layout[] = {
+    {.shape = Shape::filled_box,
+     .colour = Colour::dark_grey,
+     .first = {24, 100},
+     .second = {436, 440}},
+    {.shape = Shape::filled_box,
+     .colour = Colour::dark_grey,
+     .first = {460, 38},
+     .second = {616, 257}},
+    {.shape = Shape::box,
+     .colour = Colour::dark_grey,
+     .first = message_outline_first,
+     .second = message_outline_second},
+    {.shape = Shape::filled_box,
+     .colour = Colour::black,
+     .first = message_panel_first,
+     .second = message_panel_second},
+    // The number display's frame.
+    {.shape = Shape::box, .colour = Colour::light_grey, .first = {209, 347}, .second = {370, 400}},
+    {.shape = Shape::box, .colour = brown, .first = {211, 349}, .second = {370, 400}},
+    {.shape = Shape::box, .colour = brown, .first = {212, 350}, .second = {369, 399}},
+    {.shape = Shape::box, .colour = brown, .first = {213, 351}, .second = {368, 398}},
+    {.shape = Shape::box, .colour = Colour::black, .first = {210, 348}, .second = {371, 401}},
+    // Its inside, where "fichier n°" and the number are printed.
+    {.shape = Shape::horizontal_lines,
+     .colour = Colour::black,
+     .first = {214, 352},
+     .second = {367, 397}},
+    {.shape = Shape::button,
+     .frame = renumber_frame,
+     .look = {brown, Colour::yellow},
+     .label = c_label_glyph},
+    {.shape = Shape::button,
+     .frame = ouvrir_frame,
+     .look = {brown, Colour::yellow},
+     .label = word_glyph_ouvrir},
+    {.shape = Shape::button, .frame = jouer_frame, .look = {blue, Colour::dark_grey}},
+    {.shape = Shape::button,
+     .frame = question_mark_frame,
+     .look = {blue, Colour::dark_grey},
+     .label = question_mark_glyph},
+    {.shape = Shape::button,
+     .frame = retour_frame,
+     .look = {blue, Colour::cyan},
+     .label = word_glyph_retour},
+    {.shape = Shape::button,
+     .frame = effacer_frame,
+     .look = {brown, Colour::yellow},
+     .label = word_glyph_effacer},
+    {.shape = Shape::button,
+     .frame = next_frame,
+     .look = {brown, Colour::green},
+     .label = next_label},
+    {.shape = Shape::button,
+     .frame = previous_frame,
+     .look = {brown, Colour::green},
+     .label = previous_label},
+};
+
+void draw_element(Canvas& canvas, const LayoutElement& element) {
+    switch (element.shape) {
+        case Shape::filled_box:
+            canvas.filled_box(element.first, element.second, element.colour);
+            break;
+        case Shape::box:
+            canvas.box(element.first, element.second, element.colour);
+            break;
+        case Shape::horizontal_lines:
+            for (int y = element.first.y; y <= element.second.y; ++y) {
+                canvas.line({element.first.x, y}, {element.second.x, y}, element.colour);
+            }
+            break;
+        case Shape::button:
+            raised_button(canvas, LabelRule::lire, element.frame, element.look);
+            if (element.label != nullptr) {
+                element.label(canvas);
+            }
+            break;
+    }
+}
+
+enum class Stroke { line, circle, pixels, box, horizontal_lines, shrinking_circles };
+
+// One step of the closing picture. shrinking_circles draws, for each radius from `radius` down
+// to 1, a circle centred at first and then one centred at second.
+struct ClosingStep {
+    Stroke stroke;
+    Colour colour;
+    Point first{};
+    Point second{};
+    int radius = 0;
+    std::span<const Point> pixels{};
+};
+
+constexpr Point bar_end_pixels[] = {{417, 354}, {420, 353}, {422, 352},
+                                    {423, 351}, {424, 350}, {425, 348}};
+constexpr Point left_cap_dark[] = {{35, 336}};
+constexpr Point left_cap[] = {{39, 339}, {38, 340}, {41, 340}, {39, 342}, {42, 343},
+                              {42, 345}, {39, 346}, {38, 348}, {41, 348}, {39, 349}};
+constexpr Point right_cap_dark[] = {{425, 336}};
+constexpr Point right_cap[] = {{421, 339}, {422, 340}, {419, 340}, {421, 342}, {418, 343},
+                               {418, 345}, {421, 346}, {422, 348}, {419, 348}, {421, 349}};
+
+constexpr Colour black = Colour::black;
+
+constexpr ClosingStep closing_picture[] = {
+    {.stroke = Stroke::line, .colour = black, .first = {44, 353}, .second = {417, 353}},
+    {.stroke = Stroke::line, .colour = black, .first = {46, 354}, .second = {417, 354}},
+    {.stroke = Stroke::circle, .colour = black, .first = {417, 345}, .radius = 8},
+    {.stroke = Stroke::circle, .colour = black, .first = {418, 346}, .radius = 8},
+    {.stroke = Stroke::pixels, .colour = black, .pixels = bar_end_pixels},
+    {.stroke = Stroke::box, .colour = black, .first = {45, 338}, .second = {415, 350}},
+    {.stroke = Stroke::box, .colour = blue, .first = {44, 337}, .second = {416, 351}},
+    {.stroke = Stroke::box, .colour = blue, .first = {43, 336}, .second = {417, 352}},
+    {.stroke = Stroke::shrinking_circles,
+     .colour = blue,
+     .first = {43, 344},
+     .second = {417, 344},
+     .radius = 8},
+    {.stroke = Stroke::pixels, .colour = Colour::dark_grey, .pixels = left_cap_dark},
+    {.stroke = Stroke::pixels, .colour = blue, .pixels = left_cap},
+    {.stroke = Stroke::pixels, .colour = Colour::dark_grey, .pixels = right_cap_dark},
+    {.stroke = Stroke::pixels, .colour = blue, .pixels = right_cap},
+    {.stroke = Stroke::horizontal_lines,
+     .colour = Colour::light_grey,
+     .first = {46, 339},
+     .second = {414, 349}},
+    {.stroke = Stroke::box, .colour = black, .first = {45, 338}, .second = {415, 350}},
+    {.stroke = Stroke::line, .colour = Colour::white, .first = {46, 341}, .second = {414, 341}},
+};
+
+void draw_step(Canvas& canvas, const ClosingStep& step) {
+    switch (step.stroke) {
+        case Stroke::line:
+            canvas.line(step.first, step.second, step.colour);
+            break;
+        case Stroke::circle:
+            canvas.circle(step.first, step.radius, step.colour);
+            break;
+        case Stroke::pixels:
+            for (Point p : step.pixels) {
+                canvas.plot(p, step.colour);
+            }
+            break;
+        case Stroke::box:
+            canvas.box(step.first, step.second, step.colour);
+            break;
+        case Stroke::horizontal_lines:
+            for (int y = step.first.y; y <= step.second.y; ++y) {
+                canvas.line({step.first.x, y}, {step.second.x, y}, step.colour);
+            }
+            break;
+        case Stroke::shrinking_circles:
+            for (int radius = step.radius; radius >= 1; --radius) {
+                canvas.circle(step.first, radius, step.colour);
+                canvas.circle(step.second, radius, step.colour);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+void draw_layout(Canvas& canvas) {
+    for (const LayoutElement& element : layout) {
+        draw_element(canvas, element);
+    }
+}
+
+void draw_closing_picture(Canvas& canvas) {
+    for (const ClosingStep& step : closing_picture) {
+        draw_step(canvas, step);
+    }
+}
+
+}  // namespace numerix

@@ -1,0 +1,129 @@
+#include <optional>
+
+#include "browser.h"
+#include "screen.h"
+#include "toolkit/glyphs.h"
+
+namespace numerix {
+
+using namespace lire_screen;
+
+namespace {
+
+constexpr int refusal_tone_hz = 75;
+constexpr double refusal_tone_ticks = 5;
+
+void refuse(Browser& browser) {
+    browser.system.tone(refusal_tone_hz, refusal_tone_ticks);
+    browser.refused_flag = true;
+}
+
+// The number is free, or no Record carries it any more (purge removes a Record without freeing
+// its number): either way there is nothing to show.
+void report_deleted(Browser& browser) {
+    Canvas& canvas = browser.system.screen();
+    clear_message_panel(canvas);
+    canvas.set_colour(Colour::cyan);
+    canvas.text_position(20, 64);
+    canvas.print("fichier");
+    canvas.text_position(22, 63);
+    canvas.print("effacé par");
+    canvas.text_position(24, 61);
+    canvas.print("l'utilisateur");
+    refuse(browser);
+}
+
+// Looks the current number up; nullopt when it has no Record.
+std::optional<Record> record_to_show(Browser& browser) {
+    Traps::Hold hold{browser.system.traps()};
+    DataSet& data = browser.data;
+    if (browser.system.check(data.is_free(browser.current_number))) {
+        return std::nullopt;
+    }
+    return browser.system.check(data.find(browser.current_number));
+}
+
+void show_request(Browser& browser) {
+    Canvas& canvas = browser.system.screen();
+    if (browser.highest_number == 0) {
+        refuse(browser);
+        return;
+    }
+    int mode = 1;
+    if (browser.current_number == browser.last_shown_number) {
+        if (browser.second_view_flag) {
+            return;
+        }
+        mode = 2;
+        browser.second_view_flag = true;
+    } else {
+        browser.second_view_flag = false;
+    }
+    if (!browser.second_view_flag) {
+        ruled_message_panel(canvas);
+    }
+    if (mode == 1) {
+        canvas.filled_box({20, 100}, {440, 340}, Colour::dark_grey);
+    }
+
+    std::optional<Record> record = record_to_show(browser);
+    if (!record) {
+        browser.second_view_flag = false;
+        report_deleted(browser);
+        return;
+    }
+    {
+        Traps::Hold hold{browser.system.traps()};
+        browser.system.check(browser.data.write_hand_over({*record, mode}));
+    }
+    browser.run_program("affiche.exe");
+}
+
+}  // namespace
+
+void show_routine(Browser& browser) {
+    show_request(browser);
+    browser.last_shown_number = browser.current_number;
+}
+
+void show_handler(Browser& browser) {
+    Canvas& canvas = browser.system.screen();
+    hide_pointer(browser.system);
+    show_routine(browser);
+    const bool usable = !browser.refused_flag;
+    question_mark_button(canvas, usable ? Colour::red : Colour::dark_grey);
+    panel_label(canvas, jouer_anchor, usable ? Colour::cyan : Colour::dark_grey, jouer_label);
+    browser.record_open_flag = usable;
+    browser.refused_flag = false;
+    show_pointer(browser.system);
+}
+
+void calculation_handler(Browser& browser) {
+    if (!browser.record_open_flag) {
+        return;
+    }
+    Canvas& canvas = browser.system.screen();
+    hide_pointer(browser.system);
+    panel_label(canvas, retour_anchor, Colour::dark_grey, word_glyph_retour);
+    panel_label(canvas, jouer_anchor, Colour::dark_grey, jouer_label);
+    question_mark_button(canvas, Colour::dark_grey);
+
+    browser.run_program("calcul.exe");
+
+    panel_label(canvas, retour_anchor, Colour::cyan, word_glyph_retour);
+    panel_label(canvas, jouer_anchor, Colour::cyan, jouer_label);
+    panel_label(canvas, question_mark_anchor, Colour::red, question_mark_glyph);
+    show_pointer(browser.system);
+}
+
+void jouer_command(Browser& browser) {
+    {
+        Traps::Hold hold{browser.system.traps()};
+        browser.system.check(browser.data.write_open_record(
+            {browser.record_open_flag ? 1 : 0, browser.current_number}));
+    }
+    browser.exit_flag = true;
+    hide_pointer(browser.system);
+}
+
+}  // namespace numerix

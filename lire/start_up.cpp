@@ -1,0 +1,97 @@
+#include "browser.h"
+#include "screen.h"
+#include "toolkit/glyphs.h"
+
+namespace numerix {
+
+using namespace lire_screen;
+
+Browser::Browser(System& system_, DataSet& data_)
+    : system(system_),
+      data(data_),
+      run_program([this](std::string_view name) { system.run_program(name); }) {}
+
+void run_lire(Browser& browser) {
+    draw_start_up_screen(browser);
+    do {
+        browser_restart(browser);
+    } while (polling_loop(browser) == LoopEnd::restart);
+    end_of_program(browser);
+}
+
+void draw_start_up_screen(Browser& browser) {
+    Canvas& canvas = browser.system.screen();
+    canvas.select_graphics_mode();
+    draw_layout(canvas);
+}
+
+void browser_restart(Browser& browser) {
+    Canvas& canvas = browser.system.screen();
+    panel_label(canvas, jouer_anchor, Colour::dark_grey, jouer_label);
+
+    browser.current_number = 1;
+    canvas.set_colour(Colour::cyan);
+    canvas.text_position(number_row, number_column);
+    canvas.print("fichier n° 1   ");
+
+    counting_pass(browser);
+    if (browser.highest_number == 0) {
+        canvas.text_position(number_row, number_column);
+        canvas.print("            ");
+    }
+    canvas.set_colour(Colour::cyan);
+    print_count_text(canvas, browser.highest_number);
+
+    set_up_traps(browser);
+    show_pointer(browser.system);
+}
+
+void counting_pass(Browser& browser) {
+    Traps::Hold hold{browser.system.traps()};
+    browser.highest_number = browser.system.check(browser.data.highest_number());
+}
+
+namespace {
+
+// The three lines of the count text; a null first text stands for the number in three columns.
+struct CountText {
+    const char* first;
+    int first_column;
+    const char* second;
+    int second_column;
+    const char* third;
+    int third_column;
+};
+
+constexpr CountText none_saved{"aucun", 65, "fichier", 64, "enregistré", 63};
+constexpr CountText one_saved{"1", 68, "fichier", 65, "enregistré", 64};
+constexpr CountText a_few_saved{nullptr, 66, "fichiers", 65, "enregistrés", 64};
+constexpr CountText many_saved{nullptr, 66, "fichiers", 64, "enregistrés", 63};
+
+const CountText& count_text_for(int highest_number) {
+    if (highest_number == 0) {
+        return none_saved;
+    }
+    if (highest_number == 1) {
+        return one_saved;
+    }
+    return highest_number <= 9 ? a_few_saved : many_saved;
+}
+
+}  // namespace
+
+void print_count_text(Canvas& canvas, int highest_number) {
+    const CountText& text = count_text_for(highest_number);
+    canvas.text_position(20, text.first_column);
+    if (text.first != nullptr) {
+        canvas.print(text.first);
+    } else {
+        canvas.print_three_columns(highest_number);
+    }
+    canvas.text_position(22, text.second_column);
+    canvas.print(text.second);
+    canvas.text_position(24, text.third_column);
+    canvas.print(text.third);
+}
+
+}  // namespace numerix
