@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "geometry.h"
 #include "page.h"
@@ -59,7 +60,7 @@ struct KeyPress {
 using Clock = std::chrono::steady_clock;
 
 class Device {
-public:
+  public:
     virtual ~Device() = default;
 
     virtual PageMemory& page() = 0;
@@ -82,6 +83,10 @@ public:
     virtual Clock::time_point now() = 0;
     // Waits until `deadline`, or less when a key press arrives first.
     virtual void wait_until(Clock::time_point deadline) = 0;
+
+    // Where a child program finds the same display (the socket path), or empty when this device
+    // has no address to hand on.
+    virtual std::string display_socket() const { return {}; }
 
     // Tells the display the page changed (raises the page's generation).
     void page_changed() { page().generation.fetch_add(1, std::memory_order_release); }

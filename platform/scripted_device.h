@@ -36,7 +36,7 @@ struct ToneRecord {
 };
 
 class ScriptedDevice : public Device {
-public:
+  public:
     ScriptedDevice();
 
     void queue_mouse(MouseState state,
@@ -62,13 +62,16 @@ public:
     Clock::time_point now() override { return now_; }
     void wait_until(Clock::time_point deadline) override;
 
-private:
+  private:
     struct TimedState {
         MouseState state;
         std::chrono::microseconds lasting;
         std::optional<Clock::time_point> first_report;
     };
     using Step = std::variant<TimedState, KeyPress>;
+
+    // The first key whose mouse states before it have all been reported, or end().
+    std::deque<Step>::iterator next_key();
 
     std::unique_ptr<PageMemory> page_;
     std::deque<Step> script_;

@@ -26,7 +26,7 @@ struct ProgramFailure {
 };
 
 class System {
-public:
+  public:
     explicit System(Device& device);
     System(const System&) = delete;
     System& operator=(const System&) = delete;
@@ -69,11 +69,13 @@ public:
         return std::move(result.value());
     }
 
-private:
+  private:
+    // Waits on the device's clock, servicing traps meanwhile.
+    void wait_for(Clock::duration length);
+
     Device& device_;
     Canvas canvas_;
     Traps traps_;
-    int service_depth_ = 0;
 };
 
 }  // namespace numerix
