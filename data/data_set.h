@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/result.h"
 #include "record.h"
@@ -37,7 +38,7 @@ struct OpenRecord {
 };
 
 class DataSet {
-public:
+  public:
     explicit DataSet(std::filesystem::path folder = ".");
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -75,7 +76,7 @@ public:
     Status write_open_record(OpenRecord open);
     Result<OpenRecord> read_open_record();
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 

@@ -6,6 +6,9 @@
 #include <array>
 #include <string>
 
+#include "platform/result.h"
+#include "platform/text_file.h"
+
 namespace numerix {
 
 struct Record {
@@ -24,6 +27,10 @@ struct Record {
 enum class Layout { a, b };
 
 std::string record_text(const Record& record, Layout layout);
+
+// The next Record from the stream: 30 numbers whatever the lines. A stream that ends before the
+// first of them holds no record; one that ends after it ends inside a record. Both are errors.
+Result<Record> read_record(NumberReader& reader);
 
 constexpr int highest_record_number = 999;
 constexpr int end_marker = 1000;  // the last entry of "fisup.dat", never a record number

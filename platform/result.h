@@ -19,7 +19,7 @@ struct FileError {
 
 template <typename T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : state_(std::move(value)) {}
     Result(FileError error) : state_(std::move(error)) {}
 
@@ -31,13 +31,23 @@ public:
     T* operator->() { return &value(); }
     const FileError& error() const { return std::get<FileError>(state_); }
 
-private:
+  private:
     std::variant<T, FileError> state_;
 };
 
 struct Done {};
 using Status = Result<Done>;
 
-inline Status success() { return Done{}; }
+inline Status success() {
+    return Done{};
+}
+
+// Returns the error of a failed Result (of any type) from the enclosing function.
+#define NUMERIX_TRY(expression)                                    \
+    do {                                                           \
+        if (auto numerix_result = (expression); !numerix_result) { \
+            return numerix_result.error();                         \
+        }                                                          \
+    } while (false)
 
 }  // namespace numerix

@@ -1,0 +1,62 @@
+#include "record.h"
+
+namespace numerix {
+
+namespace {
+
+// Numbers with zone separators between them, one line.
+template <std::size_t count>
+void zoned_line(LineWriter& line, const std::array<int, count>& numbers) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            line.zone();
+        }
+        line.padded(numbers[i]);
+    }
+    line.end_line();
+}
+
+}  // namespace
+
+std::string record_text(const Record& record, Layout layout) {
+    LineWriter lines;
+    zoned_line(lines, record.digits);
+    for (int value : record.values) {
+        lines.padded(value).end_line();
+    }
+    for (const auto& row : record.table) {
+        if (layout == Layout::a) {
+            zoned_line(lines, row);
+        } else {
+            for (int number : row) {
+                lines.padded(number).end_line();
+            }
+        }
+    }
+    lines.padded(record.number).end_line();
+    return lines.text();
+}
+
+Result<Record> read_record(NumberReader& reader) {
+    Result<std::vector<int>> numbers = reader.read_unit(30, "record");
+    if (!numbers) {
+        return numbers.error();
+    }
+    auto next = numbers->begin();
+    Record record;
+    for (int& digit : record.digits) {
+        digit = *next++;
+    }
+    for (int& value : record.values) {
+        value = *next++;
+    }
+    for (auto& row : record.table) {
+        for (int& number : row) {
+            number = *next++;
+        }
+    }
+    record.number = *next;
+    return record;
+}
+
+}  // namespace numerix

@@ -1,0 +1,102 @@
+#pragma once
+// Files of whole numbers as text: a reader that takes numbers as a stream whatever the lines, a
+// line builder that knows its column for zone separators, and the file operations the data set
+// is built from. Every operation returns a Result; a FileError names the file by its name in
+// the data folder and says in plain words what went wrong.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "result.h"
+
+namespace numerix {
+
+// Reads numbers in sequence whatever the lines. Blanks, commas and line ends before a number are
+// skipped; a number ends at a blank, a comma or a line end; what separates it from the next one
+// (or from the end of the file) is consumed with it, so at_end() is true once no number remains.
+class NumberReader {
+  public:
+    // Reads the whole file: the data files are small, and a reader then sees one state of it.
+    static Result<NumberReader> open(const std::filesystem::path& path);
+    // A reader over text already in memory; `file_name` is what errors name.
+    NumberReader(std::string file_name, std::string text);
+
+    const std::string& file_name() const { return file_name_; }
+    bool at_end() const { return position_ == text_.size(); }
+    // The next number. Reading past the end or text that is not a whole number is an error.
+    Result<int> read_number();
+    // The next `count` numbers as one unit named `unit` in errors ("record"): a stream that ends
+    // before the unit's first number holds no unit, one that ends after it ends inside a unit.
+    Result<std::vector<int>> read_unit(std::size_t count, std::string_view unit);
+
+  private:
+    void skip_separators();
+
+    std::string file_name_;
+    std::string text_;
+    std::size_t position_ = 0;
+    int line_ = 1;
+};
+
+// One or more lines of numbers, built in the exact bytes of the data files.
+class LineWriter {
+  public:
+    LineWriter& padded(long number);
+    LineWriter& compact(long number);
+    LineWriter& comma();
+    LineWriter& zone();      // blanks to the start of the next 14-column print zone
+    LineWriter& end_line();  // CR LF
+
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+    std::size_t line_start_ = 0;
+};
+
+// A file open for writing. Writes go straight to the file; close() reports what the system
+// reports, and the destructor closes a file left open without a word.
+class OutputFile {
+  public:
+    // A new empty file, replacing any file of that name.
+    static Result<OutputFile> create(const std::filesystem::path& path);
+    // Appends to the file, creating it when missing.
+    static Result<OutputFile> append(const std::filesystem::path& path);
+
+    OutputFile(OutputFile&& other) noexcept;
+    OutputFile& operator=(OutputFile&& other) noexcept;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();
+
+    Status write(std::string_view text);
+    // Flushes the file's contents to the disk (fsync).
+    Status flush_to_disk();
+    Status close();
+
+  private:
+    OutputFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+    static Result<OutputFile> open(const std::filesystem::path& path, int flags,
+                                   const char* operation);
+
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
+// Renames `from` over `to` in one step: `to` is never missing.
+Status rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes a file; a missing one is an error.
+Status remove_file(const std::filesystem::path& path);
+// Flushes a folder's entries to the disk, so a rename in it survives a crash.
+Status flush_folder_to_disk(const std::filesystem::path& folder);
+
+// Test seam for crash safety: when set, called before every step that changes a file on disk
+// (each write, flush, rename and removal). A test's child process may end itself there to
+// show what a crash at that step leaves behind.
+using FileStepHook = void (*)();
+void set_file_step_hook(FileStepHook hook);
+
+}  // namespace numerix
