@@ -1,0 +1,49 @@
+#pragma once
+// entry: compose a draw (six values and a three-digit number) with the mouse and append it to
+// "chi.dat" under a free record number. The program runs as one loop:
+//
+//     start-up -> screen set-up -> input loop -> save -> saved state --"Encore"--> screen set-up
+//
+// and ends only through the Escape handler (Escape or "Fin"), a refused save (no record number
+// left) or a file error.
+
+#include "data/data_set.h"
+#include "entry_state.h"
+#include "platform/system.h"
+
+namespace numerix {
+
+// The trapped keys.
+constexpr int trap_keypad_enter = 16;
+constexpr int trap_enter = 17;
+constexpr int trap_escape = 18;
+
+// Runs the whole program on `state` (zeroed, as at program start) until it ends by ProgramEnd.
+void run_entry(System& system, DataSet& data_set, EntryState& state);
+
+// Start-up up to the screen set-up: graphics mode and the background panel.
+void start_up(System& system);
+// The screen set-up, also run after each "Encore": fresh digit display and message box, every
+// button raised, the traps enabled, the pointer shown.
+void screen_setup(System& system, EntryState& state);
+
+// Passes of the input loop until done is set.
+void input_loop(System& system, EntryState& state);
+void input_pass(System& system, EntryState& state);
+
+// Keys 16 and 17 and the "Entrer" button: accepts the entry once six values are placed.
+void enter_handler(EntryState& state);
+// Key 18 and the "Fin" button: the four panel words turn cyan and the program ends. The screen
+// is left as it is.
+[[noreturn]] void escape_handler(System& system);
+
+// Chooses the record number, appends the Record and confirms it in the message box. With no
+// record number left it sounds the refusal tone and ends the program.
+void save_record(System& system, DataSet& data_set, EntryState& state);
+
+// After a save: waits for "Encore" (returns, the entry cleared for the next set-up) or "Fin".
+void saved_state(System& system, EntryState& state);
+// "Encore": clears the values and the tiles for a new entry.
+void new_entry(System& system, EntryState& state);
+
+}  // namespace numerix

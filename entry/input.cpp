@@ -1,0 +1,230 @@
+#include <algorithm>
+
+#include "entry.h"
+#include "layout.h"
+#include "toolkit/press_tracking.h"
+
+namespace numerix {
+
+namespace {
+
+bool six_values_placed(const EntryState& state) {
+    return std::all_of(state.values.begin() + 1, state.values.begin() + 1 + value_slot_count,
+                       [](int value) { return value != 0; });
+}
+
+bool inside(Rect area, const MouseReading& mouse) {
+    return area.contains({mouse.x, mouse.y});
+}
+
+// Value buttons and digit keys are tracked in light grey, the word buttons in white.
+TrackedButton tracked_button(const LayoutElement& element, DigitColours colours,
+                             std::function<void()> action) {
+    const bool word_button = element.word != nullptr;
+    const ButtonLook look{.face = Colour::dark_grey,
+                          .ink = word_button ? Colour::white : Colour::light_grey};
+    std::function<void(Canvas&)> label;
+    if (word_button) {
+        label = [word = element.word](Canvas& canvas) { word(canvas); };
+    } else {
+        label = [value = element.label, colours](Canvas& canvas) {
+            label_glyph(canvas, value, colours);
+        };
+    }
+    return {.frame = element.frame,
+            .sunken_look = look,
+            .raised_look = look,
+            .hit = element.hit,
+            .label = std::move(label),
+            .extra_condition = {},
+            .action = std::move(action)};
+}
+
+void track(System& system, EntryState& state, const LayoutElement& element,
+           std::function<void()> action) {
+    press_tracking(system, LabelRule::entry, state.mouse,
+                   tracked_button(element, state.colours, std::move(action)));
+}
+
+// Steps 2 and 3: the value buttons, then the digit keys, in the order of the layout.
+void track_value_buttons_and_digit_keys(System& system, EntryState& state) {
+    for (const LayoutElement& element : layout) {
+        if (element.role == Role::value_button) {
+            track(system, state, element,
+                  [&state, &element] { state.selected_value = element.label; });
+        } else if (element.role == Role::digit_key) {
+            track(system, state, element, [&state, &element] {
+                state.pending_digit = element.label;
+                state.digit_pending = true;
+            });
+        }
+    }
+}
+
+// The number cannot begin with 0, so a 0 typed while cell 1 is empty is dropped; a digit typed
+// with all three cells filled is dropped too.
+void place_typed_digit(System& system, EntryState& state) {
+    if (!state.digit_pending) {
+        return;
+    }
+    state.digit_pending = false;
+    hide_pointer(system);
+    const auto empty = std::find(state.cell_filled.begin(), state.cell_filled.end(), false);
+    const bool refused = empty == state.cell_filled.begin() && state.pending_digit == 0;
+    if (empty != state.cell_filled.end() && !refused) {
+        const auto cell = static_cast<std::size_t>(empty - state.cell_filled.begin());
+        state.digits[cell] = state.pending_digit;
+        state.cell_filled[cell] = true;
+        draw_digit_in_cell(system.screen(), static_cast<int>(cell) + 1, state.pending_digit,
+                           state.colours);
+    }
+    show_pointer(system);
+}
+
+void grey_entrer(Canvas& canvas) {
+    recolour_word(canvas, Role::entrer_button, Colour::light_grey);
+}
+
+// A right press in a cell clears it when the right button comes up over the same cell.
+void clear_digit_cells(System& system, EntryState& state) {
+    for (std::size_t cell = 0; cell < digit_cells.size(); ++cell) {
+        const Rect interior = digit_cells[cell].interior;
+        if (state.mouse.right != -1 || !inside(interior, state.mouse)) {
+            continue;
+        }
+        do {
+            state.mouse = mouse_status(system);
+            if (state.mouse.right == 0 && inside(interior, state.mouse)) {
+                hide_pointer(system);
+                system.screen().filled_box({interior.left, interior.top},
+                                           {interior.right, interior.bottom}, Colour::black);
+                grey_entrer(system.screen());
+                state.digits[cell] = 0;
+                state.cell_filled[cell] = false;
+                show_pointer(system);
+            }
+        } while (state.mouse.right == -1);
+    }
+}
+
+// With all six slots occupied the value is dropped and the slot filled last is drawn again.
+void place_selected_value(System& system, EntryState& state) {
+    if (state.selected_value == 0) {
+        return;
+    }
+    const auto slots = state.values.begin() + 1;
+    const auto empty = std::find(slots, slots + value_slot_count, 0);
+    if (empty != slots + value_slot_count) {
+        *empty = state.selected_value;
+        state.last_slot = static_cast<int>(empty - state.values.begin());
+    }
+    draw_value_in_slot(system.screen(), state.last_slot,
+                       state.values[static_cast<std::size_t>(state.last_slot)], state.colours);
+    state.selected_value = 0;
+}
+
+// A right press anywhere in the band clears the slot over which the right button comes up,
+// whichever slot it went down over; a release between two slots clears nothing.
+void clear_value_slots(System& system, EntryState& state) {
+    if (state.mouse.right != -1 || !inside(value_slot_band, state.mouse)) {
+        return;
+    }
+    do {
+        state.mouse = mouse_status(system);
+        for (std::size_t slot = 0; slot < value_slots.size(); ++slot) {
+            const ValueSlot& place = value_slots[slot];
+            if (state.mouse.right == 0 && inside(place.hit, state.mouse)) {
+                hide_pointer(system);
+                system.screen().filled_box({place.clear.left, place.clear.top},
+                                           {place.clear.right, place.clear.bottom},
+                                           Colour::dark_grey);
+                grey_entrer(system.screen());
+                state.values[slot + 1] = 0;
+                show_pointer(system);
+            }
+        }
+    } while (state.mouse.right == -1);
+}
+
+// "Entrer" is usable, and white, while six values and three typed digits are present.
+void enable_entrer(System& system, EntryState& state) {
+    const bool three_digits = std::all_of(state.cell_filled.begin(), state.cell_filled.end(),
+                                          [](bool filled) { return filled; });
+    state.entrer_enabled = six_values_placed(state) && three_digits;
+    if (state.entrer_enabled) {
+        recolour_word(system.screen(), Role::entrer_button, Colour::white);
+    }
+}
+
+}  // namespace
+
+void input_pass(System& system, EntryState& state) {
+    state.mouse = mouse_status(system);
+    track_value_buttons_and_digit_keys(system, state);
+    place_typed_digit(system, state);
+    clear_digit_cells(system, state);
+    place_selected_value(system, state);
+    clear_value_slots(system, state);
+    enable_entrer(system, state);
+    if (state.entrer_enabled) {
+        track(system, state, layout_element(Role::entrer_button),
+              [&state] { enter_handler(state); });
+    }
+}
+
+void input_loop(System& system, EntryState& state) {
+    do {
+        input_pass(system, state);
+    } while (!state.done);
+}
+
+void enter_handler(EntryState& state) {
+    if (six_values_placed(state)) {
+        state.done = true;
+    }
+}
+
+void escape_handler(System& system) {
+    for (const int trap : {trap_keypad_enter, trap_enter, trap_escape}) {
+        system.traps().disable(trap);
+    }
+    hide_pointer(system);
+    for (const LayoutElement& element : layout) {
+        if (element.cyan_at_end) {
+            draw_panel_word(system.screen(), element, Colour::cyan);
+        }
+    }
+    system.end();
+}
+
+void saved_state(System& system, EntryState& state) {
+    Canvas& canvas = system.screen();
+    hide_pointer(system);
+    grey_entrer(canvas);
+    recolour_word(canvas, Role::encore_button, Colour::white);
+    recolour_word(canvas, Role::fin_button, Colour::white);
+    show_pointer(system);
+
+    bool encore = false;
+    while (!encore) {
+        state.mouse = mouse_status(system);
+        track(system, state, layout_element(Role::encore_button), [&] {
+            hide_pointer(system);
+            new_entry(system, state);
+            encore = true;
+        });
+        if (!encore) {
+            track(system, state, layout_element(Role::fin_button),
+                  [&system] { escape_handler(system); });
+        }
+    }
+}
+
+void new_entry(System& system, EntryState& state) {
+    state.values = {};
+    system.screen().filled_box({tile_row.left, tile_row.top}, {tile_row.right, tile_row.bottom},
+                               Colour::dark_grey);
+    state.done = false;
+}
+
+}  // namespace numerix
