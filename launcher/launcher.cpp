@@ -1,0 +1,225 @@
+#include "launcher.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "data/data_set.h"
+
+namespace numerix {
+
+namespace {
+
+constexpr auto title_time = std::chrono::seconds{2};
+
+// Runs one program of the suite in `folder` and waits for it. Returns its exit status, or a
+// negative value when it could not be started or was killed.
+int run_program_in(const std::filesystem::path& program, const std::filesystem::path& folder) {
+    const pid_t child = fork();
+    if (child < 0) {
+        std::cerr << "numerix: cannot start " << program.filename().string() << ": "
+                  << std::strerror(errno) << "\n";
+        return -1;
+    }
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) {
+            std::cerr << "numerix: cannot enter " << folder.string() << ": " << std::strerror(errno)
+                      << "\n";
+            _exit(127);
+        }
+        char* const no_arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+        execv(program.c_str(), no_arguments);
+        std::cerr << "numerix: cannot start " << program.string() << ": " << std::strerror(errno)
+                  << "\n";
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The bytes of a file, or nothing when it cannot be read.
+std::optional<std::string> file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class Launcher {
+  public:
+    Launcher(const LaunchPlan& plan, std::filesystem::path programs)
+        : plan_(plan), programs_(std::move(programs)) {}
+
+    int run() {
+        if (!prepare_data_folder()) {
+            return 1;
+        }
+        switch (plan_.session) {
+            case Session::whole:
+                return whole_session();
+            case Session::entry:
+                return step("entry") ? 0 : 1;
+            case Session::lire:
+                return lire_reporting_choice() ? 0 : 1;
+            case Session::demo:
+                return demo() ? 0 : 1;
+        }
+        return 1;
+    }
+
+  private:
+    bool prepare_data_folder() {
+        std::error_code error;
+        std::filesystem::create_directories(plan_.data_folder, error);
+        if (error) {
+            std::cerr << "numerix: cannot create the data folder " << plan_.data_folder.string()
+                      << ": " << error.message() << "\n";
+            return false;
+        }
+        if (access(plan_.data_folder.c_str(), W_OK) != 0) {
+            std::cerr << "numerix: the data folder " << plan_.data_folder.string()
+                      << " cannot be written: " << std::strerror(errno) << "\n";
+            return false;
+        }
+        if (plan_.session == Session::demo ||
+            std::filesystem::exists(plan_.data_folder / data_file::records)) {
+            return true;
+        }
+        std::cout << "numerix: new data set in " << plan_.data_folder.string() << "\n";
+        return step("initdata");
+    }
+
+    int whole_session() {
+        if (!step("splash")) {
+            return 1;
+        }
+        std::this_thread::sleep_for(title_time);
+        return step("entry") && lire_reporting_choice() ? 0 : 1;
+    }
+
+    bool demo() {
+        for (const char* screen : {"splash", "panel", "arcs", "wipe"}) {
+            if (!step(screen)) {
+                return false;
+            }
+            std::this_thread::sleep_for(title_time);
+        }
+        return true;
+    }
+
+    // lire writes "ouv.dat" only when a record is chosen with "Jouer".
+    bool lire_reporting_choice() {
+        const auto open_before = file_bytes(plan_.data_folder / data_file::open_record);
+        const auto time_before = modification_time(data_file::open_record);
+        if (!step("lire")) {
+            return false;
+        }
+        const auto open_after = file_bytes(plan_.data_folder / data_file::open_record);
+        if (open_after != open_before || modification_time(data_file::open_record) != time_before) {
+            if (auto line = chosen_record_line(plan_.data_folder)) {
+                std::cout << *line << "\n";
+            }
+        }
+        return true;
+    }
+
+    std::filesystem::file_time_type modification_time(const char* name) const {
+        std::error_code ignored;
+        return std::filesystem::last_write_time(plan_.data_folder / name, ignored);
+    }
+
+    bool step(const char* program) {
+        const int status = run_program_in(programs_ / program, plan_.data_folder);
+        if (status != 0) {
+            std::cerr << "numerix: " << program << " stopped"
+                      << (status > 0 ? " with status " + std::to_string(status) : std::string{})
+                      << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    LaunchPlan plan_;
+    std::filesystem::path programs_;
+};
+
+}  // namespace
+
+std::variant<LaunchPlan, std::string> parse_launch_arguments(
+    std::span<const std::string> arguments) {
+    LaunchPlan plan;
+    std::size_t next = 0;
+    if (next < arguments.size()) {
+        const std::string& first = arguments[next];
+        if (first == "entry") {
+            plan.session = Session::entry;
+            ++next;
+        } else if (first == "lire") {
+            plan.session = Session::lire;
+            ++next;
+        } else if (first == "demo") {
+            plan.session = Session::demo;
+            ++next;
+        }
+    }
+    if (next < arguments.size()) {
+        plan.data_folder = arguments[next++];
+    }
+    if (next < arguments.size()) {
+        return std::string{"too many arguments\n"} + launch_usage;
+    }
+    return plan;
+}
+
+std::filesystem::path programs_folder(const std::filesystem::path& launcher_executable) {
+    std::error_code error;
+    const auto launcher = std::filesystem::canonical(launcher_executable, error);
+    const auto beside = launcher.parent_path();
+    if (error || std::filesystem::exists(beside / "entry")) {
+        return beside;
+    }
+    return (beside / NUMERIX_LIBEXEC_RELATIVE).lexically_normal();
+}
+
+std::optional<std::string> chosen_record_line(const std::filesystem::path& data_folder) {
+    DataSet data{data_folder};
+    auto open = data.read_open_record();
+    if (!open.ok() || open->flag != 1) {
+        return std::nullopt;
+    }
+    std::string line = "numerix: fichier n° " + std::to_string(open->number) + " choisi";
+    auto found = data.find(open->number);
+    if (found.ok() && found->has_value()) {
+        const Record& record = **found;
+        line += " :";
+        for (int i = 0; i < 6; ++i) {
+            line += " " + std::to_string(record.values[static_cast<std::size_t>(i)]);
+        }
+        line += " -> ";
+        for (int digit : record.digits) {
+            line += std::to_string(digit);
+        }
+    }
+    return line;
+}
+
+int run_launch_plan(const LaunchPlan& plan, const std::filesystem::path& programs) {
+    return Launcher{plan, programs}.run();
+}
+
+}  // namespace numerix

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "data/data_set.h"
+#include "launcher/launcher.h"
+#include "testing/temp_folder.h"
+
+namespace numerix {
+namespace {
+
+using testing::TempFolder;
+
+TEST(LaunchArguments, name_the_session_and_the_data_folder) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Session session;
+        std::filesystem::path folder;
+    };
+    const Case cases[] = {
+        {{}, Session::whole, "numerix-data"},
+        {{"mes-tirages"}, Session::whole, "mes-tirages"},
+        {{"entry"}, Session::entry, "numerix-data"},
+        {{"lire", "/tmp/x"}, Session::lire, "/tmp/x"},
+        {{"demo"}, Session::demo, "numerix-data"},
+    };
+    for (const Case& c : cases) {
+        auto plan = parse_launch_arguments(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<LaunchPlan>(plan));
+        EXPECT_EQ(std::get<LaunchPlan>(plan).session, c.session);
+        EXPECT_EQ(std::get<LaunchPlan>(plan).data_folder, c.folder);
+    }
+}
+
+TEST(LaunchArguments, too_many_are_refused_with_the_usage) {
+    const std::vector<std::string> arguments{"entry", "a", "b"};
+    auto plan = parse_launch_arguments(arguments);
+    ASSERT_TRUE(std::holds_alternative<std::string>(plan));
+    EXPECT_NE(std::get<std::string>(plan).find("usage: numerix"), std::string::npos);
+}
+
+TEST(ChosenRecord, names_the_number_and_the_draw_of_the_open_record) {
+    TempFolder folder;
+    DataSet data{folder.path()};
+    ASSERT_TRUE(data.initialise().ok());
+    Record draw;
+    draw.digits = {3, 5, 7};
+    draw.values = {25, 50, 75, 100, 3, 6};
+    auto saved = data.save_new(draw);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(chosen_record_line(folder.path()), std::nullopt) << "flag 0: nothing chosen";
+
+    ASSERT_TRUE(data.write_open_record({1, 1}).ok());
+    EXPECT_EQ(chosen_record_line(folder.path()),
+              "numerix: fichier n° 1 choisi : 25 50 75 100 3 6 -> 357");
+}
+
+TEST(ProgramsFolder, is_the_launchers_own_folder_in_a_build) {
+    TempFolder folder;
+    std::ofstream(folder.path() / "entry").put('x');
+    std::ofstream(folder.path() / "numerix").put('x');
+    EXPECT_EQ(programs_folder(folder.path() / "numerix"),
+              std::filesystem::canonical(folder.path()));
+}
+
+TEST(ProgramsFolder, is_the_libexec_folder_in_an_installation) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "bin");
+    std::ofstream(folder.path() / "bin" / "numerix").put('x');
+    const auto programs = programs_folder(folder.path() / "bin" / "numerix");
+    EXPECT_EQ(programs.filename(), "numerix");
+    EXPECT_EQ(programs.parent_path().filename(), "libexec");
+}
+
+}  // namespace
+}  // namespace numerix
