@@ -1,0 +1,104 @@
+#include "browser_fixture.h"
+
+namespace numerix {
+namespace {
+
+struct CountCase {
+    std::vector<int> records;
+    std::vector<int> free;
+    // The message panel's rows 20, 22 and 24 from column 61.
+    std::string row20, row22, row24;
+};
+
+class CountTextTest : public BrowserTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CountTextTest, announces_the_highest_number_at_its_rows_and_columns) {
+    const CountCase& c = GetParam();
+    std::vector<Record> records;
+    for (int number : c.records) {
+        records.push_back(sample_record(number));
+    }
+    write_data(records);
+    start();
+    // Whole stretches to the last column: a text one column off fails.
+    EXPECT_EQ(text_at(20, 61, 20), padded(c.row20, 20));
+    EXPECT_EQ(text_at(22, 61, 20), padded(c.row22, 20));
+    EXPECT_EQ(text_at(24, 61, 20), padded(c.row24, 20));
+    EXPECT_EQ(device.page().text[21][66].colour, index_of(Colour::cyan));
+    EXPECT_EQ(text_at(24, 31, 15), c.records.empty() ? padded("", 15) : "fichier n° 1   ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HighestNumbers, CountTextTest,
+    ::testing::Values(CountCase{{}, {}, "    aucun", "   fichier", "  enregistré"},
+                      CountCase{{1}, {}, "       1", "    fichier", "   enregistré"},
+                      // Two Records, yet 5 announced: the count is the highest record number.
+                      CountCase{{2, 5}, {1, 3, 4}, "       5", "    fichiers", "   enregistrés"},
+                      CountCase{{3, 12}, {}, "      12", "   fichiers", "  enregistrés"}));
+
+TEST_F(BrowserTest, start_up_leaves_jouer_and_the_question_mark_unusable_and_the_pointer_shown) {
+    write_data(sample_records({1, 2}));
+    start();
+    EXPECT_EQ(label_colours(device.page(), lire_screen::jouer_frame, Colour::blue),
+              std::set<int>{index_of(Colour::dark_grey)});
+    EXPECT_EQ(label_colours(device.page(), lire_screen::question_mark_frame, Colour::blue),
+              std::set<int>{index_of(Colour::dark_grey)});
+    EXPECT_EQ(label_colours(device.page(), lire_screen::retour_frame, Colour::blue),
+              std::set<int>{index_of(Colour::cyan)});
+    EXPECT_EQ(device.pointer_counter, 0);
+    EXPECT_EQ(browser.current_number, 1);
+}
+
+TEST_F(BrowserTest, a_missing_record_file_stops_the_program_with_a_report) {
+    EXPECT_THROW(start(), ProgramFailure);
+}
+
+struct KeyCase {
+    std::uint8_t flags;
+    std::uint8_t scan;
+    int current_after;  // from 3 of 7
+};
+
+TEST_F(BrowserTest, trapped_keys_fire_only_on_their_exact_keyboard_state) {
+    const KeyCase cases[] = {
+        {arrow_flags, scan_code::right, 4},
+        {arrow_flags, scan_code::up, 4},
+        {arrow_flags, scan_code::left, 2},
+        {arrow_flags, scan_code::down, 2},
+        {key_flag::extended, scan_code::right, 3},  // NumLock off
+        {arrow_flags | key_flag::caps_lock, scan_code::right, 3},
+        {key_flag::num_lock, scan_code::right, 3},  // the keypad's own arrow, not the grey one
+    };
+    write_data(sample_records({1, 2, 3, 4, 5, 6, 7}));
+    start();
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.flags) << " " << int(c.scan));
+        browser.current_number = 3;
+        key(c.flags, c.scan);
+        device.queue_mouse({0, {0, 0}});
+        poll();
+        EXPECT_EQ(browser.current_number, c.current_after);
+    }
+}
+
+TEST_F(BrowserTest, enter_and_escape_are_silenced_by_caps_lock_while_f1_still_works) {
+    write_data(sample_records({1, 2}));
+    start();
+    key(key_flag::num_lock | key_flag::caps_lock, scan_code::enter);
+    key(key_flag::num_lock | key_flag::caps_lock, scan_code::escape);
+    device.queue_mouse({0, {0, 0}});
+    poll();
+    EXPECT_TRUE(runs.empty());
+    EXPECT_FALSE(browser.exit_flag);
+
+    key(key_flag::num_lock, scan_code::enter);
+    key(key_flag::caps_lock, scan_code::f1);
+    device.queue_mouse({0, {0, 0}});
+    poll();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].name, "affiche.exe");
+    EXPECT_EQ(runs[1].name, "calcul.exe");
+}
+
+}  // namespace
+}  // namespace numerix
