@@ -1,0 +1,90 @@
+#pragma once
+// Small data sets for the data layer's tests, and a way to run initdata and purge in a folder.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/record.h"
+#include "testing/temp_folder.h"
+
+namespace numerix::fixture {
+
+// A Record as entry saves it: six values, the rest 0.
+inline Record numbered(int number, std::array<int, 3> digits = {1, 2, 3}) {
+    Record record;
+    record.digits = digits;
+    record.values = {1, 2, 3, 25, 50, 100};
+    record.number = number;
+    return record;
+}
+
+// The bytes of a "chi.dat": the placeholder in layout A, then `records` in the given layouts.
+inline std::string records_file(const std::vector<std::pair<Record, Layout>>& records) {
+    std::string text = record_text(Record{}, Layout::a);
+    for (const auto& [record, layout] : records) {
+        text += record_text(record, layout);
+    }
+    return text;
+}
+
+inline std::vector<int> numbers_of(const std::vector<Record>& records) {
+    std::vector<int> numbers;
+    for (const Record& record : records) {
+        numbers.push_back(record.number);
+    }
+    return numbers;
+}
+
+// Every file of the folder with its bytes, to show that an operation changed nothing.
+inline std::map<std::string, std::string> snapshot(const testing::TempFolder& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : folder.file_names()) {
+        files[name] = folder.read(name);
+    }
+    return files;
+}
+
+struct ProgramRun {
+    int exit_status = -1;
+    std::string errors;  // what the program wrote on standard error
+};
+
+// Runs one of the suite's executables with `folder` as its current folder.
+inline ProgramRun run_program(const std::string& name, const testing::TempFolder& folder) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) {
+        return {};
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(pipe_ends[1], STDERR_FILENO);
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        std::string program = std::string(NUMERIX_BIN_DIR) + "/" + name;
+        if (chdir(folder.path().c_str()) == 0) {
+            execl(program.c_str(), name.c_str(), static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    ProgramRun run;
+    char buffer[256];
+    ssize_t count;
+    while ((count = read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
+        run.errors.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace numerix::fixture
