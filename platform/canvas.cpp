@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 
 #include "cp850.h"
 #include "font.h"
+#include "number_text.h"
 
 namespace numerix {
 namespace {
@@ -221,23 +221,12 @@ void Canvas::print(std::string_view utf8_text, bool line_end) {
     changed();
 }
 
-// TODO(platform): switch to the shared number writer once platform/number_text.h lands.
-namespace {
-std::string padded_text(long number) {
-    return (number < 0 ? "" : " ") + std::to_string(number) + " ";
-}
-}  // namespace
-
 void Canvas::print_padded(long number, bool line_end) {
-    print(padded_text(number), line_end);
+    print(padded_form(number), line_end);
 }
 
 void Canvas::print_three_columns(long number, bool line_end) {
-    std::string digits = std::to_string(number);
-    if (digits.size() < 3) {
-        digits.insert(0, 3 - digits.size(), ' ');
-    }
-    print(digits, line_end);
+    print(three_columns_form(number), line_end);
 }
 
 }  // namespace numerix

@@ -1,0 +1,37 @@
+#pragma once
+// Pixel pictures for tests: a region of a page compared with ASCII art, one character per pixel.
+//
+//     EXPECT_TRUE(matches_picture(page, {10, 20}, R"(
+//         0000
+//         0ff0
+//         0000
+//     )"));
+//
+// '0'-'9' and 'a'-'f' are colour indices (hexadecimal), '.' is any colour, and a legend may name
+// further characters ({'#', Colour::white}). The picture's lines are trimmed of the indentation
+// common to them, blank first and last lines are ignored, and all lines must be equally long.
+// There is no tolerance: on a mismatch the message names the first wrong pixel with both values,
+// and the actual and expected regions are written as PNGs into picture-failures/ of the current
+// folder.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/geometry.h"
+#include "platform/page.h"
+
+namespace numerix::testing {
+
+using Legend = std::map<char, Colour>;
+
+::testing::AssertionResult matches_picture(const PageMemory& page, Point top_left,
+                                           std::string_view picture, const Legend& legend = {});
+
+// The region as a picture, one hexadecimal digit per pixel, for writing expected pictures and
+// for debugging.
+std::string picture_of(const PageMemory& page, Rect region);
+
+}  // namespace numerix::testing
