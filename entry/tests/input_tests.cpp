@@ -1,0 +1,265 @@
+// Composing an entry: digits typed on the keypad, values picked, cells and slots cleared with the
+// right button, and when "Entrer" may be used.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "entry_run.h"
+#include "toolkit/glyphs.h"
+
+namespace numerix::testing {
+namespace {
+
+using Cells = std::array<std::optional<int>, 3>;
+constexpr std::nullopt_t empty = std::nullopt;
+
+::testing::AssertionResult cells_show(EntryRun& run, const Cells& cells) {
+    for (int cell = 1; cell <= 3; ++cell) {
+        auto shown = digit_cell_shows(run, cell, cells[static_cast<std::size_t>(cell - 1)]);
+        if (!shown) {
+            return shown << " in digit cell " << cell;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct TypingCase {
+    const char* what;
+    std::vector<int> typed;
+    Cells shown;
+    std::array<int, 3> digits;  // as the entry state holds them
+};
+
+TEST(DigitKeypad, typed_digits_fill_the_cells_left_to_right) {
+    const TypingCase cases[] = {
+        {"a first 0 is ignored", {0}, {}, {1, 0, 0}},
+        {"a 0 after the first digit counts", {1, 0, 0}, {1, 0, 0}, {1, 0, 0}},
+        {"the digit after an ignored 0 goes into cell 1", {0, 5}, {5, empty, empty}, {5, 0, 0}},
+        {"a fourth digit is dropped", {9, 8, 7, 6}, {9, 8, 7}, {9, 8, 7}},
+    };
+    for (const TypingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryRun run;
+        for (const int digit : c.typed) {
+            run.type_digits({digit});
+        }
+        ASSERT_EQ(run.run(), Outcome::script_ran_out);
+        EXPECT_TRUE(cells_show(run, c.shown));
+        EXPECT_EQ(run.state.digits, c.digits);
+    }
+}
+
+struct CellClearCase {
+    const char* what;
+    int pressed_in;
+    int released_in;
+    Cells shown;
+    std::array<int, 3> digits;
+};
+
+TEST(DigitKeypad, a_right_click_clears_the_cell_it_went_down_and_up_in) {
+    const CellClearCase cases[] = {
+        {"pressed and released in cell 2", 2, 2, {1, empty, 3}, {1, 0, 3}},
+        {"pressed and released in cell 1", 1, 1, {empty, 2, 3}, {0, 2, 3}},
+        {"pressed in cell 1, released over cell 2", 1, 2, {1, 2, 3}, {1, 2, 3}},
+    };
+    for (const CellClearCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryRun run;
+        run.type_digits({1, 2, 3});
+        run.right_drag(digit_cell_point(c.pressed_in), digit_cell_point(c.released_in));
+        ASSERT_EQ(run.run(), Outcome::script_ran_out);
+        EXPECT_TRUE(cells_show(run, c.shown));
+        EXPECT_EQ(run.state.digits, c.digits);
+    }
+}
+
+TEST(DigitKeypad, a_cleared_cell_takes_the_next_typed_digit) {
+    EntryRun run;
+    run.type_digits({1, 2, 3});
+    run.right_drag(digit_cell_point(2), digit_cell_point(2));
+    run.type_digits({7});
+    ASSERT_EQ(run.run(), Outcome::script_ran_out);
+    EXPECT_TRUE(cells_show(run, {1, 7, 3}));
+    EXPECT_EQ(run.state.digits, (std::array{1, 7, 3}));
+}
+
+using Values = std::array<int, 6>;
+
+Values slot_values(const EntryState& state) {
+    Values values{};
+    std::copy(state.values.begin() + 1, state.values.begin() + 7, values.begin());
+    return values;
+}
+
+::testing::AssertionResult slots_show(EntryRun& run, const Values& values) {
+    for (int slot = 1; slot <= 6; ++slot) {
+        const int value = values[static_cast<std::size_t>(slot - 1)];
+        auto shown =
+            value_slot_shows(run, slot, value == 0 ? std::nullopt : std::optional<int>{value});
+        if (!shown) {
+            return shown << " in value slot " << slot;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ValueButtons, picked_values_fill_the_slots_left_to_right) {
+    EntryRun run;
+    run.pick_values({100, 7, 25});
+    ASSERT_EQ(run.run(), Outcome::script_ran_out);
+    EXPECT_EQ(slot_values(run.state), (Values{100, 7, 25, 0, 0, 0}));
+    EXPECT_TRUE(slots_show(run, {100, 7, 25, 0, 0, 0}));
+    EXPECT_EQ(run.state.last_slot, 3);
+}
+
+TEST(ValueButtons, a_seventh_value_changes_nothing) {
+    EntryRun run;
+    run.pick_values({1, 2, 3, 4, 5, 6, 75});
+    ASSERT_EQ(run.run(), Outcome::script_ran_out);
+    EXPECT_EQ(slot_values(run.state), (Values{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(slots_show(run, {1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(run.state.selected_value, 0);
+}
+
+TEST(ValueButtons, a_release_outside_the_button_picks_nothing) {
+    EntryRun run;
+    run.device.queue_mouse({mouse_button::left, value_button_point(50)});
+    run.device.queue_mouse({0, {value_button_point(50).x, 150}});
+    ASSERT_EQ(run.run(), Outcome::script_ran_out);
+    EXPECT_EQ(slot_values(run.state), (Values{}));
+}
+
+struct SlotClearCase {
+    const char* what;
+    Point pressed;
+    Point released;
+    Values left;
+};
+
+TEST(ValueSlots, a_right_release_over_a_slot_clears_it_wherever_the_press_began_in_the_band) {
+    const SlotClearCase cases[] = {
+        {"pressed and released over slot 4",
+         value_slot_point(4),
+         value_slot_point(4),
+         {1, 2, 3, 0, 5, 6}},
+        {"pressed over slot 1, released over slot 4",
+         value_slot_point(1),
+         value_slot_point(4),
+         {1, 2, 3, 0, 5, 6}},
+        {"pressed over slot 6, released over slot 4",
+         value_slot_point(6),
+         value_slot_point(4),
+         {1, 2, 3, 0, 5, 6}},
+        {"pressed in the gap before slot 2, released over slot 2",
+         {110, 320},
+         value_slot_point(2),
+         {1, 0, 3, 4, 5, 6}},
+        {"released between slots 1 and 2", value_slot_point(1), {110, 320}, {1, 2, 3, 4, 5, 6}},
+        {"released below the band",
+         value_slot_point(3),
+         {value_slot_point(3).x, 333},
+         {1, 2, 3, 4, 5, 6}},
+    };
+    for (const SlotClearCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryRun run;
+        run.pick_values({1, 2, 3, 4, 5, 6});
+        run.right_drag(c.pressed, c.released);
+        ASSERT_EQ(run.run(), Outcome::script_ran_out);
+        EXPECT_EQ(slot_values(run.state), c.left);
+        EXPECT_TRUE(slots_show(run, c.left));
+    }
+}
+
+TEST(ValueSlots, a_value_picked_after_a_clear_goes_into_the_cleared_slot) {
+    EntryRun run;
+    run.pick_values({1, 2, 3, 4, 5, 6});
+    run.right_drag(value_slot_point(3), value_slot_point(3));
+    run.pick_values({25});
+    ASSERT_EQ(run.run(), Outcome::script_ran_out);
+    EXPECT_EQ(slot_values(run.state), (Values{1, 2, 25, 4, 5, 6}));
+    EXPECT_TRUE(slots_show(run, {1, 2, 25, 4, 5, 6}));
+}
+
+struct EntrerCase {
+    const char* what;
+    std::function<void(EntryRun&)> script;
+    bool enabled;
+};
+
+TEST(EntrerButton, is_white_only_with_six_values_and_three_typed_digits) {
+    const auto complete = [](EntryRun& run) {
+        run.pick_values({1, 2, 3, 4, 5, 6});
+        run.type_digits({4, 5, 6});
+    };
+    const EntrerCase cases[] = {
+        {"six values and three digits", complete, true},
+        {"six values and two digits",
+         [](EntryRun& run) {
+             run.pick_values({1, 2, 3, 4, 5, 6});
+             run.type_digits({4, 5});
+         },
+         false},
+        {"five values and three digits",
+         [](EntryRun& run) {
+             run.pick_values({1, 2, 3, 4, 5});
+             run.type_digits({4, 5, 6});
+         },
+         false},
+        {"a digit cell cleared afterwards",
+         [&](EntryRun& run) {
+             complete(run);
+             run.right_drag(digit_cell_point(2), digit_cell_point(2));
+         },
+         false},
+        {"a value slot cleared afterwards",
+         [&](EntryRun& run) {
+             complete(run);
+             run.right_drag(value_slot_point(5), value_slot_point(5));
+         },
+         false},
+        {"the cleared cell typed again",
+         [&](EntryRun& run) {
+             complete(run);
+             run.right_drag(digit_cell_point(2), digit_cell_point(2));
+             run.type_digits({9});
+         },
+         true},
+    };
+    for (const EntrerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryRun run;
+        c.script(run);
+        ASSERT_EQ(run.run(), Outcome::script_ran_out);
+        EXPECT_EQ(run.state.entrer_enabled, c.enabled);
+        EXPECT_TRUE(glyph_in_colour(run, word_glyph_entrer, {128, 350},
+                                    c.enabled ? Colour::white : Colour::light_grey));
+    }
+}
+
+TEST(EntrerButton, does_nothing_while_greyed) {
+    EntryRun run;
+    run.pick_values({1, 2, 3, 4, 5, 6});
+    run.type_digits({4, 5});
+    run.click(entrer_point);
+    ASSERT_EQ(run.run(), Outcome::script_ran_out);
+    EXPECT_FALSE(run.state.done);
+    EXPECT_EQ(run.state.record_number, 0);
+    // Not drawn sunken either: the top-left edge is still light grey.
+    EXPECT_EQ(run.pixel({101, 347}), index_of(Colour::light_grey));
+}
+
+TEST(StartOfEntry, digit_1_is_1_and_the_display_empty) {
+    EntryRun run;
+    ASSERT_EQ(run.run(), Outcome::script_ran_out);
+    EXPECT_EQ(run.state.digits, (std::array{1, 0, 0}));
+    EXPECT_TRUE(cells_show(run, {}));
+    EXPECT_EQ(run.device.pointer_counter, 0) << "the pointer is shown";
+}
+
+}  // namespace
+}  // namespace numerix::testing
