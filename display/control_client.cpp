@@ -1,0 +1,205 @@
+#include "control_client.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "display/png_file.h"
+#include "display/pointer_arrow.h"
+#include "platform/cp850.h"
+
+namespace numerix {
+
+std::optional<ControlClient> ControlClient::connect(const std::filesystem::path& socket,
+                                                    std::string& reason) {
+    const int fd = connect_to_display(socket);
+    if (fd < 0) {
+        reason = "no display answers at " + socket.string();
+        return std::nullopt;
+    }
+    int page_fd = -1;
+    std::optional<Message> welcome;
+    if (send_message(fd, make_message(MessageKind::hello_control))) {
+        welcome = receive_message(fd, &page_fd);
+    }
+    auto page = welcome && welcome->kind == MessageKind::welcome ? SharedPage::map(page_fd, false)
+                                                                 : std::nullopt;
+    if (!page) {
+        reason = "the display at " + socket.string() + " did not hand over its page";
+        ::close(fd);
+        return std::nullopt;
+    }
+    return ControlClient{fd, std::move(*page)};
+}
+
+ControlClient::ControlClient(ControlClient&& other) noexcept
+    : fd_(other.fd_), page_(std::move(other.page_)) {
+    other.fd_ = -1;
+}
+
+ControlClient::~ControlClient() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::optional<Message> ControlClient::request(const Message& message, std::string& reason) {
+    if (!send_message(fd_, message)) {
+        reason = "the display went away";
+        return std::nullopt;
+    }
+    auto answer = receive_message(fd_);
+    if (!answer || answer->kind != MessageKind::reply) {
+        reason = "the display went away";
+        return std::nullopt;
+    }
+    if (answer->a != 1) {
+        reason = answer->text;
+        return std::nullopt;
+    }
+    return answer;
+}
+
+ControlError ControlClient::simple(const Message& message) {
+    std::string reason;
+    if (!request(message, reason)) {
+        return reason;
+    }
+    return std::nullopt;
+}
+
+ControlError ControlClient::move(Point position) {
+    return simple(make_message(MessageKind::move, position.x, position.y));
+}
+
+ControlError ControlClient::press(std::uint16_t button) {
+    return simple(make_message(MessageKind::button, button, 1));
+}
+
+ControlError ControlClient::release(std::uint16_t button) {
+    return simple(make_message(MessageKind::button, button, 0));
+}
+
+ControlError ControlClient::click(Point position, std::uint16_t button) {
+    if (auto error = move(position)) {
+        return error;
+    }
+    if (auto error = press(button)) {
+        return error;
+    }
+    return release(button);
+}
+
+ControlError ControlClient::key(KeyPress key) {
+    return simple(make_message(MessageKind::send_key, key.flags, key.scan));
+}
+
+ControlError ControlClient::wait_idle(std::chrono::milliseconds quiet,
+                                      std::chrono::milliseconds timeout) {
+    auto error =
+        simple(make_message(MessageKind::wait_idle, static_cast<std::int32_t>(quiet.count()),
+                            static_cast<std::int32_t>(timeout.count())));
+    if (error) {
+        *error = "not idle after " + std::to_string(timeout.count()) + " ms: " + *error;
+    }
+    return error;
+}
+
+ControlError ControlClient::quit() {
+    return simple(make_message(MessageKind::quit));
+}
+
+std::optional<PointerReport> ControlClient::pointer(std::string& reason) {
+    auto answer = request(make_message(MessageKind::pointer), reason);
+    if (!answer) {
+        return std::nullopt;
+    }
+    return PointerReport{answer->b, {answer->c, answer->d}};
+}
+
+std::optional<std::string> ControlClient::tone_log(std::string& reason) {
+    auto answer = request(make_message(MessageKind::tone_log), reason);
+    return answer ? std::optional{answer->text} : std::nullopt;
+}
+
+std::optional<std::string> ControlClient::client_list(std::string& reason) {
+    auto answer = request(make_message(MessageKind::client_list), reason);
+    return answer ? std::optional{answer->text} : std::nullopt;
+}
+
+std::vector<std::string> text_grid_rows(const PageMemory& page) {
+    std::vector<std::string> rows;
+    for (const auto& cells : page.text) {
+        std::string cp850;
+        for (const TextCell& cell : cells) {
+            cp850 += static_cast<char>(cell.character);
+        }
+        std::string row = from_cp850(cp850);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<KeyPress> key_from_name(std::string_view name, std::optional<std::uint8_t> flags) {
+    struct Named {
+        std::string_view name;
+        std::uint8_t scan;
+        bool extended;
+    };
+    static constexpr Named named[] = {
+        {"up", scan_code::up, true},          {"down", scan_code::down, true},
+        {"left", scan_code::left, true},      {"right", scan_code::right, true},
+        {"enter", scan_code::enter, false},   {"kpenter", scan_code::enter, true},
+        {"escape", scan_code::escape, false}, {"f1", scan_code::f1, false},
+    };
+    // Scan codes of the main block, in the order of the keyboard's rows.
+    static constexpr std::string_view digit_row = "1234567890";  // 2..11
+    static constexpr std::string_view letter_rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static constexpr std::uint8_t letter_row_start[] = {16, 30, 44};
+
+    std::optional<std::uint8_t> scan;
+    bool extended = false;
+    for (const Named& key : named) {
+        if (key.name == name) {
+            scan = key.scan;
+            extended = key.extended;
+        }
+    }
+    if (!scan && name.size() == 1) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        if (const auto at = digit_row.find(c); at != std::string_view::npos) {
+            scan = static_cast<std::uint8_t>(2 + at);
+        }
+        for (std::size_t row = 0; row < 3; ++row) {
+            if (const auto at = letter_rows[row].find(c); at != std::string_view::npos) {
+                scan = static_cast<std::uint8_t>(letter_row_start[row] + at);
+            }
+        }
+    }
+    if (!scan) {
+        return std::nullopt;
+    }
+    const auto default_flags =
+        static_cast<std::uint8_t>(key_flag::num_lock | (extended ? key_flag::extended : 0));
+    return KeyPress{flags.value_or(default_flags), *scan};
+}
+
+Status write_shot(const std::filesystem::path& file, const PageMemory& page,
+                  const std::optional<PointerReport>& pointer) {
+    std::vector<std::uint8_t> pixels(&page.pixels[0][0],
+                                     &page.pixels[0][0] + page_width * page_height);
+    for (auto& pixel : pixels) {
+        pixel &= 0x0F;  // a stray value must not index past the palette
+    }
+    if (pointer && pointer->visible()) {
+        for_each_pointer_pixel(pointer->position, [&](Point p, Colour colour) {
+            pixels[static_cast<std::size_t>(p.y * page_width + p.x)] = index_of(colour);
+        });
+    }
+    return write_indexed_png(file, page_width, page_height, pixels);
+}
+
+}  // namespace numerix

@@ -1,0 +1,79 @@
+#pragma once
+// numerix-ctl's side of the display: the verbs as calls. A control connection is not a
+// program: it neither resets the pointer counter nor takes the keys. Every call either does its
+// work or returns the reason it could not.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/protocol.h"
+#include "platform/result.h"
+
+namespace numerix {
+
+struct PointerReport {
+    int counter = -1;
+    Point position{};
+    bool visible() const { return counter >= 0; }
+};
+
+// Nothing, or what went wrong ("no display answers at ...", "no program is connected ...").
+using ControlError = std::optional<std::string>;
+
+class ControlClient {
+  public:
+    // Connects to the display at `socket`; empty with the reason when none answers.
+    static std::optional<ControlClient> connect(const std::filesystem::path& socket,
+                                                std::string& reason);
+
+    ControlClient(ControlClient&& other) noexcept;
+    ControlClient& operator=(ControlClient&&) = delete;
+    ControlClient(const ControlClient&) = delete;
+    ~ControlClient();
+
+    ControlError move(Point position);
+    ControlError press(std::uint16_t button);
+    ControlError release(std::uint16_t button);
+    // Moves there, presses and releases: the program sees both changes, however fast.
+    ControlError click(Point position, std::uint16_t button = mouse_button::left);
+    // Sends a key press to the foreground program.
+    ControlError key(KeyPress key);
+    // Returns once the foreground program has been waiting in mouse status, with nothing new
+    // for it (no button change, move, key or drawing), for `quiet`; fails after `timeout`.
+    ControlError wait_idle(std::chrono::milliseconds quiet = std::chrono::milliseconds{50},
+                           std::chrono::milliseconds timeout = std::chrono::milliseconds{10000});
+    ControlError quit();
+
+    // The page as it is now (live: it changes while programs draw).
+    const PageMemory& page() const { return page_->page(); }
+    std::optional<PointerReport> pointer(std::string& reason);
+    // One "<hz> Hz <ticks> ticks" line per tone since the display started, oldest first.
+    std::optional<std::string> tone_log(std::string& reason);
+    // One "<pid> <name>[ foreground]" line per connected program.
+    std::optional<std::string> client_list(std::string& reason);
+
+  private:
+    ControlClient(int fd, SharedPage page) : fd_(fd), page_(std::move(page)) {}
+    std::optional<Message> request(const Message& message, std::string& reason);
+    ControlError simple(const Message& message);
+
+    int fd_ = -1;
+    std::optional<SharedPage> page_;
+};
+
+// The 30 rows of the text grid in UTF-8, blanks at the end of each row left off.
+std::vector<std::string> text_grid_rows(const PageMemory& page);
+
+// Key names of numerix-ctl: up, down, left, right, enter, kpenter, escape, f1, a letter or a
+// digit. Flags default to NumLock on, plus the extended flag for the grey arrows and kpenter.
+std::optional<KeyPress> key_from_name(std::string_view name, std::optional<std::uint8_t> flags);
+
+// A shot of the page as an indexed PNG, with the pointer drawn over it when asked (and visible).
+Status write_shot(const std::filesystem::path& file, const PageMemory& page,
+                  const std::optional<PointerReport>& pointer);
+
+}  // namespace numerix

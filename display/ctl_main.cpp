@@ -1,0 +1,210 @@
+// numerix-ctl: drives and reads the display from outside, one verb per run.
+//
+//   numerix-ctl move X Y | press left|right | release left|right | click X Y [left|right]
+//               key NAME [--flags N] | shot FILE.png [--pointer] | pixel X Y | text | tones
+//               pointer | wait-idle [--ms N] [--timeout-ms N] | clients | quit
+//
+// Exit status 0 on success; otherwise a message on standard error and 1.
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/control_client.h"
+
+namespace {
+
+using namespace numerix;
+
+const char* const usage =
+    "usage: numerix-ctl VERB ...\n"
+    "  move X Y                 put the pointer at page position X Y\n"
+    "  press left|right         press a button where the pointer is\n"
+    "  release left|right       release it\n"
+    "  click X Y [left|right]   move, press and release\n"
+    "  key NAME [--flags N]     a key press for the foreground program (up, down, left, right,\n"
+    "                           enter, kpenter, escape, f1, a letter or a digit)\n"
+    "  shot FILE.png [--pointer]  the page as an indexed PNG\n"
+    "  pixel X Y                the colour index at X Y\n"
+    "  text                     the 30 rows of the text grid\n"
+    "  tones                    the tones played so far\n"
+    "  pointer                  the pointer counter, visibility and position\n"
+    "  wait-idle [--ms N] [--timeout-ms N]  until the program waits for input (default 50 ms)\n"
+    "  clients                  the connected programs\n"
+    "  quit                     ends the display\n";
+
+std::optional<int> number(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::uint16_t> button(const std::string& name) {
+    if (name == "left") {
+        return mouse_button::left;
+    }
+    if (name == "right") {
+        return mouse_button::right;
+    }
+    return std::nullopt;
+}
+
+// The value of `--name N` among the arguments from `first`, removing both.
+std::optional<int> take_option(std::vector<std::string>& arguments, const std::string& name,
+                               bool& bad) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == name) {
+            std::optional<int> value =
+                i + 1 < arguments.size() ? number(arguments[i + 1]) : std::nullopt;
+            bad = bad || !value;
+            arguments.erase(
+                arguments.begin() + static_cast<long>(i),
+                arguments.begin() + static_cast<long>(std::min(i + 2, arguments.size())));
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+int fail(const std::string& message) {
+    std::cerr << "numerix-ctl: " << message << "\n";
+    return 1;
+}
+
+int done(const ControlError& error) {
+    return error ? fail(*error) : 0;
+}
+
+int print(const std::optional<std::string>& text, const std::string& reason) {
+    if (!text) {
+        return fail(reason);
+    }
+    std::cout << *text;
+    return 0;
+}
+
+int run(std::vector<std::string> arguments) {
+    if (arguments.empty()) {
+        std::cerr << usage;
+        return 1;
+    }
+    const std::string verb = arguments.front();
+    arguments.erase(arguments.begin());
+    bool bad = false;
+    const std::optional<int> flags =
+        verb == "key" ? take_option(arguments, "--flags", bad) : std::nullopt;
+    const std::optional<int> quiet_ms =
+        verb == "wait-idle" ? take_option(arguments, "--ms", bad) : std::nullopt;
+    const std::optional<int> timeout_ms =
+        verb == "wait-idle" ? take_option(arguments, "--timeout-ms", bad) : std::nullopt;
+    bool with_pointer = false;
+    if (verb == "shot" && std::erase(arguments, std::string{"--pointer"}) > 0) {
+        with_pointer = true;
+    }
+    if (bad) {
+        return fail("an option needs a whole number");
+    }
+
+    auto count_is = [&](std::size_t low, std::size_t high) {
+        return arguments.size() >= low && arguments.size() <= high;
+    };
+    std::optional<int> x = arguments.size() >= 1 ? number(arguments[0]) : std::nullopt;
+    std::optional<int> y = arguments.size() >= 2 ? number(arguments[1]) : std::nullopt;
+    const bool needs_point = verb == "move" || verb == "click" || verb == "pixel";
+    if (needs_point && (!x || !y)) {
+        return fail(verb + " needs X and Y as whole numbers");
+    }
+
+    std::string reason;
+    auto display = ControlClient::connect(display_socket_path(), reason);
+    if (!display) {
+        return fail(reason);
+    }
+    if (verb == "move" && count_is(2, 2)) {
+        return done(display->move({*x, *y}));
+    }
+    if ((verb == "press" || verb == "release") && count_is(1, 1)) {
+        const auto which = button(arguments[0]);
+        if (!which) {
+            return fail("the button is left or right");
+        }
+        return done(verb == "press" ? display->press(*which) : display->release(*which));
+    }
+    if (verb == "click" && count_is(2, 3)) {
+        const auto which = arguments.size() == 3 ? button(arguments[2]) : mouse_button::left;
+        if (!which) {
+            return fail("the button is left or right");
+        }
+        return done(display->click({*x, *y}, *which));
+    }
+    if (verb == "key" && count_is(1, 1)) {
+        if (flags && (*flags < 0 || *flags > 255)) {
+            return fail("the flags are 0 to 255");
+        }
+        const auto key = key_from_name(
+            arguments[0], flags ? std::optional{static_cast<std::uint8_t>(*flags)} : std::nullopt);
+        if (!key) {
+            return fail("unknown key " + arguments[0]);
+        }
+        return done(display->key(*key));
+    }
+    if (verb == "shot" && count_is(1, 1)) {
+        std::optional<PointerReport> pointer;
+        if (with_pointer && !(pointer = display->pointer(reason))) {
+            return fail(reason);
+        }
+        const Status written = write_shot(arguments[0], display->page(), pointer);
+        return written ? 0 : fail(written.error().describe());
+    }
+    if (verb == "pixel" && count_is(2, 2)) {
+        if (!on_page({*x, *y})) {
+            return fail("the point is off the page (0..639, 0..479)");
+        }
+        std::cout << static_cast<int>(display->page().pixels[*y][*x]) << "\n";
+        return 0;
+    }
+    if (verb == "text" && count_is(0, 0)) {
+        for (const auto& row : text_grid_rows(display->page())) {
+            std::cout << row << "\n";
+        }
+        return 0;
+    }
+    if (verb == "tones" && count_is(0, 0)) {
+        const auto log = display->tone_log(reason);
+        return print(log, reason);
+    }
+    if (verb == "pointer" && count_is(0, 0)) {
+        const auto pointer = display->pointer(reason);
+        if (!pointer) {
+            return fail(reason);
+        }
+        std::cout << "counter " << pointer->counter << (pointer->visible() ? " visible" : " hidden")
+                  << " at " << pointer->position.x << " " << pointer->position.y << "\n";
+        return 0;
+    }
+    if (verb == "wait-idle" && count_is(0, 0)) {
+        return done(display->wait_idle(std::chrono::milliseconds{quiet_ms.value_or(50)},
+                                       std::chrono::milliseconds{timeout_ms.value_or(10000)}));
+    }
+    if (verb == "clients" && count_is(0, 0)) {
+        const auto list = display->client_list(reason);
+        return print(list, reason);
+    }
+    if (verb == "quit" && count_is(0, 0)) {
+        return done(display->quit());
+    }
+    std::cerr << usage;
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run({argv + 1, argv + argc});
+}

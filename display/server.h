@@ -1,0 +1,94 @@
+#pragma once
+// The heart of numerix-display, without any window: the shared page, the connected clients,
+// the pointer and its counter, the button changes not yet reported, the tone log, and the
+// answers to programs and to numerix-ctl. The window (or nothing, when headless) feeds it the
+// person's input and presents what it holds.
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/protocol.h"
+
+namespace numerix {
+
+// What the window needs to draw the pointer overlay.
+struct PointerView {
+    int counter = -1;
+    Point position{};
+    bool visible() const { return counter >= 0; }
+    bool operator==(const PointerView&) const = default;
+};
+
+class DisplayServer {
+  public:
+    // Listens at `socket`. A stale socket left by a display that died is replaced; a live display
+    // there is refused. Empty with the reason on failure.
+    static std::unique_ptr<DisplayServer> open(const std::filesystem::path& socket,
+                                               std::string& reason);
+    ~DisplayServer();
+    DisplayServer(const DisplayServer&) = delete;
+    DisplayServer& operator=(const DisplayServer&) = delete;
+
+    // Waits for traffic until `wake_by` at the latest (without it, until something happens or a
+    // held answer falls due), then handles everything that arrived.
+    void run_once(std::optional<Clock::time_point> wake_by);
+
+    // Input from the person (the window) or from numerix-ctl.
+    void move_pointer(Point position);
+    void change_button(std::uint16_t button, bool pressed);
+    void press_key(KeyPress key);
+
+    // Called for every tone a program starts, after it is logged.
+    std::function<void(int frequency_hz, double duration_ticks)> on_tone;
+
+    bool quit_requested() const { return quit_requested_; }
+    PointerView pointer() const { return {counter_, current_.position}; }
+    const PageMemory& page() const { return shared_page_.page(); }
+
+  private:
+    struct Client;
+    struct IdleWait {
+        std::chrono::milliseconds quiet;
+        Clock::time_point deadline;
+    };
+
+    DisplayServer(int listener, std::filesystem::path socket, SharedPage page);
+
+    void accept_client();
+    void handle(Client& client, const Message& message);
+    void handle_hello(Client& client, const Message& message);
+    void handle_control(Client& client, const Message& message);
+    void disconnect(Client& client);
+    void answer_mouse_status(Client& client, bool forced);
+    void wake_parked_programs();
+    void answer_idle_waits();
+    void notice_page_change();
+    Client* foreground();
+    std::optional<Clock::time_point> next_deadline() const;
+    std::string tone_log_text() const;
+    std::string client_list_text();
+    void reply(Client& client, bool ok, std::string text = {}, int b = 0, int c = 0, int d = 0);
+
+    int listener_;
+    std::filesystem::path socket_;
+    SharedPage shared_page_;
+    std::vector<std::unique_ptr<Client>> clients_;
+    std::uint64_t connections_ = 0;
+    std::uint32_t seen_generation_ = 0;
+
+    int counter_ = -1;
+    MouseState current_{0, {page_width / 2, page_height / 2}};
+    std::deque<MouseState> unreported_changes_;
+
+    std::vector<std::string> tone_log_;
+    bool quit_requested_ = false;
+};
+
+}  // namespace numerix

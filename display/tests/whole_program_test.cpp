@@ -1,0 +1,182 @@
+// The display with real clients: display-probe and display-probe-child (tests/programs/) run
+// against a headless display and are driven as numerix-ctl drives them.
+
+#include <gtest/gtest.h>
+
+#include "testing/headless.h"
+
+namespace numerix {
+namespace {
+
+using testing::HeadlessDisplay;
+
+constexpr Point red_box{20, 20};
+constexpr Point yellow_box{70, 20};  // drawn by the child
+constexpr Point green_box{110, 20};  // drawn by the probe once the child has gone
+
+TEST(ProbeProgram, draws_prints_and_beeps_and_its_picture_outlives_it) {
+    HeadlessDisplay display;
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.pixel(red_box), index_of(Colour::red));
+    EXPECT_EQ(display.text_row(1), "         sonde prête");
+    EXPECT_EQ(display.tones(), (std::vector<ToneRecord>{{880, 1}}));
+
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
+    EXPECT_EQ(display.pixel(red_box), index_of(Colour::red));
+    EXPECT_EQ(display.text_row(1), "         sonde prête");
+}
+
+TEST(ProbeProgram, sees_every_press_and_release_however_fast) {
+    HeadlessDisplay display;
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    // Press and release back to back: the program reads the mouse only after both happened.
+    ASSERT_TRUE(display.click({100, 200}));
+    ASSERT_TRUE(display.click({300, 400}));
+    ASSERT_TRUE(display.click({5, 6}, mouse_button::right));  // not the left button
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.text_row(3), "appuis 2 relâchés 2");
+    EXPECT_EQ(display.text_row(4), "appui 300 400");
+}
+
+TEST(ProbeProgram, pointer_positions_are_clamped_to_the_page) {
+    HeadlessDisplay display;
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    ASSERT_TRUE(display.click({-5, 9000}));
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.text_row(4), "appui 0 479");
+    ASSERT_TRUE(display.click({700, -1}));
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.text_row(4), "appui 639 0");
+}
+
+TEST(PointerCounter, nests_as_the_driver_counter_does) {
+    HeadlessDisplay display;
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    ASSERT_EQ(display.pointer().counter, 0) << "the probe shows the pointer once at its start";
+    struct Step {
+        const char* key;
+        int counter;
+    };
+    // h hides, s shows; showing never raises the counter above 0.
+    const Step steps[] = {{"h", -1}, {"h", -2}, {"s", -1}, {"s", 0}, {"s", 0}, {"h", -1}};
+    for (const Step& step : steps) {
+        ASSERT_TRUE(display.key(step.key));
+        ASSERT_TRUE(display.wait_idle());
+        const auto pointer = display.pointer();
+        EXPECT_EQ(pointer.counter, step.counter) << "after " << step.key;
+        EXPECT_EQ(pointer.visible(), step.counter == 0) << "after " << step.key;
+    }
+}
+
+TEST(PointerCounter, is_reset_for_a_program_that_comes_alone) {
+    HeadlessDisplay display;
+    {
+        auto first = display.start("display-probe");
+        ASSERT_TRUE(display.wait_idle());
+        for (const char* key : {"h", "h", "h"}) {
+            ASSERT_TRUE(display.key(key));
+        }
+        ASSERT_TRUE(display.wait_idle());
+        ASSERT_EQ(display.pointer().counter, -3);
+        ASSERT_TRUE(display.key("escape"));
+        ASSERT_EQ(first.wait_for_exit(), 0);
+    }
+    auto second = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    // Reset to -1, then shown once by the probe.
+    EXPECT_EQ(display.pointer().counter, 0);
+}
+
+TEST(ChildProgram, draws_on_the_same_page_and_its_pointer_changes_are_undone) {
+    HeadlessDisplay display;
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    ASSERT_TRUE(display.key("h"));  // the parent's own level: -1
+    ASSERT_TRUE(display.key("enter"));
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.text_row(5), "enfant");
+    EXPECT_EQ(display.pixel(yellow_box), index_of(Colour::yellow));
+    EXPECT_EQ(display.pixel(red_box), index_of(Colour::red)) << "the child must not clear the page";
+    EXPECT_EQ(display.pointer().counter, -3) << "the child shares the parent's counter";
+
+    // Keys go to the child while it runs: this Escape ends the child, not the probe.
+    ASSERT_TRUE(display.key("escape"));
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_TRUE(probe.running());
+    EXPECT_EQ(display.text_row(6), "retour");
+    EXPECT_EQ(display.pixel(green_box), index_of(Colour::green));
+    EXPECT_EQ(display.pixel(yellow_box), index_of(Colour::yellow));
+    EXPECT_EQ(display.pointer().counter, -1) << "the child's two hides are undone";
+
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
+}
+
+TEST(Ctl, verbs_answer_and_refuse_as_a_person_expects) {
+    HeadlessDisplay display;
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.ctl({"wait-idle"}).status == 0);
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;  // the start of standard output, or of standard error on failure
+    };
+    const Case cases[] = {
+        {{"pixel", "20", "20"}, 0, "4\n"},
+        {{"pixel", "640", "0"}, 1, "numerix-ctl: the point is off the page"},
+        {{"text"}, 0, "         sonde prête\n\n"},
+        {{"tones"}, 0, "880 Hz 1 ticks\n"},
+        {{"pointer"}, 0, "counter 0 visible at 320 240\n"},
+        {{"clients"}, 0, std::to_string(probe.pid()) + " display-probe foreground\n"},
+        {{"move", "12", "34"}, 0, ""},
+        {{"move", "12"}, 1, "numerix-ctl: move needs X and Y"},
+        {{"press", "middle"}, 1, "numerix-ctl: the button is left or right"},
+        {{"key", "nosuchkey"}, 1, "numerix-ctl: unknown key nosuchkey"},
+        {{"key", "a", "--flags", "x"}, 1, "numerix-ctl: an option needs a whole number"},
+        {{"frobnicate"}, 1, "usage: numerix-ctl"},
+        {{"wait-idle", "--ms", "20"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const auto run = display.ctl(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments[0] << ": " << run.err;
+        const std::string& shown = c.status == 0 ? run.out : run.err;
+        EXPECT_EQ(shown.substr(0, c.out.size()), c.out) << c.arguments[0];
+    }
+}
+
+TEST(Ctl, wait_idle_and_key_fail_clearly_without_a_program) {
+    HeadlessDisplay display;
+    const auto idle = display.ctl({"wait-idle", "--timeout-ms", "200"});
+    EXPECT_EQ(idle.status, 1);
+    EXPECT_EQ(idle.err, "numerix-ctl: not idle after 200 ms: no program is connected\n");
+    const auto key = display.ctl({"key", "escape"});
+    EXPECT_EQ(key.status, 1);
+    EXPECT_EQ(key.err, "numerix-ctl: no program is connected to take the key\n");
+}
+
+TEST(Ctl, fails_clearly_when_no_display_answers) {
+    HeadlessDisplay display;
+    ASSERT_EQ(display.ctl({"quit"}).status, 0);
+    const auto run = display.ctl({"text"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "numerix-ctl: no display answers at " + display.socket().string() + "\n");
+}
+
+TEST(Display, refuses_to_start_beside_a_live_display) {
+    HeadlessDisplay display;
+    // A second display on the same socket would steal the first one's programs.
+    auto second = display.start(display.bin() / "numerix-display", {"--headless"});
+    EXPECT_EQ(second.wait_for_exit(), 1);
+    EXPECT_NE(second.output().find("a display is already running at " + display.socket().string()),
+              std::string::npos)
+        << second.output();
+    EXPECT_TRUE(display.ctl({"text"}).status == 0) << "the first display still answers";
+}
+
+}  // namespace
+}  // namespace numerix

@@ -1,0 +1,347 @@
+#include "window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "display/png_file.h"
+#include "display/pointer_arrow.h"
+
+namespace numerix {
+
+namespace {
+
+constexpr int audio_rate = 44100;
+
+struct ScanCode {
+    SDL_Scancode sdl;
+    std::uint8_t pc;
+    bool extended;
+};
+
+// The keyboard's scan codes as a PC reports them; "extended" marks the grey keys that share a
+// code with a keypad key.
+constexpr ScanCode scan_codes[] = {
+    {SDL_SCANCODE_ESCAPE, 1, false},
+    {SDL_SCANCODE_1, 2, false},
+    {SDL_SCANCODE_2, 3, false},
+    {SDL_SCANCODE_3, 4, false},
+    {SDL_SCANCODE_4, 5, false},
+    {SDL_SCANCODE_5, 6, false},
+    {SDL_SCANCODE_6, 7, false},
+    {SDL_SCANCODE_7, 8, false},
+    {SDL_SCANCODE_8, 9, false},
+    {SDL_SCANCODE_9, 10, false},
+    {SDL_SCANCODE_0, 11, false},
+    {SDL_SCANCODE_MINUS, 12, false},
+    {SDL_SCANCODE_EQUALS, 13, false},
+    {SDL_SCANCODE_BACKSPACE, 14, false},
+    {SDL_SCANCODE_TAB, 15, false},
+    {SDL_SCANCODE_Q, 16, false},
+    {SDL_SCANCODE_W, 17, false},
+    {SDL_SCANCODE_E, 18, false},
+    {SDL_SCANCODE_R, 19, false},
+    {SDL_SCANCODE_T, 20, false},
+    {SDL_SCANCODE_Y, 21, false},
+    {SDL_SCANCODE_U, 22, false},
+    {SDL_SCANCODE_I, 23, false},
+    {SDL_SCANCODE_O, 24, false},
+    {SDL_SCANCODE_P, 25, false},
+    {SDL_SCANCODE_LEFTBRACKET, 26, false},
+    {SDL_SCANCODE_RIGHTBRACKET, 27, false},
+    {SDL_SCANCODE_RETURN, 28, false},
+    {SDL_SCANCODE_A, 30, false},
+    {SDL_SCANCODE_S, 31, false},
+    {SDL_SCANCODE_D, 32, false},
+    {SDL_SCANCODE_F, 33, false},
+    {SDL_SCANCODE_G, 34, false},
+    {SDL_SCANCODE_H, 35, false},
+    {SDL_SCANCODE_J, 36, false},
+    {SDL_SCANCODE_K, 37, false},
+    {SDL_SCANCODE_L, 38, false},
+    {SDL_SCANCODE_SEMICOLON, 39, false},
+    {SDL_SCANCODE_APOSTROPHE, 40, false},
+    {SDL_SCANCODE_GRAVE, 41, false},
+    {SDL_SCANCODE_BACKSLASH, 43, false},
+    {SDL_SCANCODE_Z, 44, false},
+    {SDL_SCANCODE_X, 45, false},
+    {SDL_SCANCODE_C, 46, false},
+    {SDL_SCANCODE_V, 47, false},
+    {SDL_SCANCODE_B, 48, false},
+    {SDL_SCANCODE_N, 49, false},
+    {SDL_SCANCODE_M, 50, false},
+    {SDL_SCANCODE_COMMA, 51, false},
+    {SDL_SCANCODE_PERIOD, 52, false},
+    {SDL_SCANCODE_SLASH, 53, false},
+    {SDL_SCANCODE_KP_MULTIPLY, 55, false},
+    {SDL_SCANCODE_SPACE, 57, false},
+    {SDL_SCANCODE_F1, 59, false},
+    {SDL_SCANCODE_F2, 60, false},
+    {SDL_SCANCODE_F3, 61, false},
+    {SDL_SCANCODE_F4, 62, false},
+    {SDL_SCANCODE_F5, 63, false},
+    {SDL_SCANCODE_F6, 64, false},
+    {SDL_SCANCODE_F7, 65, false},
+    {SDL_SCANCODE_F8, 66, false},
+    {SDL_SCANCODE_F9, 67, false},
+    {SDL_SCANCODE_F10, 68, false},
+    {SDL_SCANCODE_KP_7, 71, false},
+    {SDL_SCANCODE_KP_8, 72, false},
+    {SDL_SCANCODE_KP_9, 73, false},
+    {SDL_SCANCODE_KP_MINUS, 74, false},
+    {SDL_SCANCODE_KP_4, 75, false},
+    {SDL_SCANCODE_KP_5, 76, false},
+    {SDL_SCANCODE_KP_6, 77, false},
+    {SDL_SCANCODE_KP_PLUS, 78, false},
+    {SDL_SCANCODE_KP_1, 79, false},
+    {SDL_SCANCODE_KP_2, 80, false},
+    {SDL_SCANCODE_KP_3, 81, false},
+    {SDL_SCANCODE_KP_0, 82, false},
+    {SDL_SCANCODE_KP_PERIOD, 83, false},
+    {SDL_SCANCODE_F11, 87, false},
+    {SDL_SCANCODE_F12, 88, false},
+    {SDL_SCANCODE_KP_ENTER, 28, true},
+    {SDL_SCANCODE_KP_DIVIDE, 53, true},
+    {SDL_SCANCODE_HOME, 71, true},
+    {SDL_SCANCODE_UP, 72, true},
+    {SDL_SCANCODE_PAGEUP, 73, true},
+    {SDL_SCANCODE_LEFT, 75, true},
+    {SDL_SCANCODE_RIGHT, 77, true},
+    {SDL_SCANCODE_END, 79, true},
+    {SDL_SCANCODE_DOWN, 80, true},
+    {SDL_SCANCODE_PAGEDOWN, 81, true},
+    {SDL_SCANCODE_INSERT, 82, true},
+    {SDL_SCANCODE_DELETE, 83, true},
+};
+
+std::optional<KeyPress> key_press(const SDL_Keysym& key) {
+    const auto found = std::find_if(std::begin(scan_codes), std::end(scan_codes),
+                                    [&](const ScanCode& code) { return code.sdl == key.scancode; });
+    if (found == std::end(scan_codes)) {
+        return std::nullopt;
+    }
+    int flags = 0;
+    flags |= (key.mod & KMOD_RSHIFT) ? key_flag::right_shift : 0;
+    flags |= (key.mod & KMOD_LSHIFT) ? key_flag::left_shift : 0;
+    flags |= (key.mod & KMOD_CTRL) ? key_flag::ctrl : 0;
+    flags |= (key.mod & KMOD_ALT) ? key_flag::alt : 0;
+    flags |= (key.mod & KMOD_NUM) ? key_flag::num_lock : 0;
+    flags |= (key.mod & KMOD_CAPS) ? key_flag::caps_lock : 0;
+    flags |= found->extended ? key_flag::extended : 0;
+    return KeyPress{static_cast<std::uint8_t>(flags), found->pc};
+}
+
+// The speaker: a square wave of the last tone asked for, for its duration.
+struct Speaker {
+    SDL_AudioDeviceID device = 0;
+    double frequency_hz = 0;
+    double phase = 0;  // 0..1 within one period
+    long samples_left = 0;
+
+    static void fill(void* self, Uint8* stream, int bytes) {
+        auto& speaker = *static_cast<Speaker*>(self);
+        auto* samples = reinterpret_cast<Sint16*>(stream);
+        const int count = bytes / static_cast<int>(sizeof(Sint16));
+        for (int i = 0; i < count; ++i) {
+            if (speaker.samples_left <= 0 || speaker.frequency_hz <= 0) {
+                samples[i] = 0;
+                continue;
+            }
+            samples[i] = speaker.phase < 0.5 ? Sint16{4000} : Sint16{-4000};
+            speaker.phase += speaker.frequency_hz / audio_rate;
+            speaker.phase -= static_cast<int>(speaker.phase);
+            --speaker.samples_left;
+        }
+    }
+};
+
+}  // namespace
+
+struct Window::Parts {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    Speaker speaker;
+    std::optional<std::uint32_t> presented_generation;
+    PointerView presented_pointer;
+    bool cursor_shown = true;
+
+    ~Parts() {
+        if (speaker.device) {
+            SDL_CloseAudioDevice(speaker.device);
+        }
+        if (texture) {
+            SDL_DestroyTexture(texture);
+        }
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_Quit();
+    }
+};
+
+std::unique_ptr<Window> Window::open(std::optional<int> scale, std::string& reason) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        reason = SDL_GetError();
+        return nullptr;
+    }
+    auto parts = std::make_unique<Parts>();
+    if (!scale) {
+        SDL_Rect usable{};
+        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                    ? std::max(1, std::min(usable.w / page_width, usable.h / page_height))
+                    : 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    parts->window =
+        SDL_CreateWindow("NUMERIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         page_width * *scale, page_height * *scale, SDL_WINDOW_RESIZABLE);
+    if (parts->window) {
+        parts->renderer = SDL_CreateRenderer(parts->window, -1, 0);
+    }
+    if (parts->renderer) {
+        SDL_RenderSetLogicalSize(parts->renderer, page_width, page_height);
+        SDL_RenderSetIntegerScale(parts->renderer, SDL_TRUE);
+        parts->texture = SDL_CreateTexture(parts->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, page_width, page_height);
+    }
+    if (!parts->texture) {
+        reason = SDL_GetError();
+        return nullptr;
+    }
+    // No sound is no reason to refuse the screen: the tones are still logged.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec wanted{};
+        wanted.freq = audio_rate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = 512;
+        wanted.callback = &Speaker::fill;
+        wanted.userdata = &parts->speaker;
+        parts->speaker.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (parts->speaker.device) {
+            SDL_PauseAudioDevice(parts->speaker.device, 0);
+        }
+    }
+    return std::unique_ptr<Window>{new Window{std::move(parts)}};
+}
+
+Window::Window(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+Window::~Window() = default;
+
+bool Window::handle_events(DisplayServer& server) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                parts_->presented_generation.reset();  // exposed, resized: draw again
+                break;
+            case SDL_MOUSEMOTION: {
+                // Event positions are already in page pixels (the renderer's logical size).
+                const Point at{event.motion.x, event.motion.y};
+                const bool over_page = on_page(at);
+                if (over_page == parts_->cursor_shown) {
+                    SDL_ShowCursor(over_page ? SDL_DISABLE : SDL_ENABLE);
+                    parts_->cursor_shown = !over_page;
+                }
+                server.move_pointer(at);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const std::uint16_t button =
+                    event.button.button == SDL_BUTTON_LEFT    ? mouse_button::left
+                    : event.button.button == SDL_BUTTON_RIGHT ? mouse_button::right
+                                                              : 0;
+                if (button) {
+                    server.move_pointer({event.button.x, event.button.y});
+                    server.change_button(button, event.type == SDL_MOUSEBUTTONDOWN);
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+                if ((event.key.keysym.mod & KMOD_ALT) &&
+                    (event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                     event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+                    if (!event.key.repeat) {
+                        const bool full =
+                            SDL_GetWindowFlags(parts_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        SDL_SetWindowFullscreen(parts_->window,
+                                                full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    }
+                } else if (const auto key = key_press(event.key.keysym)) {
+                    server.press_key(*key);  // held keys repeat, as the keyboard's typematic does
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void Window::present(const DisplayServer& server) {
+    const PageMemory& page = server.page();
+    const std::uint32_t generation = page.generation.load(std::memory_order_acquire);
+    const PointerView pointer = server.pointer();
+    const bool pointer_changed =
+        pointer.visible() != parts_->presented_pointer.visible() ||
+        (pointer.visible() && pointer.position != parts_->presented_pointer.position);
+    if (parts_->presented_generation == generation && !pointer_changed) {
+        return;
+    }
+    parts_->presented_generation = generation;
+    parts_->presented_pointer = pointer;
+
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(parts_->texture, nullptr, &locked, &pitch) != 0) {
+        return;
+    }
+    std::array<Uint32, colour_count> argb{};
+    for (int i = 0; i < colour_count; ++i) {
+        argb[static_cast<std::size_t>(i)] =
+            0xFF000000u | Uint32{palette[i].r} << 16 | Uint32{palette[i].g} << 8 | palette[i].b;
+    }
+    auto row_of = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(locked) + y * pitch);
+    };
+    for (int y = 0; y < page_height; ++y) {
+        Uint32* row = row_of(y);
+        for (int x = 0; x < page_width; ++x) {
+            row[x] = argb[page.pixels[y][x] & 0x0F];
+        }
+    }
+    if (pointer.visible()) {
+        for_each_pointer_pixel(pointer.position, [&](Point p, Colour colour) {
+            row_of(p.y)[p.x] = argb[index_of(colour)];
+        });
+    }
+    SDL_UnlockTexture(parts_->texture);
+    SDL_SetRenderDrawColor(parts_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(parts_->renderer);
+    SDL_RenderCopy(parts_->renderer, parts_->texture, nullptr, nullptr);
+    SDL_RenderPresent(parts_->renderer);
+}
+
+void Window::play_tone(int frequency_hz, double duration_ticks) {
+    Speaker& speaker = parts_->speaker;
+    if (!speaker.device) {
+        return;
+    }
+    SDL_LockAudioDevice(speaker.device);
+    speaker.frequency_hz = frequency_hz;
+    speaker.samples_left = static_cast<long>(duration_ticks / 18.2 * audio_rate);
+    SDL_UnlockAudioDevice(speaker.device);
+}
+
+}  // namespace numerix

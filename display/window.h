@@ -1,0 +1,36 @@
+#pragma once
+// The display's SDL2 window: the page scaled by a whole factor with nearest-pixel sampling and
+// black borders, the pointer overlay, the person's mouse and keys, full screen on Alt+Enter,
+// and the speaker as a square wave.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "display/server.h"
+
+namespace numerix {
+
+class Window {
+  public:
+    // `scale` defaults to the largest whole factor that fits the desktop. Empty with the reason
+    // when no window can be opened.
+    static std::unique_ptr<Window> open(std::optional<int> scale, std::string& reason);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Hands the person's input to the server; false once the window has been closed.
+    bool handle_events(DisplayServer& server);
+    // Presents the page and the pointer when either changed since the last time.
+    void present(const DisplayServer& server);
+    void play_tone(int frequency_hz, double duration_ticks);
+
+    struct Parts;
+
+  private:
+    explicit Window(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace numerix

@@ -1,0 +1,236 @@
+#include "protocol.h"
+
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace numerix {
+
+namespace {
+
+// The fixed part of every packet; the text follows it.
+struct WireHeader {
+    std::uint8_t kind;
+    std::uint8_t unused[7];
+    std::int32_t a, b, c, d;
+    double number;
+};
+
+}  // namespace
+
+std::optional<SharedPage> SharedPage::create(std::string& reason) {
+    const int fd = ::memfd_create("numerix-page", MFD_CLOEXEC);
+    if (fd < 0 || ::ftruncate(fd, sizeof(PageMemory)) != 0) {
+        reason = std::string{"cannot make the shared page: "} + std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return std::nullopt;
+    }
+    auto page = map(fd, true);
+    if (!page) {
+        reason = std::string{"cannot map the shared page: "} + std::strerror(errno);
+    }
+    return page;
+}
+
+std::optional<SharedPage> SharedPage::map(int fd, bool writable) {
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 ||
+        info.st_size != static_cast<off_t>(sizeof(PageMemory))) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return std::nullopt;
+    }
+    void* memory = ::mmap(nullptr, sizeof(PageMemory),
+                          writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // The memfd starts zeroed, which is a valid page: black, no text, generation 0.
+    return SharedPage{fd, static_cast<PageMemory*>(memory)};
+}
+
+SharedPage::SharedPage(SharedPage&& other) noexcept : fd_(other.fd_), page_(other.page_) {
+    other.fd_ = -1;
+    other.page_ = nullptr;
+}
+
+SharedPage::~SharedPage() {
+    if (page_) {
+        ::munmap(page_, sizeof(PageMemory));
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::filesystem::path display_socket_path() {
+    if (const char* explicit_path = std::getenv("NUMERIX_DISPLAY");
+        explicit_path && *explicit_path) {
+        return explicit_path;
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        return std::filesystem::path{runtime} / "numerix" / "display";
+    }
+    return std::filesystem::path{"/tmp"} / ("numerix-" + std::to_string(getuid())) / "display";
+}
+
+std::string prepare_socket_folder(const std::filesystem::path& socket) {
+    const std::filesystem::path folder = socket.parent_path();
+    if (folder.empty()) {
+        return {};
+    }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0) {
+        return S_ISDIR(info.st_mode) ? std::string{} : folder.string() + " is not a folder";
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder.parent_path(), error);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return "cannot create " + folder.string() + ": " + std::strerror(errno);
+    }
+    return {};
+}
+
+namespace {
+
+bool fill_address(const std::filesystem::path& socket, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    const std::string name = socket.string();
+    if (name.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+int connect_to_display(const std::filesystem::path& socket) {
+    sockaddr_un address{};
+    if (!fill_address(socket, address)) {
+        return -1;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int listen_for_clients(const std::filesystem::path& socket, std::string& reason) {
+    sockaddr_un address{};
+    if (!fill_address(socket, address)) {
+        reason = "the socket path " + socket.string() + " is too long";
+        return -1;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return -1;
+    }
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 16) != 0) {
+        reason = "cannot listen on " + socket.string() + ": " + std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool send_message(int socket, const Message& message, int fd) {
+    WireHeader header{};
+    header.kind = static_cast<std::uint8_t>(message.kind);
+    header.a = message.a;
+    header.b = message.b;
+    header.c = message.c;
+    header.d = message.d;
+    header.number = message.number;
+    iovec parts[2] = {
+        {&header, sizeof header},
+        {const_cast<char*>(message.text.data()), std::min(message.text.size(), max_message_text)}};
+    msghdr packet{};
+    packet.msg_iov = parts;
+    packet.msg_iovlen = 2;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    if (fd >= 0) {
+        packet.msg_control = control;
+        packet.msg_controllen = sizeof control;
+        cmsghdr* attached = CMSG_FIRSTHDR(&packet);
+        attached->cmsg_level = SOL_SOCKET;
+        attached->cmsg_type = SCM_RIGHTS;
+        attached->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(attached), &fd, sizeof fd);
+    }
+    for (;;) {
+        if (::sendmsg(socket, &packet, MSG_NOSIGNAL) >= 0) {
+            return true;
+        }
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+std::optional<Message> receive_message(int socket, int* fd) {
+    constexpr std::size_t capacity = sizeof(WireHeader) + max_message_text;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    iovec part{buffer.get(), capacity};
+    msghdr packet{};
+    packet.msg_iov = &part;
+    packet.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    packet.msg_control = control;
+    packet.msg_controllen = sizeof control;
+    ssize_t size = 0;
+    do {
+        size = ::recvmsg(socket, &packet, MSG_CMSG_CLOEXEC);
+    } while (size < 0 && errno == EINTR);
+    int received_fd = -1;
+    for (cmsghdr* attached = CMSG_FIRSTHDR(&packet); attached;
+         attached = CMSG_NXTHDR(&packet, attached)) {
+        if (attached->cmsg_level == SOL_SOCKET && attached->cmsg_type == SCM_RIGHTS) {
+            std::memcpy(&received_fd, CMSG_DATA(attached), sizeof received_fd);
+        }
+    }
+    if (fd) {
+        *fd = received_fd;
+    } else if (received_fd >= 0) {
+        ::close(received_fd);
+    }
+    if (size < static_cast<ssize_t>(sizeof(WireHeader))) {
+        return std::nullopt;
+    }
+    WireHeader header{};
+    std::memcpy(&header, buffer.get(), sizeof header);
+    if (header.kind > static_cast<std::uint8_t>(MessageKind::reply)) {
+        return std::nullopt;
+    }
+    Message message;
+    message.kind = static_cast<MessageKind>(header.kind);
+    message.a = header.a;
+    message.b = header.b;
+    message.c = header.c;
+    message.d = header.d;
+    message.number = header.number;
+    message.text.assign(buffer.get() + sizeof header,
+                        static_cast<std::size_t>(size) - sizeof header);
+    return message;
+}
+
+}  // namespace numerix

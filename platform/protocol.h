@@ -1,0 +1,116 @@
+#pragma once
+// The conversation between numerix-display and its clients over a Unix socket of packets
+// (SOCK_SEQPACKET, so each message arrives whole). Programs and numerix-ctl connect alike and
+// say who they are in their first message; the display answers with the page's memfd.
+//
+// Programs: hide/show pointer and tone need no answer; mouse status is answered with the state
+// (the display may hold the answer about 2 ms while nothing is new). Key presses reach the
+// foreground program unasked, at any time, so a client keeps the ones that arrive while it
+// waits for an answer.
+//
+// Control connections (numerix-ctl): every request is answered with `reply`, whose `a` is 1 on
+// success and whose text is the output or the reason for a failure.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "page.h"
+
+namespace numerix {
+
+// The page in shared memory: created by the display (a memfd), mapped by every client.
+class SharedPage {
+  public:
+    // A fresh page, all colour 0 and no text; empty with the reason when memory is refused.
+    static std::optional<SharedPage> create(std::string& reason);
+    // Maps the page behind `fd` (taking the descriptor over); read-only unless `writable`.
+    static std::optional<SharedPage> map(int fd, bool writable);
+
+    SharedPage(SharedPage&& other) noexcept;
+    SharedPage& operator=(SharedPage&&) = delete;
+    SharedPage(const SharedPage&) = delete;
+    ~SharedPage();
+
+    PageMemory& page() { return *page_; }
+    const PageMemory& page() const { return *page_; }
+    int fd() const { return fd_; }
+
+  private:
+    SharedPage(int fd, PageMemory* page) : fd_(fd), page_(page) {}
+
+    int fd_ = -1;
+    PageMemory* page_ = nullptr;
+};
+
+enum class MessageKind : std::uint8_t {
+    hello_program,  // text: the program's name
+    hello_control,
+    welcome,  // carries the page's memfd
+
+    hide_pointer,
+    show_pointer,
+    mouse_status,
+    mouse_state,  // a: buttons, b: x, c: y
+    tone,         // a: frequency in Hz, number: duration in clock ticks
+    key,          // a: flags, b: scan code
+
+    // Control requests.
+    move,         // a: x, b: y
+    button,       // a: button bit, b: 1 pressed, 0 released
+    send_key,     // a: flags, b: scan code
+    tone_log,     // reply text: one "<hz> Hz <ticks> ticks" line per tone
+    pointer,      // reply a: 1, b: counter, c: x, d: y
+    client_list,  // reply text: one "<pid> <name>[ foreground]" line per program
+    wait_idle,    // a: quiet milliseconds, b: timeout milliseconds
+    quit,
+    reply,
+};
+
+struct Message {
+    MessageKind kind{};
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    std::int32_t c = 0;
+    std::int32_t d = 0;
+    double number = 0;
+    std::string text;
+};
+
+inline Message make_message(MessageKind kind, std::int32_t a = 0, std::int32_t b = 0,
+                            std::int32_t c = 0, std::int32_t d = 0) {
+    Message message;
+    message.kind = kind;
+    message.a = a;
+    message.b = b;
+    message.c = c;
+    message.d = d;
+    return message;
+}
+
+// Where the display listens: $NUMERIX_DISPLAY, else $XDG_RUNTIME_DIR/numerix/display, else
+// /tmp/numerix-<uid>/display.
+std::filesystem::path display_socket_path();
+
+// Creates the socket's folder (mode 0700) when it is missing. Empty on success, else the reason.
+std::string prepare_socket_folder(const std::filesystem::path& socket);
+
+// A connected socket to the display, or -1 when nothing answers there.
+int connect_to_display(const std::filesystem::path& socket);
+
+// A socket listening at `socket` (which must not exist), or -1 with the reason.
+int listen_for_clients(const std::filesystem::path& socket, std::string& reason);
+
+// Sends one message, with a descriptor attached when `fd` >= 0. False when the peer is gone.
+bool send_message(int socket, const Message& message, int fd = -1);
+
+// Receives one message, waiting for it. Empty when the peer is gone or sent something that is
+// not a message. A descriptor that came with it lands in `*fd` when asked (else it is closed).
+std::optional<Message> receive_message(int socket, int* fd = nullptr);
+
+// Messages carry at most this much text; longer text is cut.
+constexpr std::size_t max_message_text = 60000;
+
+}  // namespace numerix

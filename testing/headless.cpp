@@ -1,0 +1,279 @@
+#include "headless.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace numerix::testing {
+
+namespace {
+
+std::string read_whole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs `program` in `folder` with NUMERIX_DISPLAY set to `socket`, standard output to `out` and
+// standard error to `err` (the same file when they are equal).
+pid_t spawn(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+            const std::filesystem::path& folder, const std::filesystem::path& socket,
+            const std::filesystem::path& out, const std::filesystem::path& err) {
+    // Everything is made before fork: the child only execs.
+    std::vector<std::string> words{program.filename().string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> environment{"NUMERIX_DISPLAY=" + socket.string()};
+    for (char** entry = environ; *entry; ++entry) {
+        if (!std::string_view{*entry}.starts_with("NUMERIX_DISPLAY=")) {
+            environment.emplace_back(*entry);
+        }
+    }
+    std::vector<char*> envp;
+    for (auto& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    const std::string file = program.string();
+    const std::string folder_name = folder.string();
+    const std::string out_name = out.string();
+    const std::string err_name = err.string();
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null_in = ::open("/dev/null", O_RDONLY);
+        const int out_fd = ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        const int err_fd = err_name == out_name
+                               ? out_fd
+                               : ::open(err_name.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (null_in < 0 || out_fd < 0 || err_fd < 0 || ::dup2(null_in, 0) < 0 ||
+            ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0 || ::chdir(folder_name.c_str()) != 0) {
+            ::_exit(126);
+        }
+        ::execve(file.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    if (pid < 0) {
+        throw std::runtime_error("cannot start " + file + ": " + std::strerror(errno));
+    }
+    return pid;
+}
+
+// Reaps `pid` once it ends, or kills it after `timeout`. The wait status, if it ended by itself.
+std::optional<int> reap(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto give_up = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            return status;
+        }
+        if (done < 0 && errno != EINTR) {
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() >= give_up) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+::testing::AssertionResult outcome(const ControlError& error) {
+    if (error) {
+        return ::testing::AssertionFailure() << *error;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+RunningProgram::RunningProgram(pid_t pid, std::filesystem::path output)
+    : pid_(pid), output_(std::move(output)) {}
+
+RunningProgram::RunningProgram(RunningProgram&& other) noexcept
+    : pid_(other.pid_), status_(other.status_), output_(std::move(other.output_)) {
+    other.pid_ = -1;
+}
+
+RunningProgram::~RunningProgram() {
+    if (pid_ > 0 && !status_) {
+        ::kill(pid_, SIGKILL);
+        reap(pid_, 5s);
+    }
+}
+
+bool RunningProgram::running() {
+    if (status_ || pid_ <= 0) {
+        return false;
+    }
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = status;
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> RunningProgram::wait_for_exit(std::chrono::milliseconds timeout) {
+    if (!status_ && pid_ > 0) {
+        status_ = reap(pid_, timeout);
+        if (!status_) {
+            status_ = -1;  // killed: there is nothing more to wait for
+            return std::nullopt;
+        }
+    }
+    if (!status_ || *status_ == -1 || !WIFEXITED(*status_)) {
+        return std::nullopt;
+    }
+    return WEXITSTATUS(*status_);
+}
+
+std::string RunningProgram::output() const {
+    return read_whole(output_);
+}
+
+HeadlessDisplay::HeadlessDisplay() {
+    std::error_code error;
+    bin_ = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    socket_ = private_.path() / "display";
+    const auto log = private_.path() / "display.log";
+    display_pid_ =
+        spawn(bin_ / "numerix-display", {"--headless"}, private_.path(), socket_, log, log);
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    std::string reason;
+    for (;;) {
+        if (auto control = ControlClient::connect(socket_, reason)) {
+            control_.emplace(std::move(*control));
+            break;
+        }
+        int status = 0;
+        const bool ended = ::waitpid(display_pid_, &status, WNOHANG) == display_pid_;
+        if (ended || std::chrono::steady_clock::now() >= give_up) {
+            if (!ended) {
+                reap(display_pid_, 0ms);
+            }
+            display_pid_ = -1;
+            throw std::runtime_error("the headless display did not start: " + read_whole(log));
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+HeadlessDisplay::~HeadlessDisplay() {
+    if (control_) {
+        (void)control_->quit();
+        control_.reset();
+    }
+    if (display_pid_ > 0) {
+        reap(display_pid_, 5s);
+    }
+}
+
+RunningProgram HeadlessDisplay::start(const std::string& name,
+                                      const std::vector<std::string>& arguments) {
+    const std::filesystem::path program =
+        name.find('/') == std::string::npos ? bin_ / name : std::filesystem::path{name};
+    const auto output =
+        private_.path() / (std::to_string(++outputs_) + "-" + program.filename().string() + ".out");
+    return RunningProgram{spawn(program, arguments, folder(), socket_, output, output), output};
+}
+
+::testing::AssertionResult HeadlessDisplay::move(Point position) {
+    return outcome(control_->move(position));
+}
+
+::testing::AssertionResult HeadlessDisplay::press(std::uint16_t button) {
+    return outcome(control_->press(button));
+}
+
+::testing::AssertionResult HeadlessDisplay::release(std::uint16_t button) {
+    return outcome(control_->release(button));
+}
+
+::testing::AssertionResult HeadlessDisplay::click(Point position, std::uint16_t button) {
+    return outcome(control_->click(position, button));
+}
+
+::testing::AssertionResult HeadlessDisplay::key(std::string_view name) {
+    const auto press = key_from_name(name, std::nullopt);
+    if (!press) {
+        return ::testing::AssertionFailure() << "unknown key " << name;
+    }
+    return key(*press);
+}
+
+::testing::AssertionResult HeadlessDisplay::key(KeyPress key) {
+    return outcome(control_->key(key));
+}
+
+::testing::AssertionResult HeadlessDisplay::wait_idle(std::chrono::milliseconds quiet,
+                                                      std::chrono::milliseconds timeout) {
+    return outcome(control_->wait_idle(quiet, timeout));
+}
+
+std::vector<ToneRecord> HeadlessDisplay::tones() {
+    std::string reason;
+    const auto log = control_->tone_log(reason);
+    if (!log) {
+        throw std::runtime_error("no tone log: " + reason);
+    }
+    std::vector<ToneRecord> tones;
+    std::istringstream lines(*log);
+    ToneRecord tone;
+    std::string hz, ticks;
+    while (lines >> tone.frequency_hz >> hz >> tone.duration_ticks >> ticks) {
+        tones.push_back(tone);
+    }
+    return tones;
+}
+
+PointerReport HeadlessDisplay::pointer() {
+    std::string reason;
+    const auto report = control_->pointer(reason);
+    if (!report) {
+        throw std::runtime_error("no pointer report: " + reason);
+    }
+    return *report;
+}
+
+::testing::AssertionResult HeadlessDisplay::shot(const std::filesystem::path& file,
+                                                 bool with_pointer) {
+    const auto report = with_pointer ? std::optional{pointer()} : std::nullopt;
+    const Status written = write_shot(file, page(), report);
+    if (!written) {
+        return ::testing::AssertionFailure() << written.error().describe();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+CtlRun HeadlessDisplay::ctl(const std::vector<std::string>& arguments) {
+    const auto out = private_.path() / (std::to_string(++outputs_) + "-ctl.out");
+    const auto err = private_.path() / (std::to_string(outputs_) + "-ctl.err");
+    const pid_t pid = spawn(bin_ / "numerix-ctl", arguments, folder(), socket_, out, err);
+    const auto status = reap(pid, 30s);
+    CtlRun run;
+    run.status = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    run.out = read_whole(out);
+    run.err = read_whole(err);
+    return run;
+}
+
+}  // namespace numerix::testing

@@ -1,0 +1,125 @@
+#pragma once
+// Whole-program tests: a headless numerix-display of the test's own, the suite's real
+// executables run against it in a fresh folder, driven and read as numerix-ctl does.
+//
+//     HeadlessDisplay display;                       // display started, folder empty
+//     display.files().write("chi.dat", "...");       // prepare the data set
+//     auto entry = display.start("entry");           // runs <bin>/entry in display.folder()
+//     ASSERT_TRUE(display.wait_idle());              // drawn, waiting in its mouse loop
+//     EXPECT_EQ(display.pixel({5, 5}), 1);
+//     ASSERT_TRUE(display.click({100, 200}));        // press and release, both seen
+//     ASSERT_TRUE(display.key("escape"));
+//     EXPECT_EQ(entry.wait_for_exit(), 0);
+//     EXPECT_EQ(display.text_row(30), "...");
+//
+// Every executable of the build sits in one folder, beside the test executable; start() looks
+// there. The display's socket and the programs' output live outside folder(), so folder() holds
+// only what the programs write. When the HeadlessDisplay goes, programs still running are killed
+// and the display is stopped: no process is left behind.
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/control_client.h"
+#include "platform/scripted_device.h"
+#include "testing/temp_folder.h"
+
+namespace numerix::testing {
+
+using namespace std::chrono_literals;
+
+// One program started by HeadlessDisplay::start. Killed when it goes, if still running.
+class RunningProgram {
+  public:
+    RunningProgram(pid_t pid, std::filesystem::path output);
+    RunningProgram(RunningProgram&& other) noexcept;
+    RunningProgram& operator=(RunningProgram&&) = delete;
+    ~RunningProgram();
+
+    pid_t pid() const { return pid_; }
+    bool running();
+    // The exit status once it has ended; empty if it is still running after `timeout` (it is
+    // then killed) or if it died of a signal.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = 10s);
+    // What it wrote on standard output and standard error so far.
+    std::string output() const;
+
+  private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;  // the wait status once reaped
+    std::filesystem::path output_;
+};
+
+// What a numerix-ctl run printed and its exit status.
+struct CtlRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class HeadlessDisplay {
+  public:
+    // Starts `numerix-display --headless` on a socket of its own; throws std::runtime_error
+    // when it does not answer.
+    HeadlessDisplay();
+    ~HeadlessDisplay();
+    HeadlessDisplay(const HeadlessDisplay&) = delete;
+    HeadlessDisplay& operator=(const HeadlessDisplay&) = delete;
+
+    // The programs' working folder, empty at the start.
+    const std::filesystem::path& folder() const { return files_.path(); }
+    TempFolder& files() { return files_; }
+    const std::filesystem::path& socket() const { return socket_; }
+    // Where the suite's executables are.
+    const std::filesystem::path& bin() const { return bin_; }
+
+    // Runs the executable `name` of the build (or any path) in folder(), with NUMERIX_DISPLAY
+    // naming this display.
+    RunningProgram start(const std::string& name, const std::vector<std::string>& arguments = {});
+
+    // The verbs of numerix-ctl, done in process. Each fails with the display's reason.
+    ::testing::AssertionResult move(Point position);
+    ::testing::AssertionResult press(std::uint16_t button = mouse_button::left);
+    ::testing::AssertionResult release(std::uint16_t button = mouse_button::left);
+    ::testing::AssertionResult click(Point position, std::uint16_t button = mouse_button::left);
+    // A key by its numerix-ctl name ("up", "enter", "kpenter", "escape", "f1", "a", "7") with
+    // its usual flags, or any flags and scan code.
+    ::testing::AssertionResult key(std::string_view name);
+    ::testing::AssertionResult key(KeyPress key);
+    // Until the foreground program has waited for input, with nothing new for it, for `quiet`.
+    ::testing::AssertionResult wait_idle(std::chrono::milliseconds quiet = 50ms,
+                                         std::chrono::milliseconds timeout = 10s);
+
+    // The page as it is now.
+    const PageMemory& page() const { return control_->page(); }
+    std::uint8_t pixel(Point p) const { return page().at(p); }
+    // The 30 rows of the text grid in UTF-8, trailing blanks left off; text_row counts from 1.
+    std::vector<std::string> text() const { return text_grid_rows(page()); }
+    std::string text_row(int row) const { return text().at(static_cast<std::size_t>(row - 1)); }
+    // Every tone played since the display started, oldest first.
+    std::vector<ToneRecord> tones();
+    PointerReport pointer();
+    // The page as an indexed PNG (with the pointer when asked), for looking at a failure.
+    ::testing::AssertionResult shot(const std::filesystem::path& file, bool with_pointer = false);
+
+    // Runs the real numerix-ctl against this display.
+    CtlRun ctl(const std::vector<std::string>& arguments);
+
+  private:
+    TempFolder private_;  // socket and output, kept out of the programs' folder
+    TempFolder files_;
+    std::filesystem::path bin_;
+    std::filesystem::path socket_;
+    pid_t display_pid_ = -1;
+    std::optional<ControlClient> control_;
+    int outputs_ = 0;
+};
+
+}  // namespace numerix::testing
