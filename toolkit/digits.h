@@ -8,7 +8,7 @@
 namespace numerix {
 
 struct DigitColours {
-    Colour digit = Colour::white;          // every pixel of a digit but its last
+    Colour digit = Colour::white;           // every pixel of a digit but its last
     Colour move_pixel = Colour::dark_grey;  // last pixel of 3..9 and 0, and number glyph's moves
 };
 

@@ -10,9 +10,9 @@
 namespace numerix {
 
 // Words (current colour).
-void word_glyph_entrer(Canvas& canvas);       // (-10,4)-(37,13), ends (34,13)
-void word_glyph_encore(Canvas& canvas);       // (-12,4)-(36,13), ends (35,7)
-void word_glyph_fin(Canvas& canvas);          // (2,4)-(22,13), ends (22,13)
+void word_glyph_entrer(Canvas& canvas);  // (-10,4)-(37,13), ends (34,13)
+void word_glyph_encore(Canvas& canvas);  // (-12,4)-(36,13), ends (35,7)
+void word_glyph_fin(Canvas& canvas);     // (2,4)-(22,13), ends (22,13)
 // entry: (11,6)-(50,15) ends (47,15); lire: two pixels further right.
 void word_glyph_jouer(Canvas& canvas, LabelRule rule);
 void word_glyph_quitter(Canvas& canvas);      // (14,6)-(67,17), ends (64,15)
@@ -29,9 +29,9 @@ void word_glyph_retour(Canvas& canvas);   // (15,6)-(62,15), ends (59,15)
 void label_glyph(Canvas& canvas, int value, DigitColours colours);
 
 // Icons.
-void question_mark_glyph(Canvas& canvas);  // (-6,0)-(6,21), ends (1,0); current colour
+void question_mark_glyph(Canvas& canvas);               // (-6,0)-(6,21), ends (1,0); current colour
 void right_arrow_glyph(Canvas& canvas, Colour colour);  // (1,0)-(7,6), ends (1,6); keeps colour
 void left_arrow_glyph(Canvas& canvas, Colour colour);   // (0,0)-(6,6), ends (6,6); keeps colour
-void c_label_glyph(Canvas& canvas);                      // (1,3)-(7,9), ends (6,9)
+void c_label_glyph(Canvas& canvas);                     // (1,3)-(7,9), ends (6,9)
 
 }  // namespace numerix

@@ -1,0 +1,206 @@
+// glyph-sheet: every glyph of the toolkit on the background it is used on, enlarged, with its
+// start point framed in light red and its end point in light green, for review.
+//
+//     glyph-sheet sheet.png [scale]      (scale 1 to 8, 4 unless given)
+
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "display/png_file.h"
+#include "toolkit/buttons.h"
+#include "toolkit/digits.h"
+#include "toolkit/glyphs.h"
+#include "toolkit/letters.h"
+#include "toolkit/value_tile.h"
+
+namespace numerix {
+
+namespace {
+
+constexpr Colour start_mark = Colour::light_red;
+constexpr Colour end_mark = Colour::light_green;
+
+// One sample: its cell on the sheet, and a drawing that prepares the glyph's surroundings, leaves
+// the last point at the glyph's start and then draws the glyph.
+struct Sample {
+    int width = 0;
+    int height = 0;
+    std::function<void(Canvas&)> surroundings;
+    std::function<void(Canvas&)> glyph;
+};
+
+struct Marks {
+    Point start;
+    Point end;
+};
+
+Sample on_button(LabelRule rule, ButtonFrame size, ButtonLook look,
+                 std::function<void(Canvas&)> glyph) {
+    return {size.w + 6, size.h + 6,
+            [=](Canvas& canvas) {
+                const Point at = canvas.last_point();
+                raised_button(canvas, rule, {at.x, at.y, size.w, size.h}, look);
+            },
+            std::move(glyph)};
+}
+
+// A glyph on plain ground, its start `offset` into the cell.
+Sample on_ground(int width, int height, Colour ground, Point offset, Colour ink,
+                 std::function<void(Canvas&)> glyph) {
+    return {width, height,
+            [=](Canvas& canvas) {
+                const Point at = canvas.last_point();
+                canvas.filled_box(at, at + Point{width - 2, height - 2}, ground);
+                canvas.plot(at + offset, ground);
+                canvas.set_colour(ink);
+            },
+            std::move(glyph)};
+}
+
+std::vector<Sample> samples() {
+    constexpr ButtonLook entry_look{Colour::dark_grey, Colour::light_grey};
+    constexpr DigitColours digit_colours{};
+    std::vector<Sample> all;
+
+    // entry: word buttons, value buttons, digit keys.
+    for (auto word : {word_glyph_entrer, word_glyph_encore, word_glyph_fin}) {
+        all.push_back(on_button(LabelRule::entry, {0, 0, 80, 25}, entry_look, word));
+    }
+    for (int value : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 75, 100}) {
+        all.push_back(on_button(LabelRule::entry, {0, 0, 46, 24}, entry_look,
+                                [=](Canvas& c) { label_glyph(c, value, digit_colours); }));
+    }
+    for (int digit : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
+        const int width = digit == 0 ? 74 : 24;
+        all.push_back(on_button(LabelRule::entry, {0, 0, width, 24}, entry_look,
+                                [=](Canvas& c) { label_glyph(c, digit, digit_colours); }));
+    }
+    // entry: the panel words and mark, as Escape shows them; digits and tiles.
+    for (auto word : {word_glyph_quitter, word_glyph_fichiers, word_glyph_enregistrer,
+                      word_glyph_sauvegarder}) {
+        all.push_back(on_ground(96, 26, Colour::black, {4, 0}, Colour::cyan, word));
+    }
+    all.push_back(on_ground(60, 26, Colour::black, {0, 0}, Colour::cyan,
+                            [](Canvas& c) { word_glyph_jouer(c, LabelRule::entry); }));
+    all.push_back(on_ground(20, 26, Colour::black, {8, 2}, Colour::cyan, question_mark_glyph));
+    for (int digit = 0; digit <= 9; ++digit) {
+        all.push_back(on_ground(14, 16, Colour::black, {2, 2}, Colour::white,
+                                [=](Canvas& c) { digit_glyph(c, digit, digit_colours); }));
+    }
+    for (int value : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 75, 100}) {
+        all.push_back({48, 29,
+                       [](Canvas& c) {
+                           const Point at = c.last_point();
+                           c.filled_box(at, at + Point{46, 27}, Colour::dark_grey);
+                           c.plot(at + Point{1, 1}, Colour::dark_grey);
+                           value_tile(c);
+                           c.plot(at + Point{1 + 17, 1 + 6}, Colour::blue);
+                       },
+                       [=](Canvas& c) { number_glyph(c, value, digit_colours); }});
+    }
+
+    // lire's buttons.
+    constexpr ButtonLook brown{Colour::brown, Colour::yellow};
+    all.push_back(on_button(LabelRule::lire, {0, 0, 120, 27}, brown, word_glyph_ouvrir));
+    all.push_back(on_button(LabelRule::lire, {0, 0, 120, 27}, brown, word_glyph_effacer));
+    all.push_back(on_button(LabelRule::lire, {0, 0, 100, 30}, {Colour::blue, Colour::cyan},
+                            word_glyph_retour));
+    all.push_back(on_button(LabelRule::lire, {0, 0, 80, 30}, {Colour::blue, Colour::cyan},
+                            [](Canvas& c) { word_glyph_jouer(c, LabelRule::lire); }));
+    all.push_back(on_button(LabelRule::lire, {0, 0, 20, 30}, {Colour::blue, Colour::red},
+                            question_mark_glyph));
+    all.push_back(on_button(LabelRule::lire, {0, 0, 27, 20}, brown, c_label_glyph));
+    all.push_back(on_button(LabelRule::lire, {0, 0, 27, 14}, {Colour::brown, Colour::green},
+                            [](Canvas& c) { right_arrow_glyph(c, Colour::blue); }));
+    all.push_back(on_button(LabelRule::lire, {0, 0, 27, 14}, {Colour::brown, Colour::green},
+                            [](Canvas& c) { left_arrow_glyph(c, Colour::blue); }));
+
+    // The letters alone, their start pixel left to the word that chains them.
+    using namespace letters;
+    for (PixelPath letter :
+         {E, E_narrow, F, J, O, Q, R, S, a, c, d, e, f, g, h, i, n, o, r, s, t, u, v}) {
+        all.push_back(on_ground(16, 18, Colour::dark_grey, {4, 11}, Colour::white,
+                                [letter](Canvas& c) { draw_path(c, letter); }));
+    }
+    return all;
+}
+
+// Lays the samples out in rows on the page and notes where each glyph started and ended.
+std::vector<Marks> draw_samples(Canvas& canvas, const std::vector<Sample>& all) {
+    std::vector<Marks> marks;
+    Point at{2, 2};
+    int row_height = 0;
+    for (const Sample& sample : all) {
+        if (at.x + sample.width > page_width) {
+            at = {2, at.y + row_height};
+            row_height = 0;
+        }
+        canvas.plot(at, Colour::black);
+        sample.surroundings(canvas);
+        const Point start = canvas.last_point();
+        sample.glyph(canvas);
+        marks.push_back({start, canvas.last_point()});
+        at.x += sample.width;
+        row_height = std::max(row_height, sample.height);
+    }
+    return marks;
+}
+
+void frame_cell(std::vector<std::uint8_t>& image, int width, int scale, Point pixel,
+                Colour colour) {
+    for (int i = 0; i < scale; ++i) {
+        for (Point p : {Point{i, 0}, Point{i, scale - 1}, Point{0, i}, Point{scale - 1, i}}) {
+            const Point q{pixel.x * scale + p.x, pixel.y * scale + p.y};
+            image[static_cast<std::size_t>(q.y * width + q.x)] = index_of(colour);
+        }
+    }
+}
+
+int sheet_main(int argc, char** argv) {
+    int scale = 4;
+    if (argc == 3) {
+        const std::string_view text = argv[2];
+        std::from_chars(text.data(), text.data() + text.size(), scale);
+    }
+    if (argc < 2 || argc > 3 || scale < 1 || scale > 8) {
+        std::fprintf(stderr, "usage: glyph-sheet <output.png> [scale 1-8]\n");
+        return 2;
+    }
+    auto page = std::make_unique<PageMemory>();
+    Canvas canvas{*page};
+    canvas.select_graphics_mode();
+    const std::vector<Marks> marks = draw_samples(canvas, samples());
+
+    const int width = page_width * scale;
+    const int height = page_height * scale;
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image[static_cast<std::size_t>(y * width + x)] = page->pixels[y / scale][x / scale];
+        }
+    }
+    if (scale > 2) {
+        for (const Marks& mark : marks) {
+            frame_cell(image, width, scale, mark.start, start_mark);
+            frame_cell(image, width, scale, mark.end, end_mark);
+        }
+    }
+    const Status written = write_indexed_png(argv[1], width, height, image);
+    if (!written) {
+        std::fprintf(stderr, "glyph-sheet: %s\n", written.error().describe().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace numerix
+
+int main(int argc, char** argv) {
+    return numerix::sheet_main(argc, argv);
+}

@@ -1,0 +1,50 @@
+#include "press_tracking.h"
+
+namespace numerix {
+
+namespace {
+
+bool left_down_inside(const MouseReading& mouse, const Rect& hit) {
+    return mouse.left == -1 && hit.contains({mouse.x, mouse.y});
+}
+
+bool released_inside(const MouseReading& mouse, const Rect& hit) {
+    return mouse.left == 0 && hit.contains({mouse.x, mouse.y});
+}
+
+}  // namespace
+
+void redraw_tracked_button(System& system, LabelRule rule, const TrackedButton& button,
+                           bool sunken) {
+    Canvas& canvas = system.screen();
+    hide_pointer(system);
+    if (sunken) {
+        sunken_button(canvas, rule, button.frame, button.sunken_look);
+    } else {
+        raised_button(canvas, rule, button.frame, button.raised_look);
+    }
+    if (button.label) {
+        button.label(canvas);
+    }
+    show_pointer(system);
+}
+
+bool press_tracking(System& system, LabelRule rule, MouseReading& mouse,
+                    const TrackedButton& button) {
+    if (!left_down_inside(mouse, button.hit)) {
+        return false;
+    }
+    redraw_tracked_button(system, rule, button, true);
+    // Only the first reading with the left button up decides: inside acts, outside cancels.
+    do {
+        mouse = mouse_status(system);
+        if (released_inside(mouse, button.hit) &&
+            (!button.extra_condition || button.extra_condition()) && button.action) {
+            button.action();
+        }
+    } while (mouse.left == -1);
+    redraw_tracked_button(system, rule, button, false);
+    return true;
+}
+
+}  // namespace numerix
