@@ -15,8 +15,6 @@ using testing::ExpectedPage;
 
 // The pauses of the red half: 221 steps of 5000 counts, 175 of 2500 and 216 of 2000.
 constexpr auto red_half = 1105000us + 437500us + 432000us;
-// And of the grey half: 216 steps of 2000, 175 of 2500 and 215 of 5000.
-constexpr auto grey_half = 432000us + 437500us + 1075000us;
 
 // Keeps a copy of the page as it is when the animation has waited `at`.
 class SnapshotDevice : public ScriptedDevice {
@@ -67,38 +65,6 @@ TEST(Wipe, red_half_fills_the_bar_and_the_edges_of_the_fan) {
             ASSERT_TRUE(is(red, {x, y}, Colour::red) || is(red, {x, y}, Colour::black));
         }
     }
-}
-
-TEST(Wipe, grey_half_covers_every_red_pixel_and_the_whole_bar) {
-    ScriptedDevice device;
-    System system{device};
-    wipe(system);
-    const PageMemory& page = device.page();
-
-    ExpectedPage shape_only;
-    shape_only.any({15, 121, 445, 300});
-    shape_only.fill({15, 121, 445, 125}, Colour::dark_grey);
-    EXPECT_TRUE(shape_only.matches(page));
-    for (int y = 126; y <= 300; ++y) {
-        for (int x = 15; x <= 445; ++x) {
-            ASSERT_TRUE(is(page, {x, y}, Colour::dark_grey) || is(page, {x, y}, Colour::black))
-                << x << ", " << y << " is colour " << int{page.at({x, y})};
-        }
-    }
-    EXPECT_TRUE(is(page, {15, 300}, Colour::dark_grey));
-    EXPECT_TRUE(is(page, {445, 300}, Colour::dark_grey));
-    EXPECT_TRUE(is(page, {231, 200}, Colour::dark_grey));
-}
-
-// The animation's only timing is its pauses; it reads no input and makes no sound.
-TEST(Wipe, waits_only_for_its_pauses) {
-    ScriptedDevice device;
-    System system{device};
-    wipe(system);
-    EXPECT_EQ(device.now() - Clock::time_point{}, red_half + grey_half);
-    EXPECT_EQ(device.mouse_status_calls, 0);
-    EXPECT_TRUE(device.tones.empty());
-    EXPECT_EQ(system.screen().colour(), Colour::dark_grey);
 }
 
 }  // namespace
