@@ -97,13 +97,31 @@ class BrowserTest : public ::testing::Test {
         }
     }
 
-    // What the text grid shows from (row, column), `length` cells, as UTF-8.
-    std::string text_at(int row, int column, int length) const {
+    // What the text grid shows from (row, column), `length` cells, as UTF-8. A cell whose glyph
+    // has since been painted over (no pixel left in its colour) reads as a blank, as a person
+    // would see it.
+    std::string text_at(int row, int column, int length) {
         std::string cp850;
         for (int i = 0; i < length; ++i) {
-            cp850 += static_cast<char>(device.page().text[row - 1][column - 1 + i].character);
+            const TextCell cell = device.page().text[row - 1][column - 1 + i];
+            cp850 += static_cast<char>(still_visible(row, column + i, cell) ? cell.character : ' ');
         }
         return from_cp850(cp850);
+    }
+
+    bool still_visible(int row, int column, TextCell cell) {
+        if (cell.character == 0 || cell.character == ' ') {
+            return false;
+        }
+        for (int y = 0; y < cell_height; ++y) {
+            for (int x = 0; x < cell_width; ++x) {
+                const Point p{(column - 1) * cell_width + x, (row - 1) * cell_height + y};
+                if (device.page().at(p) == cell.colour) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     // The same, padded with blanks to `cells` cells, for comparing a whole stretch of a row.
@@ -119,7 +137,10 @@ class BrowserTest : public ::testing::Test {
 
     std::uint8_t pixel(Point p) { return device.page().at(p); }
 
+    // Enter between two idle readings, so it runs on its own and not inside the work of a click
+    // queued before it.
     void press_enter() {
+        device.queue_mouse({0, {0, 0}});
         key(key_flag::num_lock, scan_code::enter);
         device.queue_mouse({0, {0, 0}});
     }

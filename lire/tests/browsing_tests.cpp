@@ -24,7 +24,7 @@ TEST_F(BrowserTest, next_and_previous_wrap_around_and_show_zero_without_records)
         {{}, 0, previous, 0, "fichier n° 0  "},
     };
     for (const StepCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.records.size() << " records, from " << c.current);
+        SCOPED_TRACE(::testing::Message() << c.records.size() << " records, from " << c.current);
         std::vector<Record> records;
         for (int number : c.records) {
             records.push_back(sample_record(number));

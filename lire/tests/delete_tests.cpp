@@ -49,10 +49,9 @@ TEST_F(BrowserTest, showing_a_deleted_number_reports_it_with_the_tone_every_time
     start();
     browser.current_number = 3;
     click(effacer_point);
-    key(key_flag::num_lock, scan_code::enter);
     device.queue_mouse({0, {0, 0}});
-    key(key_flag::num_lock, scan_code::enter);
-    device.queue_mouse({0, {0, 0}});
+    press_enter();
+    press_enter();
     EXPECT_FALSE(poll());
 
     EXPECT_TRUE(runs.empty());

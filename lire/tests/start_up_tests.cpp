@@ -72,7 +72,7 @@ TEST_F(BrowserTest, trapped_keys_fire_only_on_their_exact_keyboard_state) {
     write_data(sample_records({1, 2, 3, 4, 5, 6, 7}));
     start();
     for (const KeyCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.flags) << " " << int(c.scan));
+        SCOPED_TRACE(::testing::Message() << int(c.flags) << " " << int(c.scan));
         browser.current_number = 3;
         key(c.flags, c.scan);
         device.queue_mouse({0, {0, 0}});
@@ -91,7 +91,7 @@ TEST_F(BrowserTest, enter_and_escape_are_silenced_by_caps_lock_while_f1_still_wo
     EXPECT_TRUE(runs.empty());
     EXPECT_FALSE(browser.exit_flag);
 
-    key(key_flag::num_lock, scan_code::enter);
+    press_enter();
     key(key_flag::caps_lock, scan_code::f1);
     device.queue_mouse({0, {0, 0}});
     poll();
