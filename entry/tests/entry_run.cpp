@@ -141,8 +141,9 @@ std::unique_ptr<PageMemory> blank_page() {
     return same_region(run, *expected, tile);
 }
 
-::testing::AssertionResult glyph_in_colour(EntryRun& run, const std::function<void(Canvas&)>& glyph,
-                                           Point start, Colour colour) {
+::testing::AssertionResult glyph_in_colour(const PageMemory& page,
+                                           const std::function<void(Canvas&)>& glyph, Point start,
+                                           Colour colour) {
     auto path = blank_page();
     Canvas canvas{*path};
     // The start pixel is the caller's move, not part of the glyph.
@@ -152,14 +153,29 @@ std::unique_ptr<PageMemory> blank_page() {
     for (int y = 0; y < page_height; ++y) {
         for (int x = 0; x < page_width; ++x) {
             if (path->at({x, y}) == index_of(Colour::white) &&
-                run.pixel({x, y}) != index_of(colour)) {
+                page.at({x, y}) != index_of(colour)) {
                 return ::testing::AssertionFailure()
-                       << "pixel (" << x << ", " << y << ") is " << run.pixel({x, y})
+                       << "pixel (" << x << ", " << y << ") is " << int{page.at({x, y})}
                        << ", expected " << int{index_of(colour)};
             }
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+std::string appended_lines(std::array<int, 3> digits, std::array<int, 6> values, int number) {
+    const std::string zone_gap(11, ' ');
+    auto padded = [](int n) { return " " + std::to_string(n) + " "; };
+    std::string text =
+        padded(digits[0]) + zone_gap + padded(digits[1]) + zone_gap + padded(digits[2]) + "\r\n";
+    for (const int value : values) {
+        text += padded(value) + "\r\n";
+    }
+    // Values 7 to 11, then the fifteen table numbers, one a line.
+    for (int i = 0; i < 5 + 15; ++i) {
+        text += " 0 \r\n";
+    }
+    return text + padded(number) + "\r\n";
 }
 
 }  // namespace numerix::testing

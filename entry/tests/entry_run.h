@@ -66,7 +66,11 @@ class EntryRun {
 // Value slot `slot` shows a value tile with `value` on it, or the panel's face colour.
 ::testing::AssertionResult value_slot_shows(EntryRun& run, int slot, std::optional<int> value);
 // Every pixel of `glyph` drawn from `start` is `colour` on the page.
-::testing::AssertionResult glyph_in_colour(EntryRun& run, const std::function<void(Canvas&)>& glyph,
-                                           Point start, Colour colour);
+::testing::AssertionResult glyph_in_colour(const PageMemory& page,
+                                           const std::function<void(Canvas&)>& glyph, Point start,
+                                           Colour colour);
+
+// The lines of one Record as entry appends it to "chi.dat", written out by hand.
+std::string appended_lines(std::array<int, 3> digits, std::array<int, 6> values, int number);
 
 }  // namespace numerix::testing

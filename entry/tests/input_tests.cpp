@@ -236,7 +236,7 @@ TEST(EntrerButton, is_white_only_with_six_values_and_three_typed_digits) {
         c.script(run);
         ASSERT_EQ(run.run(), Outcome::script_ran_out);
         EXPECT_EQ(run.state.entrer_enabled, c.enabled);
-        EXPECT_TRUE(glyph_in_colour(run, word_glyph_entrer, {128, 350},
+        EXPECT_TRUE(glyph_in_colour(run.device.page(), word_glyph_entrer, {128, 350},
                                     c.enabled ? Colour::white : Colour::light_grey));
     }
 }

@@ -26,21 +26,6 @@ Record record_of(std::array<int, 3> digits, std::array<int, 6> values, int numbe
     return record;
 }
 
-// The lines of one Record as entry appends them, written out by hand.
-std::string appended_lines(std::array<int, 3> digits, std::array<int, 6> values, int number) {
-    const std::string zone_gap(11, ' ');
-    auto padded = [](int n) { return " " + std::to_string(n) + " "; };
-    std::string text =
-        padded(digits[0]) + zone_gap + padded(digits[1]) + zone_gap + padded(digits[2]) + "\r\n";
-    for (const int value : values) {
-        text += padded(value) + "\r\n";
-    }
-    for (int i = 0; i < 5 + 15; ++i) {
-        text += " 0 \r\n";
-    }
-    return text + padded(number) + "\r\n";
-}
-
 TEST(Save, the_first_save_after_initdata_is_record_1_appended_in_full) {
     EntryRun run;
     const std::string placeholder = run.folder.read("chi.dat");

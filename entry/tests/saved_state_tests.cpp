@@ -34,9 +34,10 @@ TEST(SavedState, shows_encore_and_fin_white_and_ignores_entrer_and_the_enter_key
     ASSERT_EQ(run.run(), Outcome::script_ran_out);
 
     EXPECT_EQ(records_saved(run), 1u);
-    EXPECT_TRUE(glyph_in_colour(run, word_glyph_entrer, {128, 350}, Colour::light_grey));
-    EXPECT_TRUE(glyph_in_colour(run, word_glyph_encore, {218, 350}, Colour::white));
-    EXPECT_TRUE(glyph_in_colour(run, word_glyph_fin, {308, 350}, Colour::white));
+    EXPECT_TRUE(
+        glyph_in_colour(run.device.page(), word_glyph_entrer, {128, 350}, Colour::light_grey));
+    EXPECT_TRUE(glyph_in_colour(run.device.page(), word_glyph_encore, {218, 350}, Colour::white));
+    EXPECT_TRUE(glyph_in_colour(run.device.page(), word_glyph_fin, {308, 350}, Colour::white));
 }
 
 TEST(SavedState, encore_starts_an_empty_entry_that_keeps_digits_2_and_3) {
@@ -58,7 +59,7 @@ TEST(SavedState, encore_starts_an_empty_entry_that_keeps_digits_2_and_3) {
     for (const auto& [start, word] :
          {Word{{128, 350}, word_glyph_entrer}, Word{{218, 350}, word_glyph_encore},
           Word{{308, 350}, word_glyph_fin}}) {
-        EXPECT_TRUE(glyph_in_colour(run, word, start, Colour::light_grey));
+        EXPECT_TRUE(glyph_in_colour(run.device.page(), word, start, Colour::light_grey));
     }
     // The message box is black again inside the frame the save drew.
     EXPECT_EQ(run.pixel({520, 330}), index_of(Colour::black));
@@ -125,12 +126,17 @@ TEST(ProgramEnd, escape_and_fin_end_with_the_four_panel_words_cyan_and_the_scree
         ASSERT_EQ(run.run(), Outcome::program_ended);
 
         EXPECT_EQ(records_saved(run), c.records);
-        EXPECT_TRUE(glyph_in_colour(run, jouer, {500, 44}, Colour::cyan));
-        EXPECT_TRUE(glyph_in_colour(run, word_glyph_quitter, {500, 74}, Colour::cyan));
-        EXPECT_TRUE(glyph_in_colour(run, word_glyph_fichiers, {500, 104}, Colour::cyan));
-        EXPECT_TRUE(glyph_in_colour(run, word_glyph_enregistrer, {500, 134}, Colour::cyan));
-        EXPECT_TRUE(glyph_in_colour(run, word_glyph_sauvegarder, {500, 194}, Colour::dark_grey));
-        EXPECT_TRUE(glyph_in_colour(run, question_mark_glyph, {580, 44}, Colour::dark_grey));
+        EXPECT_TRUE(glyph_in_colour(run.device.page(), jouer, {500, 44}, Colour::cyan));
+        EXPECT_TRUE(
+            glyph_in_colour(run.device.page(), word_glyph_quitter, {500, 74}, Colour::cyan));
+        EXPECT_TRUE(
+            glyph_in_colour(run.device.page(), word_glyph_fichiers, {500, 104}, Colour::cyan));
+        EXPECT_TRUE(
+            glyph_in_colour(run.device.page(), word_glyph_enregistrer, {500, 134}, Colour::cyan));
+        EXPECT_TRUE(glyph_in_colour(run.device.page(), word_glyph_sauvegarder, {500, 194},
+                                    Colour::dark_grey));
+        EXPECT_TRUE(
+            glyph_in_colour(run.device.page(), question_mark_glyph, {580, 44}, Colour::dark_grey));
         EXPECT_TRUE(value_slot_shows(run, 6, 6)) << "the screen is not cleared";
         EXPECT_EQ(run.device.pointer_counter, -1) << "the pointer is hidden";
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entry_run.h"
+#include "reference_picture.h"
 #include "testing/picture.h"
 #include "toolkit/glyphs.h"
 
@@ -15,8 +16,10 @@ TEST(StartUpScreen, the_panel_words_are_dark_grey_with_a_blue_dot_at_each_anchor
     for (const Point anchor : {Point{500, 44}, {500, 74}, {500, 104}, {500, 134}, {500, 194}}) {
         EXPECT_EQ(run.pixel(anchor), index_of(Colour::blue)) << anchor.x << ", " << anchor.y;
     }
-    EXPECT_TRUE(glyph_in_colour(run, word_glyph_enregistrer, {500, 134}, Colour::dark_grey));
-    EXPECT_TRUE(glyph_in_colour(run, question_mark_glyph, {580, 44}, Colour::dark_grey));
+    EXPECT_TRUE(
+        glyph_in_colour(run.device.page(), word_glyph_enregistrer, {500, 134}, Colour::dark_grey));
+    EXPECT_TRUE(
+        glyph_in_colour(run.device.page(), question_mark_glyph, {580, 44}, Colour::dark_grey));
 }
 
 TEST(StartUpScreen, the_value_slots_are_not_drawn_until_a_value_is_placed) {
@@ -39,6 +42,16 @@ TEST(StartUpScreen, the_digit_display_is_outlined_in_brown_around_three_black_ce
         8600000000000000000006000
         8600000000000000000006000
     )"));
+}
+
+TEST(StartUpScreen, is_the_screen_kept_beside_the_tests) {
+    EntryRun run;
+    ASSERT_EQ(run.run(), Outcome::script_ran_out);
+    const auto kept = read_page_png(std::filesystem::path{NUMERIX_SOURCE_DIR} /
+                                    "entry/tests/start_up_screen.png");
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(
+        page_matches(page_pixels(run.device.page()), *kept, "entry-start-up-in-process.png"));
 }
 
 }  // namespace
