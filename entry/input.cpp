@@ -146,12 +146,15 @@ void clear_value_slots(System& system, EntryState& state) {
     } while (state.mouse.right == -1);
 }
 
-// "Entrer" is usable, and white, while six values and three typed digits are present.
+// "Entrer" is usable, and white, while six values and three typed digits are present. The word
+// is drawn white when it becomes usable: it stays white until a clear greys it, which also
+// makes it unusable, so drawing it again on every pass would only keep the display busy.
 void enable_entrer(System& system, EntryState& state) {
     const bool three_digits = std::all_of(state.cell_filled.begin(), state.cell_filled.end(),
                                           [](bool filled) { return filled; });
+    const bool was_enabled = state.entrer_enabled;
     state.entrer_enabled = six_values_placed(state) && three_digits;
-    if (state.entrer_enabled) {
+    if (state.entrer_enabled && !was_enabled) {
         recolour_word(system.screen(), Role::entrer_button, Colour::white);
     }
 }
