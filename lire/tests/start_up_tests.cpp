@@ -102,3 +102,51 @@ TEST_F(BrowserTest, enter_and_escape_are_silenced_by_caps_lock_while_f1_still_wo
 
 }  // namespace
 }  // namespace numerix
+
+namespace numerix {
+namespace {
+
+struct PixelCase {
+    Point p;
+    Colour colour;
+};
+
+TEST_F(BrowserTest, start_up_screen_draws_its_panels_and_number_display_frame_in_order) {
+    write_data(sample_records({1}));
+    start();
+    const PixelCase cases[] = {
+        {{24, 100}, Colour::dark_grey},
+        {{436, 440}, Colour::dark_grey},
+        {{23, 100}, Colour::black},
+        {{460, 38}, Colour::dark_grey},
+        {{616, 257}, Colour::dark_grey},
+        {{617, 257}, Colour::black},
+        // The message panel covers its outline's top edge but for the two end pixels.
+        {{456, 267}, Colour::dark_grey},
+        {{620, 267}, Colour::dark_grey},
+        {{457, 267}, Colour::black},
+        {{619, 267}, Colour::black},
+        {{500, 421}, Colour::dark_grey},
+        {{456, 300}, Colour::dark_grey},
+        {{457, 266}, Colour::black},
+        {{456, 266}, Colour::black},
+        // The number display: grey, black, three brown rings, the black inside.
+        {{209, 347}, Colour::light_grey},
+        {{300, 347}, Colour::light_grey},
+        {{210, 348}, Colour::black},
+        {{371, 401}, Colour::black},
+        {{211, 349}, Colour::brown},
+        {{212, 350}, Colour::brown},
+        {{213, 351}, Colour::brown},
+        {{370, 400}, Colour::brown},
+        {{214, 352}, Colour::black},
+        {{367, 397}, Colour::black},
+        {{209, 402}, Colour::dark_grey},
+    };
+    for (const PixelCase& c : cases) {
+        EXPECT_EQ(int(pixel(c.p)), int(index_of(c.colour))) << c.p.x << "," << c.p.y;
+    }
+}
+
+}  // namespace
+}  // namespace numerix
