@@ -51,6 +51,7 @@ TEST_F(BrowserTest, start_up_leaves_jouer_and_the_question_mark_unusable_and_the
 
 TEST_F(BrowserTest, a_missing_record_file_stops_the_program_with_a_report) {
     EXPECT_THROW(start(), ProgramFailure);
+    EXPECT_NE(text_at(30, 1, 80).find("chi.dat"), std::string::npos) << text_at(30, 1, 80);
 }
 
 struct KeyCase {
