@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,10 @@ constexpr std::array<ScreenCase, 4> screen_cases = {{
     {"wipe", wipe, check_wipe_end_picture, Colour::dark_grey,
      std::chrono::microseconds{2180000 + 875000 + 864000}},
 }};
+
+inline void PrintTo(const ScreenCase& screen, std::ostream* out) {
+    *out << screen.program;
+}
 
 inline std::string screen_case_name(const ::testing::TestParamInfo<ScreenCase>& info) {
     return info.param.program;
