@@ -10,7 +10,8 @@ namespace numerix {
 
 namespace {
 
-// Nine columns by twelve rows (the 4 ten), from the top-left corner to the bottom-right one.
+// Nine columns by twelve rows (the 4 ten), from the top-left corner to the bottom-right one. No
+// digit plots its start: in a chain of digits that pixel is the move's.
 constexpr std::array<PixelPath, 10> digit_paths{
     glyph_path<R"(
 s..###...
@@ -78,7 +79,7 @@ s.....##..
 ......##..
 ......##.E)">,
     glyph_path<R"(
-S########
+s########
 ##.......
 ##.......
 ##.......
@@ -104,7 +105,7 @@ s..#####.
 .##...##.
 ..#####.E)">,
     glyph_path<R"(
-S########
+s########
 ##.....##
 ......##.
 ......##.

@@ -235,7 +235,7 @@ inline constexpr PixelPath u = glyph_path<R"(
 .s##.##)">;
 
 inline constexpr PixelPath v = glyph_path<R"(
-s##.###
+S##.###
 .##..#.
 .##..#.
 ..##.#.
