@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "cp850.h"
 #include "font.h"
@@ -162,14 +163,32 @@ void Canvas::circle(Point centre, int radius) {
 // about both axes and both diagonals and reaches exactly `radius` on the axes.
 void Canvas::circle(Point centre, int radius, Colour colour) {
     service();
-    if (radius >= 0) {
+    const long r = radius;
+    const bool meets_page = centre.x + r >= 0 && centre.x - r < page_width && centre.y + r >= 0 &&
+                            centre.y - r < page_height;
+    if (radius >= 0 && meets_page) {
+        // Once y passes the farthest page edge, all eight mirrors are off the page.
+        const long reach = std::max({std::labs(centre.x), std::labs(page_width - 1L - centre.x),
+                                     std::labs(centre.y), std::labs(page_height - 1L - centre.y)});
         int x = radius;
         int y = 0;
-        long error = 1 - long{radius};
-        while (x >= y) {
-            for (const Point p : {Point{x, y}, Point{y, x}, Point{-y, x}, Point{-x, y},
-                                  Point{-x, -y}, Point{-y, -x}, Point{y, -x}, Point{x, -y}}) {
-                paint(centre + p, colour);
+        long error = 1 - r;
+        while (x >= y && y <= reach) {
+            const long a = x;
+            const long b = y;
+            for (const auto& [dx, dy] : {std::pair{a, b},
+                                         {b, a},
+                                         {-b, a},
+                                         {-a, b},
+                                         {-a, -b},
+                                         {-b, -a},
+                                         {b, -a},
+                                         {a, -b}}) {
+                const long px = centre.x + dx;
+                const long py = centre.y + dy;
+                if (px >= 0 && px < page_width && py >= 0 && py < page_height) {
+                    page_.pixels[py][px] = index_of(colour);
+                }
             }
             ++y;
             if (error < 0) {

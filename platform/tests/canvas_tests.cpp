@@ -89,7 +89,7 @@ TEST_F(CanvasTest, shapes_are_clipped_at_every_edge_of_the_page) {
     )"));
 }
 
-TEST_F(CanvasTest, lines_far_off_the_page_or_of_extreme_length_are_safe) {
+TEST_F(CanvasTest, lines_and_circles_far_off_the_page_or_of_extreme_size_are_safe) {
     canvas.line({INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, Colour::white);
     canvas.line({INT_MIN, 5}, {INT_MAX, 5}, Colour::red);
     canvas.line({-100000, -5}, {100000, -5}, Colour::red);
@@ -98,6 +98,11 @@ TEST_F(CanvasTest, lines_far_off_the_page_or_of_extreme_length_are_safe) {
     EXPECT_EQ(page->at({0, 5}), 4);
     EXPECT_EQ(page->at({639, 5}), 4);
     EXPECT_EQ(canvas.last_point(), (Point{100000, -5}));
+
+    canvas.select_graphics_mode();
+    canvas.circle({320, 240}, INT_MAX, Colour::white);
+    canvas.circle({INT_MIN, INT_MAX}, INT_MAX, Colour::white);
+    EXPECT_EQ(page->at({320, 240}), 0);
 }
 
 TEST_F(CanvasTest, a_line_is_the_nearest_pixels_to_the_true_line) {
