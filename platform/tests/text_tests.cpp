@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -71,11 +72,17 @@ TEST_F(TextTest, accented_french_words_use_the_code_page_glyphs) {
         EXPECT_TRUE(cell_shows(10, column, page->text[9][column - 1].character, 10)) << column;
         EXPECT_TRUE(cell_shows(11, column, page->text[10][column - 1].character, 10)) << column;
     }
-    // The accented glyphs are real glyphs, not the stand-in for a missing character.
-    EXPECT_NE(font_glyphs[0x82], font_glyphs['e']);
-    EXPECT_NE(font_glyphs[0x82], font_glyphs['?']);
-    EXPECT_NE(font_glyphs[0xF8], font_glyphs['?']);
-    EXPECT_NE(font_glyphs[0xF8], Glyph{});
+    // The table holds the right glyphs: "é" is the "e" with an accent above it (not "è"), "°"
+    // a small ring at the top of its cell.
+    const Glyph& e_acute = font_glyphs[0x82];
+    const Glyph& e = font_glyphs['e'];
+    EXPECT_TRUE(std::equal(e_acute.begin() + 5, e_acute.end(), e.begin() + 5));
+    EXPECT_FALSE(std::equal(e_acute.begin(), e_acute.begin() + 5, e.begin()));
+    EXPECT_NE(e_acute, font_glyphs[0x8A]);
+    const Glyph& degree = font_glyphs[0xF8];
+    EXPECT_NE(degree, font_glyphs['?']);
+    EXPECT_NE(std::count(degree.begin(), degree.begin() + 6, 0), 6);
+    EXPECT_EQ(std::count(degree.begin() + 6, degree.end(), 0), cell_height - 6);
 }
 
 TEST_F(TextTest, numbers_print_in_padded_form_and_right_aligned_in_three_columns) {
