@@ -17,7 +17,7 @@ __extension__ using Wide = __int128;
 // The offset along the minor axis of step `i` of a line that moves `minor` along its minor axis
 // while it takes `major` steps: the pixel nearest the true line, halves rounded up.
 Wide minor_offset(Wide i, Wide minor, Wide major) {
-    return ((2 * i * minor + major) / (2 * major));
+    return (2 * i * minor + major) / (2 * major);
 }
 
 // The pixels depend only on the pair of end points, not on their order: the line is always

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,11 +23,15 @@ namespace {
 
 constexpr double ticks_per_second = 18.2;
 
+// A wait of `value` seconds; nothing for a negative or undefined one, and bounded so the clock
+// arithmetic cannot overflow.
 Clock::duration seconds(double value) {
+    constexpr double longest = 1e9;
     if (!(value > 0)) {
         return Clock::duration::zero();
     }
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(value));
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::min(value, longest)));
 }
 
 std::string program_name() {
