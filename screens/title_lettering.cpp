@@ -252,17 +252,17 @@ constexpr Walk title_walk() {
     return walk;
 }
 
-constexpr Walk walk = title_walk();
+constexpr Walk title_path = title_walk();
 
-static_assert(walk.points[0] == Point{0, 0}, "the start pixel is the top-left corner");
-static_assert(walk.points[static_cast<std::size_t>(walk.count - 1)] ==
+static_assert(title_path.points[0] == Point{0, 0}, "the start pixel is the top-left corner");
+static_assert(title_path.points[static_cast<std::size_t>(title_path.count - 1)] ==
                   Point{title_width - 1, title_height - 1},
               "the path ends on the bottom-right corner");
 
 constexpr auto steps = [] {
-    std::array<TitleStep, static_cast<std::size_t>(walk.count - 1)> result{};
+    std::array<TitleStep, static_cast<std::size_t>(title_path.count - 1)> result{};
     for (std::size_t i = 0; i < result.size(); ++i) {
-        const Point step = walk.points[i + 1] - walk.points[i];
+        const Point step = title_path.points[i + 1] - title_path.points[i];
         result[i] = {static_cast<std::int8_t>(step.x), static_cast<std::int8_t>(step.y)};
     }
     return result;
