@@ -176,9 +176,15 @@ void input_pass(System& system, EntryState& state) {
 }
 
 void input_loop(System& system, EntryState& state) {
-    do {
+    for (;;) {
         input_pass(system, state);
-    } while (!state.done);
+        if (state.done && six_values_placed(state)) {
+            return;
+        }
+        // An Enter that came while a slot was being cleared in the same pass would save a draw
+        // with an empty slot: it counts for no more than an Enter with five values.
+        state.done = false;
+    }
 }
 
 void enter_handler(EntryState& state) {

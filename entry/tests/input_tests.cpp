@@ -241,6 +241,26 @@ TEST(EntrerButton, is_white_only_with_six_values_and_three_typed_digits) {
     }
 }
 
+TEST(EntrerButton, once_white_is_not_drawn_again_while_nothing_happens) {
+    EntryRun run;
+    run.pick_values({1, 2, 3, 4, 5, 6});
+    run.type_digits({4, 5, 6});
+    run.rest();
+    std::uint32_t generation = 0;
+    int idle_passes = 0;
+    run.device.on_exhausted = [&] {
+        if (idle_passes == 0) {
+            generation = run.device.page().generation.load();
+        }
+        if (++idle_passes == 20) {
+            throw ScriptExhausted{};
+        }
+    };
+    ASSERT_EQ(run.run(), Outcome::script_ran_out);
+    EXPECT_EQ(run.device.page().generation.load(), generation) << "the page changed while idle";
+    EXPECT_TRUE(glyph_in_colour(run.device.page(), word_glyph_entrer, {128, 350}, Colour::white));
+}
+
 TEST(EntrerButton, does_nothing_while_greyed) {
     EntryRun run;
     run.pick_values({1, 2, 3, 4, 5, 6});

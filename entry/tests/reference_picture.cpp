@@ -64,12 +64,15 @@ std::span<const std::uint8_t> page_pixels(const PageMemory& page) {
     if (wrong == 0) {
         return ::testing::AssertionSuccess();
     }
-    const Status written = write_indexed_png(failure_file, page_width, page_height, pixels);
+    std::error_code ignored;
+    std::filesystem::create_directories("picture-failures", ignored);
+    const auto written_file = std::filesystem::path{"picture-failures"} / failure_file;
+    const Status written = write_indexed_png(written_file, page_width, page_height, pixels);
     return ::testing::AssertionFailure()
            << wrong << " pixels differ; the first at (" << first % page_width << ", "
            << first / page_width << ") is " << int{pixels[first]} << ", expected "
            << int{reference[first]}
-           << (written.ok() ? "; the page is in " + failure_file.string() : std::string{});
+           << (written.ok() ? "; the page is in " + written_file.string() : std::string{});
 }
 
 }  // namespace numerix::testing

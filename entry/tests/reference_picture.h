@@ -21,7 +21,8 @@ std::optional<std::vector<std::uint8_t>> read_page_png(const std::filesystem::pa
 std::span<const std::uint8_t> page_pixels(const PageMemory& page);
 
 // Every pixel of a whole page against `reference`; on a mismatch names the first wrong pixel and
-// the number of wrong ones, and writes the page as the PNG `failure_file` for a look.
+// the number of wrong ones, and writes the page as the PNG `failure_file` in picture-failures/ of
+// the current folder for a look.
 ::testing::AssertionResult page_matches(std::span<const std::uint8_t> pixels,
                                         std::span<const std::uint8_t> reference,
                                         const std::filesystem::path& failure_file);

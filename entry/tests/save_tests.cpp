@@ -88,6 +88,19 @@ TEST(Save, enter_with_fewer_than_six_values_does_nothing) {
     EXPECT_EQ(saved_records(run).size(), 1u);
 }
 
+TEST(Save, enter_while_a_slot_is_being_cleared_saves_nothing) {
+    EntryRun run;
+    run.pick_values({10, 9, 8, 7, 6, 5});
+    run.device.queue_mouse({mouse_button::right, value_slot_point(2)});
+    run.key(enter_key);  // comes while the right button is still down over the band
+    run.device.queue_mouse({0, value_slot_point(2)});
+    run.rest();
+    ASSERT_EQ(run.run(), Outcome::script_ran_out);
+    EXPECT_EQ(run.state.values[2], 0);
+    EXPECT_FALSE(run.state.done);
+    EXPECT_EQ(saved_records(run).size(), 1u);
+}
+
 std::string records_file(const std::vector<int>& numbers) {
     std::string text = record_text(Record{}, Layout::a);
     for (const int number : numbers) {
