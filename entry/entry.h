@@ -27,9 +27,8 @@ void start_up(System& system);
 // button raised, the traps enabled, the pointer shown.
 void screen_setup(System& system, EntryState& state);
 
-// Passes of the input loop until done is set.
+// Passes of the input loop until an accepted entry is ready to be saved.
 void input_loop(System& system, EntryState& state);
-void input_pass(System& system, EntryState& state);
 
 // Keys 16 and 17 and the "Entrer" button: accepts the entry once six values are placed.
 void enter_handler(EntryState& state);

@@ -1,5 +1,5 @@
 #pragma once
-// The entry state: everything entry keeps between the steps of its screen, its input loop and
+// The entry state: everything entry keeps between the drawing of its screen, its input loop and
 // its save. One EntryState lives for the whole run of the program; the trap handlers share it
 // with the main flow.
 

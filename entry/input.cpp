@@ -46,7 +46,7 @@ void track(System& system, EntryState& state, const LayoutElement& element,
                    tracked_button(element, state.colours, std::move(action)));
 }
 
-// Steps 2 and 3: the value buttons, then the digit keys, in the order of the layout.
+// The value buttons, then the digit keys, in the order of the layout.
 void track_value_buttons_and_digit_keys(System& system, EntryState& state) {
     for (const LayoutElement& element : layout) {
         if (element.role == Role::value_button) {
@@ -159,8 +159,8 @@ void enable_entrer(System& system, EntryState& state) {
     }
 }
 
-}  // namespace
-
+// One pass: read the mouse once, try every button against that reading, then act on what it
+// left to do.
 void input_pass(System& system, EntryState& state) {
     state.mouse = mouse_status(system);
     track_value_buttons_and_digit_keys(system, state);
@@ -174,6 +174,8 @@ void input_pass(System& system, EntryState& state) {
               [&state] { enter_handler(state); });
     }
 }
+
+}  // namespace
 
 void input_loop(System& system, EntryState& state) {
     for (;;) {

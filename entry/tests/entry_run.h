@@ -16,7 +16,7 @@
 
 namespace numerix::testing {
 
-// Where the Parts put the buttons, as a person aims at them.
+// Where the buttons are, as a person aims at them.
 Point value_button_point(int value);
 Point digit_key_point(int digit);
 inline constexpr Point entrer_point{140, 358};

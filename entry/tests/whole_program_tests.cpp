@@ -13,9 +13,9 @@
 namespace numerix::testing {
 namespace {
 
-// Where the start-up screen is kept. To make it anew after a deliberate change of the screen:
-// run entry on a headless display, `numerix-ctl shot entry/tests/start_up_screen.png`, and look
-// at it before committing.
+// Where the start-up screen is kept. After a deliberate change of the screen or of a glyph, a
+// failing comparison leaves the new screen in picture-failures/ of the test's folder: look at it,
+// then copy it here.
 const std::filesystem::path start_up_screen =
     std::filesystem::path{NUMERIX_SOURCE_DIR} / "entry/tests/start_up_screen.png";
 
