@@ -46,11 +46,9 @@ Result<std::vector<int>> read_free_numbers(const path& folder) {
     }
     std::vector<int> numbers;
     do {
-        Result<std::vector<int>> number = reader->read_unit(1, "number");
-        if (!number) {
-            return number.error();
-        }
-        numbers.push_back(number->front());
+        int number = 0;
+        NUMERIX_TRY(reader->read_unit({&number, 1}, "number"));
+        numbers.push_back(number);
     } while (!reader->at_end());
     return numbers;
 }
@@ -128,11 +126,9 @@ Result<OpenRecord> read_open_record_from(const path& folder) {
     if (!reader) {
         return reader.error();
     }
-    Result<std::vector<int>> numbers = reader->read_unit(2, "pair of numbers");
-    if (!numbers) {
-        return numbers.error();
-    }
-    return OpenRecord{(*numbers)[0], (*numbers)[1]};
+    std::array<int, 2> numbers;
+    NUMERIX_TRY(reader->read_unit(numbers, "pair of numbers"));
+    return OpenRecord{numbers[0], numbers[1]};
 }
 
 Result<FolderLock> lock_for_change(const path& folder) {
@@ -325,11 +321,9 @@ Result<HandOver> DataSet::read_hand_over() {
     if (!reader) {
         return reader.error();
     }
-    Result<std::vector<int>> numbers = reader->read_unit(31, "hand-over");
-    if (!numbers) {
-        return numbers.error();
-    }
-    auto next = numbers->begin();
+    std::array<int, 31> numbers;
+    NUMERIX_TRY(reader->read_unit(numbers, "hand-over"));
+    auto next = numbers.begin();
     HandOver hand_over;
     for (int& value : hand_over.record.values) {
         value = *next++;

@@ -19,7 +19,7 @@ void zoned_line(LineWriter& line, const std::array<int, count>& numbers) {
 }  // namespace
 
 std::string record_text(const Record& record, Layout layout) {
-    LineWriter lines;
+    LineWriter lines(512);
     zoned_line(lines, record.digits);
     for (int value : record.values) {
         lines.padded(value).end_line();
@@ -38,11 +38,9 @@ std::string record_text(const Record& record, Layout layout) {
 }
 
 Result<Record> read_record(NumberReader& reader) {
-    Result<std::vector<int>> numbers = reader.read_unit(30, "record");
-    if (!numbers) {
-        return numbers.error();
-    }
-    auto next = numbers->begin();
+    std::array<int, 30> numbers;
+    NUMERIX_TRY(reader.read_unit(numbers, "record"));
+    auto next = numbers.begin();
     Record record;
     for (int& digit : record.digits) {
         digit = *next++;

@@ -1,9 +1,13 @@
 #include "number_text.h"
 
+#include <charconv>
+
 namespace numerix {
 
 std::string padded_form(long number) {
-    return (number < 0 ? "" : " ") + std::to_string(number) + " ";
+    std::string text(number < 0 ? "" : " ");
+    text.append(std::to_string(number)).append(" ");
+    return text;
 }
 
 std::string compact_form(long number) {

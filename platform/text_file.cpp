@@ -1,11 +1,11 @@
 #include "text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -47,7 +47,12 @@ Result<NumberReader> NumberReader::open(const std::filesystem::path& path) {
     if (fd < 0) {
         return system_error(path, "cannot open");
     }
+    // The whole file in one piece, read straight into the text.
     std::string text;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+        text.reserve(static_cast<std::size_t>(status.st_size));
+    }
     char buffer[16384];
     for (;;) {
         ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -82,56 +87,66 @@ void NumberReader::skip_separators() {
     }
 }
 
+std::string NumberReader::describe_token(std::size_t start) const {
+    return std::string("\"")
+        .append(text_, start, position_ - start)
+        .append("\" on line ")
+        .append(std::to_string(line_));
+}
+
 Result<int> NumberReader::read_number() {
     if (at_end()) {
         return FileError{file_name_, "cannot read", "no number left: the file ends here"};
     }
+    // One pass over the token: its digits, whether anything else is in it, and its value
+    // while that can still fit.
     std::size_t start = position_;
-    while (position_ < text_.size() && !is_separator(text_[position_])) {
+    bool negative = text_[position_] == '-';
+    if (negative || text_[position_] == '+') {
         ++position_;
     }
-    std::string_view token(text_.data() + start, position_ - start);
-    std::string_view digits = token;
-    bool negative = !digits.empty() && digits.front() == '-';
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
-        digits.remove_prefix(1);
-    }
-    auto where = [&] { return "\"" + std::string(token) + "\" on line " + std::to_string(line_); };
-    bool all_digits = !digits.empty() && std::all_of(digits.begin(), digits.end(),
-                                                     [](char c) { return c >= '0' && c <= '9'; });
-    if (!all_digits) {
-        return FileError{file_name_, "cannot read", where() + " is not a whole number"};
-    }
+    constexpr long long limit = -static_cast<long long>(std::numeric_limits<int>::min());
     long long magnitude = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    bool digits = false;
+    bool whole = true;
+    for (; position_ < text_.size() && !is_separator(text_[position_]); ++position_) {
+        char c = text_[position_];
+        if (c < '0' || c > '9') {
+            whole = false;
+        } else {
+            digits = true;
+            magnitude = std::min(magnitude * 10 + (c - '0'), limit + 1);
+        }
+    }
+    if (!digits || !whole) {
+        return FileError{file_name_, "cannot read",
+                         describe_token(start) + " is not a whole number"};
+    }
     long long value = negative ? -magnitude : magnitude;
-    if (error != std::errc{} || value < std::numeric_limits<int>::min() ||
-        value > std::numeric_limits<int>::max()) {
-        return FileError{file_name_, "cannot read", where() + " is too large"};
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        return FileError{file_name_, "cannot read", describe_token(start) + " is too large"};
     }
     int number = static_cast<int>(value);
     skip_separators();
     return number;
 }
 
-Result<std::vector<int>> NumberReader::read_unit(std::size_t count, std::string_view unit) {
+Status NumberReader::read_unit(std::span<int> numbers, std::string_view unit) {
     if (at_end()) {
-        return FileError{file_name_, "cannot read", "the file holds no " + std::string(unit)};
+        return FileError{file_name_, "cannot read", std::string("the file holds no ").append(unit)};
     }
-    std::vector<int> numbers;
-    numbers.reserve(count);
-    while (numbers.size() < count) {
+    for (int& number : numbers) {
         if (at_end()) {
             return FileError{file_name_, "cannot read",
-                             "the file ends inside a " + std::string(unit)};
+                             std::string("the file ends inside a ").append(unit)};
         }
-        Result<int> number = read_number();
-        if (!number) {
-            return number.error();
+        Result<int> next = read_number();
+        if (!next) {
+            return next.error();
         }
-        numbers.push_back(*number);
+        number = *next;
     }
-    return numbers;
+    return success();
 }
 
 LineWriter& LineWriter::padded(long number) {
@@ -236,7 +251,7 @@ Status OutputFile::close() {
 Status rename_file(const std::filesystem::path& from, const std::filesystem::path& to) {
     before_file_step();
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        return FileError{name_of(to), "cannot replace it with " + name_of(from),
+        return FileError{name_of(to), std::string("cannot replace it with ").append(name_of(from)),
                          std::strerror(errno)};
     }
     return success();

@@ -6,9 +6,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "result.h"
 
@@ -28,12 +28,15 @@ class NumberReader {
     bool at_end() const { return position_ == text_.size(); }
     // The next number. Reading past the end or text that is not a whole number is an error.
     Result<int> read_number();
-    // The next `count` numbers as one unit named `unit` in errors ("record"): a stream that ends
-    // before the unit's first number holds no unit, one that ends after it ends inside a unit.
-    Result<std::vector<int>> read_unit(std::size_t count, std::string_view unit);
+    // Fills `numbers` with the next numbers, one unit named `unit` in errors ("record"): a stream
+    // that ends before the unit's first number holds no unit, one that ends after it ends inside
+    // a unit.
+    Status read_unit(std::span<int> numbers, std::string_view unit);
 
   private:
     void skip_separators();
+    // The token from `start` to the reading position, and its line, for an error.
+    std::string describe_token(std::size_t start) const;
 
     std::string file_name_;
     std::string text_;
@@ -44,6 +47,10 @@ class NumberReader {
 // One or more lines of numbers, built in the exact bytes of the data files.
 class LineWriter {
   public:
+    LineWriter() = default;
+    // Room for `expected_size` characters, so building a unit allocates once.
+    explicit LineWriter(std::size_t expected_size) { text_.reserve(expected_size); }
+
     LineWriter& padded(long number);
     LineWriter& compact(long number);
     LineWriter& comma();

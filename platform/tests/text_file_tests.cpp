@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "testing/temp_folder.h"
@@ -90,21 +91,21 @@ TEST(NumberReader, text_that_is_not_a_whole_number_is_an_error_naming_it) {
 }
 
 TEST(NumberReader, read_unit_tells_an_empty_file_from_one_cut_short) {
+    std::array<int, 2> pair{};
     NumberReader empty("ouv.dat", "\r\n");
-    Result<std::vector<int>> none = empty.read_unit(2, "pair of numbers");
+    Status none = empty.read_unit(pair, "pair of numbers");
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().describe(), "ouv.dat: cannot read: the file holds no pair of numbers");
 
     NumberReader short_one("ouv.dat", "1\r\n");
-    Result<std::vector<int>> cut = short_one.read_unit(2, "pair of numbers");
+    Status cut = short_one.read_unit(pair, "pair of numbers");
     ASSERT_FALSE(cut);
     EXPECT_EQ(cut.error().describe(),
               "ouv.dat: cannot read: the file ends inside a pair of numbers");
 
     NumberReader whole("ouv.dat", "1,7\r\n");
-    Result<std::vector<int>> pair = whole.read_unit(2, "pair of numbers");
-    ASSERT_TRUE(pair);
-    EXPECT_EQ(*pair, (std::vector<int>{1, 7}));
+    ASSERT_TRUE(whole.read_unit(pair, "pair of numbers"));
+    EXPECT_EQ(pair, (std::array<int, 2>{1, 7}));
 }
 
 TEST(LineWriter, zones_count_from_the_start_of_each_line) {
