@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/record.h"
 #include "entry_run.h"
 #include "reference_picture.h"
 #include "testing/headless.h"
@@ -110,6 +111,40 @@ TEST(WholeProgram, the_start_up_screen_is_the_one_kept) {
 
     ASSERT_TRUE(display.key("escape"));
     EXPECT_EQ(entry.wait_for_exit(), 0);
+}
+
+TEST(WholeProgram, with_no_number_left_the_tone_sounds_and_the_program_ends) {
+    HeadlessDisplay display;
+    ASSERT_EQ(display.start("initdata").wait_for_exit(), 0);
+    Record last;
+    last.number = 999;
+    const std::string records = display.files().read("chi.dat") + record_text(last, Layout::a);
+    display.files().write("chi.dat", records);
+    auto entry = display.start("entry");
+    ASSERT_TRUE(display.wait_idle());
+
+    compose(display, {1, 2, 3, 4, 5, 6}, {1, 2, 3});
+    ASSERT_TRUE(ctl_ok(
+        display.ctl({"click", std::to_string(entrer_point.x), std::to_string(entrer_point.y)})));
+    EXPECT_EQ(entry.wait_for_exit(), 0) << entry.output();
+    EXPECT_EQ(display.tones(), (std::vector<ToneRecord>{{70, 10}}));
+    EXPECT_EQ(display.files().read("chi.dat"), records);
+    EXPECT_EQ(display.files().read("fisup.dat"), "1000\r\n");
+}
+
+TEST(WholeProgram, a_missing_free_number_list_is_reported_and_ends_with_status_1) {
+    HeadlessDisplay display;
+    ASSERT_EQ(display.start("initdata").wait_for_exit(), 0);
+    std::filesystem::remove(display.folder() / "fisup.dat");
+    auto entry = display.start("entry");
+    ASSERT_TRUE(display.wait_idle());
+
+    compose(display, {1, 2, 3, 4, 5, 6}, {1, 2, 3});
+    ASSERT_TRUE(ctl_ok(
+        display.ctl({"click", std::to_string(entrer_point.x), std::to_string(entrer_point.y)})));
+    EXPECT_EQ(entry.wait_for_exit(), 1);
+    EXPECT_NE(entry.output().find("fisup.dat"), std::string::npos) << entry.output();
+    EXPECT_NE(display.text_row(30).find("fisup.dat"), std::string::npos) << display.text_row(30);
 }
 
 }  // namespace
