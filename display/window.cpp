@@ -192,6 +192,13 @@ std::unique_ptr<Window> Window::open(std::optional<int> scale, std::string& reas
         return nullptr;
     }
     auto parts = std::make_unique<Parts>();
+    // With no screen to show on, SDL falls back to drivers that draw nowhere; nobody would see
+    // that window. Only someone who asks for such a driver by name gets it.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        reason = "there is no screen to show a window on (no X11 or Wayland display)";
+        return nullptr;
+    }
     if (!scale) {
         SDL_Rect usable{};
         scale = SDL_GetDisplayUsableBounds(0, &usable) == 0

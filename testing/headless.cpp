@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -25,11 +26,12 @@ std::string read_whole(const std::filesystem::path& file) {
     return text.str();
 }
 
-// Runs `program` in `folder` with NUMERIX_DISPLAY set to `socket`, standard output to `out` and
-// standard error to `err` (the same file when they are equal).
+// Runs `program` in `folder` with NUMERIX_DISPLAY set to `socket` and `extra` added to the
+// environment, standard output to `out` and standard error to `err` (one file when equal).
 pid_t spawn(const std::filesystem::path& program, const std::vector<std::string>& arguments,
             const std::filesystem::path& folder, const std::filesystem::path& socket,
-            const std::filesystem::path& out, const std::filesystem::path& err) {
+            const std::vector<std::string>& extra, const std::filesystem::path& out,
+            const std::filesystem::path& err) {
     // Everything is made before fork: the child only execs.
     std::vector<std::string> words{program.filename().string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -39,8 +41,14 @@ pid_t spawn(const std::filesystem::path& program, const std::vector<std::string>
     }
     argv.push_back(nullptr);
     std::vector<std::string> environment{"NUMERIX_DISPLAY=" + socket.string()};
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    auto replaced = [&](std::string_view entry) {
+        return std::any_of(environment.begin(), environment.end(), [&](const std::string& mine) {
+            return entry.substr(0, entry.find('=') + 1) == mine.substr(0, mine.find('=') + 1);
+        });
+    };
     for (char** entry = environ; *entry; ++entry) {
-        if (!std::string_view{*entry}.starts_with("NUMERIX_DISPLAY=")) {
+        if (!replaced(*entry)) {
             environment.emplace_back(*entry);
         }
     }
@@ -150,13 +158,13 @@ std::string RunningProgram::output() const {
     return read_whole(output_);
 }
 
-HeadlessDisplay::HeadlessDisplay() {
+HeadlessDisplay::HeadlessDisplay(DisplayStart how) : environment_(std::move(how.environment)) {
     std::error_code error;
     bin_ = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
     socket_ = private_.path() / "display";
     const auto log = private_.path() / "display.log";
-    display_pid_ =
-        spawn(bin_ / "numerix-display", {"--headless"}, private_.path(), socket_, log, log);
+    display_pid_ = spawn(bin_ / "numerix-display", how.arguments, private_.path(), socket_,
+                         environment_, log, log);
     const auto give_up = std::chrono::steady_clock::now() + 10s;
     std::string reason;
     for (;;) {
@@ -193,7 +201,8 @@ RunningProgram HeadlessDisplay::start(const std::string& name,
         name.find('/') == std::string::npos ? bin_ / name : std::filesystem::path{name};
     const auto output =
         private_.path() / (std::to_string(++outputs_) + "-" + program.filename().string() + ".out");
-    return RunningProgram{spawn(program, arguments, folder(), socket_, output, output), output};
+    return RunningProgram{
+        spawn(program, arguments, folder(), socket_, environment_, output, output), output};
 }
 
 ::testing::AssertionResult HeadlessDisplay::move(Point position) {
@@ -267,7 +276,8 @@ PointerReport HeadlessDisplay::pointer() {
 CtlRun HeadlessDisplay::ctl(const std::vector<std::string>& arguments) {
     const auto out = private_.path() / (std::to_string(++outputs_) + "-ctl.out");
     const auto err = private_.path() / (std::to_string(outputs_) + "-ctl.err");
-    const pid_t pid = spawn(bin_ / "numerix-ctl", arguments, folder(), socket_, out, err);
+    const pid_t pid =
+        spawn(bin_ / "numerix-ctl", arguments, folder(), socket_, environment_, out, err);
     const auto status = reap(pid, 30s);
     CtlRun run;
     run.status = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;

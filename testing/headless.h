@@ -64,11 +64,18 @@ struct CtlRun {
     std::string err;
 };
 
+// How the display is started: headless unless the display's own window tests say otherwise.
+// `environment` ("NAME=value") is added for the display and for every program started.
+struct DisplayStart {
+    std::vector<std::string> arguments{"--headless"};
+    std::vector<std::string> environment;
+};
+
 class HeadlessDisplay {
   public:
-    // Starts `numerix-display --headless` on a socket of its own; throws std::runtime_error
-    // when it does not answer.
-    HeadlessDisplay();
+    // Starts numerix-display (`--headless` unless `how` says otherwise) on a socket of its own;
+    // throws std::runtime_error when it does not answer.
+    explicit HeadlessDisplay(DisplayStart how = {});
     ~HeadlessDisplay();
     HeadlessDisplay(const HeadlessDisplay&) = delete;
     HeadlessDisplay& operator=(const HeadlessDisplay&) = delete;
@@ -117,6 +124,7 @@ class HeadlessDisplay {
     TempFolder files_;
     std::filesystem::path bin_;
     std::filesystem::path socket_;
+    std::vector<std::string> environment_;
     pid_t display_pid_ = -1;
     std::optional<ControlClient> control_;
     int outputs_ = 0;

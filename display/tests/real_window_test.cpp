@@ -1,0 +1,251 @@
+// The display with its SDL2 window on a virtual X server: the path a person's click takes.
+// Skipped, saying why, where Xvfb is not installed.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "display/control_client.h"
+#include "testing/headless.h"
+#include "testing/temp_folder.h"
+
+extern char** environ;
+
+namespace numerix {
+namespace {
+
+bool installed(const char* program) {
+    return std::system((std::string{"command -v "} + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string read_all(const std::filesystem::path& file) {
+    std::unique_ptr<FILE, int (*)(FILE*)> in{std::fopen(file.c_str(), "r"), &std::fclose};
+    std::string text;
+    for (int c = 0; in && (c = std::fgetc(in.get())) != EOF;) {
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
+// An Xvfb server on a display number of its own, stopped when it goes.
+class VirtualScreen {
+  public:
+    VirtualScreen() {
+        // Parallel tests each start one: try numbers until one is free.
+        for (int attempt = 0; attempt < 40 && name_.empty(); ++attempt) {
+            start((::getpid() * 7 + attempt * 131) % 30000 + 200);
+        }
+    }
+    ~VirtualScreen() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+    // ":N", or empty when Xvfb did not start.
+    const std::string& name() const { return name_; }
+
+  private:
+    void start(int number) {
+        const std::string display = ":" + std::to_string(number);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1400x1100x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Ours once its lock file names it and it answers; a server that finds the number taken
+        // ends at once.
+        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        const std::string ask =
+            "DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1";
+        for (int attempt = 0; attempt < 400; ++attempt) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            if (std::atoi(read_all(lock).c_str()) == pid_ && std::system(ask.c_str()) == 0) {
+                name_ = display;
+                return;
+            }
+            ::usleep(10000);
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// Runs an xdotool command line on `screen`: its output and whether it succeeded.
+std::pair<bool, std::string> xdotool(const VirtualScreen& screen, const std::string& arguments) {
+    const std::string command = "DISPLAY=" + screen.name() + " xdotool " + arguments + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe{::popen(command.c_str(), "r"), &::pclose};
+    std::string output;
+    std::array<char, 256> chunk{};
+    while (pipe && std::fgets(chunk.data(), chunk.size(), pipe.get())) {
+        output += chunk.data();
+    }
+    const int status = pipe ? ::pclose(pipe.release()) : -1;
+    return {status == 0, output};
+}
+
+// Starts display-probe from the build with `environment` in place of the usual display settings;
+// its standard error goes to `err`.
+pid_t start_probe(const std::vector<std::string>& environment, const std::filesystem::path& err) {
+    std::vector<std::string> entries = environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text{*entry};
+        if (!text.starts_with("NUMERIX_DISPLAY=") && !text.starts_with("DISPLAY=") &&
+            !text.starts_with("WAYLAND_DISPLAY=")) {
+            entries.emplace_back(text);
+        }
+    }
+    std::vector<char*> envp;
+    for (auto& entry : entries) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    const std::string program =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "display-probe").string();
+    const std::string err_name = err.string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::execle(program.c_str(), "display-probe", static_cast<char*>(nullptr), envp.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The exit status of `pid` once it ends; killed and empty after `timeout`.
+std::optional<int> exit_status(pid_t pid, std::chrono::milliseconds timeout) {
+    int status = 0;
+    for (auto left = timeout; left.count() > 0; left -= std::chrono::milliseconds{5}) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? std::optional{WEXITSTATUS(status)} : std::nullopt;
+        }
+        ::usleep(5000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
+// Whatever happens in the test, the display it caused to start does not outlive it.
+struct QuitDisplayAtEnd {
+    std::filesystem::path socket;
+    ~QuitDisplayAtEnd() {
+        std::string ignored;
+        if (auto display = ControlClient::connect(socket, ignored)) {
+            (void)display->quit();
+        }
+    }
+};
+
+TEST(StartingTheDisplay, a_program_with_no_screen_to_be_had_says_how_to_run_headless) {
+    testing::TempFolder folder;
+    const auto err = folder / "probe.err";
+    // No X server, no Wayland: the display the program starts cannot open its window.
+    const QuitDisplayAtEnd quit_at_end{folder / "display"};
+    const pid_t probe = start_probe({"NUMERIX_DISPLAY=" + (folder / "display").string()}, err);
+    EXPECT_EQ(exit_status(probe, std::chrono::seconds{20}), 1);
+    const std::string message = read_all(err);
+    EXPECT_NE(message.find("numerix-display: cannot open a window"), std::string::npos) << message;
+    EXPECT_NE(message.find("numerix-display --headless"), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(folder / "display")) << "no display is left listening";
+}
+
+TEST(RealWindow, a_program_starts_the_display_with_the_largest_scale_that_fits) {
+    if (!installed("Xvfb") || !installed("xdotool")) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
+                        "(scripts/install-deps installs them)";
+    }
+    VirtualScreen screen;
+    ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
+    testing::TempFolder folder;
+    const auto socket = folder / "display";
+    const QuitDisplayAtEnd quit_at_end{socket};
+    const pid_t probe = start_probe(
+        {"NUMERIX_DISPLAY=" + socket.string(), "DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"},
+        folder / "probe.err");
+    std::string reason;
+    std::optional<ControlClient> control;
+    for (int attempt = 0; attempt < 1000 && !control; ++attempt) {
+        if (auto connected = ControlClient::connect(socket, reason)) {
+            control.emplace(std::move(*connected));
+        } else {
+            ::usleep(10000);
+        }
+    }
+    ASSERT_TRUE(control) << reason << read_all(folder / "probe.err");
+    EXPECT_EQ(control->wait_idle(), std::nullopt);
+
+    // 1400x1100 holds 640x480 twice but not three times.
+    const auto [found, window] = xdotool(screen, "search --sync --name '^NUMERIX$'");
+    ASSERT_TRUE(found) << window;
+    const auto geometry =
+        xdotool(screen, "getwindowgeometry " + window.substr(0, window.find('\n')));
+    EXPECT_NE(geometry.second.find("Geometry: 1280x960"), std::string::npos) << geometry.second;
+
+    EXPECT_EQ(control->key(*key_from_name("escape", std::nullopt)), std::nullopt);
+    EXPECT_EQ(exit_status(probe, std::chrono::seconds{20}), 0);
+    // The display outlives the program that started it, until it is told to go.
+    EXPECT_EQ(control->quit(), std::nullopt);
+    control.reset();
+    for (int attempt = 0; attempt < 500 && std::filesystem::exists(socket); ++attempt) {
+        ::usleep(10000);
+    }
+    EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+TEST(RealWindow, a_click_reaches_the_program_at_page_coordinates_at_scale_2) {
+    if (!installed("Xvfb") || !installed("xdotool")) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
+                        "(scripts/install-deps installs them)";
+    }
+    VirtualScreen screen;
+    ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
+    testing::HeadlessDisplay display{
+        {.arguments = {"--scale", "2"},
+         .environment = {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"}}};
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+
+    const auto [found, window] = xdotool(screen, "search --sync --name '^NUMERIX$'");
+    ASSERT_TRUE(found) << window;
+    const std::string id = window.substr(0, window.find('\n'));
+    const auto geometry = xdotool(screen, "getwindowgeometry " + id);
+    EXPECT_NE(geometry.second.find("Geometry: 1280x960"), std::string::npos) << geometry.second;
+
+    // Window pixel (201, 101) is page pixel (100, 50) at scale 2.
+    const auto clicked = xdotool(screen, "mousemove --window " + id + " 201 101 click 1");
+    ASSERT_TRUE(clicked.first) << clicked.second;
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.text_row(3), "appuis 1 relâchés 1");
+    EXPECT_EQ(display.text_row(4), "appui 100 50");
+    EXPECT_EQ(display.pointer().position, (Point{100, 50}));
+
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
+}
+
+}  // namespace
+}  // namespace numerix
