@@ -119,11 +119,23 @@ std::vector<Sample> samples() {
     all.push_back(on_button(LabelRule::lire, {0, 0, 27, 14}, {Colour::brown, Colour::green},
                             [](Canvas& c) { left_arrow_glyph(c, Colour::blue); }));
 
-    // The letters alone, their start pixel left to the word that chains them.
+    // The letters alone on one base line (row 14 of the cell), their start pixel left to the
+    // word that chains them.
     using namespace letters;
-    for (PixelPath letter :
-         {E, E_narrow, F, J, O, Q, R, S, a, c, d, e, f, g, h, i, n, o, r, s, t, u, v}) {
-        all.push_back(on_ground(16, 18, Colour::dark_grey, {4, 11}, Colour::white,
+    struct Placed {
+        PixelPath letter;
+        int start_row;  // the base line, the x-height's top or the capitals' top
+    };
+    constexpr int base = 14;
+    constexpr int x_top = base - 6;
+    constexpr int capital_top = base - 9;
+    for (const auto& [letter, start_row] :
+         {Placed{E, base},  {E_narrow, base}, {F, base},  {J, capital_top}, {O, capital_top},
+          {Q, capital_top}, {R, base},        {S, base},  {a, base},        {c, x_top},
+          {d, base},        {e, base},        {f, base},  {g, x_top},       {h, base},
+          {i, base},        {n, x_top},       {o, x_top}, {r, x_top},       {s, base},
+          {t, base},        {u, base},        {v, x_top}}) {
+        all.push_back(on_ground(16, 20, Colour::dark_grey, {4, start_row}, Colour::white,
                                 [letter](Canvas& c) { draw_path(c, letter); }));
     }
     return all;
