@@ -133,6 +133,40 @@ TEST(ValueButtons, a_release_outside_the_button_picks_nothing) {
     EXPECT_EQ(slot_values(run.state), (Values{}));
 }
 
+struct EdgeCase {
+    Point clicked;
+    bool acts;
+};
+
+TEST(HitRectangles, buttons_act_up_to_the_edges_of_their_hit_rectangles_and_no_further) {
+    // Value button 1 drawn at (44, 120) acts on x 44..88, y 120..142.
+    const EdgeCase value_button_1[] = {
+        {{44, 120}, true},  {{88, 142}, true},  {{43, 130}, false},
+        {{89, 130}, false}, {{66, 119}, false}, {{66, 143}, false},
+    };
+    for (const EdgeCase& c : value_button_1) {
+        SCOPED_TRACE(::testing::Message() << c.clicked.x << ", " << c.clicked.y);
+        EntryRun run;
+        run.click(c.clicked);
+        ASSERT_EQ(run.run(), Outcome::script_ran_out);
+        EXPECT_EQ(run.state.values[1], c.acts ? 1 : 0);
+    }
+    // Digit key 0 drawn at (305, 275), 74 wide, acts on x 306..378, y 276..298; digit 1 goes first
+    // so that the 0 is not the refused leading one.
+    const EdgeCase digit_key_0[] = {
+        {{306, 276}, true},  {{378, 298}, true},  {{305, 287}, false},
+        {{379, 287}, false}, {{340, 275}, false}, {{340, 299}, false},
+    };
+    for (const EdgeCase& c : digit_key_0) {
+        SCOPED_TRACE(::testing::Message() << c.clicked.x << ", " << c.clicked.y);
+        EntryRun run;
+        run.type_digits({1});
+        run.click(c.clicked);
+        ASSERT_EQ(run.run(), Outcome::script_ran_out);
+        EXPECT_EQ(run.state.cell_filled[1], c.acts);
+    }
+}
+
 struct SlotClearCase {
     const char* what;
     Point pressed;
