@@ -130,5 +130,19 @@ TEST_F(PressTrackingTest, a_false_extra_condition_at_the_release_cancels) {
     EXPECT_EQ(actions, 1);
 }
 
+TEST_F(PressTrackingTest, a_trap_that_ends_the_program_leaves_the_button_sunken) {
+    constexpr int escape_trap = 18;
+    system.traps().define(escape_trap, key_flag::num_lock, scan_code::escape);
+    system.traps().bind(escape_trap, [] { throw ProgramEnd{}; });
+    system.traps().enable(escape_trap);
+    MouseReading mouse = reading(left_at(inside));
+    device.queue_key({key_flag::num_lock, scan_code::escape});
+    device.queue_mouse(left_at(inside));
+    device.queue_mouse(up_at(inside));
+    EXPECT_THROW(press_tracking(system, LabelRule::entry, mouse, button), ProgramEnd);
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(device.page().at(edge), index_of(Colour::black));
+}
+
 }  // namespace
 }  // namespace numerix
