@@ -153,6 +153,32 @@ TEST_F(DataSetTest, find_gives_the_first_record_of_a_number_and_nothing_for_an_u
     EXPECT_EQ(*highest, 4);
 }
 
+TEST_F(DataSetTest, saves_deletes_and_renumbering_keep_numbers_unique_and_files_in_their_forms) {
+    ASSERT_TRUE(data.initialise());
+    auto save = [&] {
+        Result<std::optional<int>> saved = data.save_new(numbered(0));
+        EXPECT_TRUE(saved && *saved);
+        return saved && *saved ? **saved : -1;
+    };
+    for (int expected = 1; expected <= 5; ++expected) {
+        EXPECT_EQ(save(), expected);
+    }
+    ASSERT_TRUE(data.remove(5));
+    ASSERT_TRUE(data.remove(3));
+    EXPECT_EQ(folder.read("fisup.dat"), "1000\r\n 5 \r\n 3 \r\n");
+    EXPECT_EQ(save(), 3);
+    EXPECT_EQ(folder.read("fisup.dat"), "1000\r\n5\r\n");
+    EXPECT_EQ(save(), 5);
+    EXPECT_EQ(save(), 6);
+    EXPECT_EQ(record_numbers(), (std::vector<int>{0, 1, 2, 4, 3, 5, 6}));
+    ASSERT_TRUE(data.remove(2));
+    ASSERT_TRUE(data.renumber());
+    EXPECT_EQ(record_numbers(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(save(), 6);
+    EXPECT_EQ(folder.file_names(), (std::vector<std::string>{"chi.dat", "fisup.dat", "oldch.dat",
+                                                             "ouv.dat", "sol.dat", "sol2.dat"}));
+}
+
 TEST_F(DataSetTest, hand_over_is_fifteen_compact_lines_and_reads_back) {
     HandOver hand_over;
     hand_over.record = numbered(12, {3, 5, 7});
