@@ -2,10 +2,11 @@
 // of them are used. A subset of k values takes k - 1 steps, so the fewest steps to the target is
 // the size of the smallest subset that reaches it, less one.
 //
-// The sets of up to four values are built outright. Whether five or six values reach a value is
+// The sets of up to three values are built outright. Whether more values reach the target is
 // decided by its last step: some split into two parts, one value from one side, and the partner
-// it needs looked up on the other side. Only a draw with no exact solution has every set built,
-// to find the closest result.
+// it needs looked up on the other side (which, when its set is not built, is decided the same
+// way). The sets of four values are built only when the cheaper splits found nothing, and only
+// a draw with no exact solution has every set built, to find the closest result.
 
 #include <algorithm>
 #include <array>
@@ -24,19 +25,29 @@ namespace {
 
 using Value = std::uint64_t;
 constexpr unsigned subset_count = 1U << max_draw_values;
-constexpr int largest_built_outright = 4;
 
 // The values reached by one subset, each once: an open-addressing table (0 marks a free slot,
 // as no value is 0) beside the list of its members.
 class ValueSet {
   public:
+    // Empties the set, keeping its memory when the capacity stays.
     void clear(int capacity_log2) {
-        slots_.assign(std::size_t{1} << capacity_log2, 0);
-        shift_ = 64 - capacity_log2;
+        if (slots_.size() == std::size_t{1} << capacity_log2) {
+            for (std::size_t slot : used_) {
+                slots_[slot] = 0;
+            }
+        } else {
+            slots_.assign(std::size_t{1} << capacity_log2, 0);
+            shift_ = 64 - capacity_log2;
+        }
+        used_.clear();
         items_.clear();
     }
 
     bool contains(Value v) const {
+        if (v == 0) {
+            return false;
+        }
         for (std::size_t i = slot_of(v);; i = (i + 1) & (slots_.size() - 1)) {
             if (slots_[i] == v) {
                 return true;
@@ -56,6 +67,7 @@ class ValueSet {
             i = (i + 1) & (slots_.size() - 1);
         }
         slots_[i] = v;
+        used_.push_back(i);
         items_.push_back(v);
         if (items_.size() * 2 > slots_.size()) {
             grow();
@@ -78,6 +90,7 @@ class ValueSet {
     }
 
     std::vector<Value> slots_;
+    std::vector<std::size_t> used_;
     std::vector<Value> items_;
     int shift_ = 64;
 };
@@ -147,39 +160,67 @@ struct Closeness {
     auto operator<=>(const Closeness&) const = default;
 };
 
+}  // namespace
+
 class BestAnswerSearch {
   public:
-    explicit BestAnswerSearch(const Draw& draw)
-        : count_(static_cast<int>(draw.values.size())), target_(static_cast<Value>(draw.target)) {
-        assert(count_ >= 1 && count_ <= max_draw_values && draw.target >= 0);
-        std::vector<int> sorted = draw.values;
-        std::sort(sorted.begin(), sorted.end());
-        for (int i = 0; i < count_; ++i) {
-            values_[static_cast<std::size_t>(i)] =
-                static_cast<Value>(sorted[static_cast<std::size_t>(i)]);
-        }
-        for (unsigned mask = 1; mask <= whole(); ++mask) {
-            canonical_[mask] = canonical_of(mask);
+    BestAnswerSearch() {
+        for (unsigned mask = 0; mask < subset_count; ++mask) {
+            sizes_[mask] = std::popcount(mask);
         }
     }
 
-    Answer run() {
+    Answer run(const Draw& draw) {
+        assert(!draw.values.empty() && draw.values.size() <= max_draw_values);
+        assert(draw.target >= 0);
+        count_ = static_cast<int>(draw.values.size());
+        target_ = static_cast<Value>(draw.target);
+        for (std::size_t i = 0; i < draw.values.size(); ++i) {
+            values_[i] = static_cast<Value>(draw.values[i]);
+        }
+        std::sort(values_.begin(), values_.begin() + count_);
+        for (auto& masks : masks_by_size_) {
+            masks.clear();
+        }
+        for (unsigned mask = 1; mask <= whole(); ++mask) {
+            canonical_[mask] = canonical_of(mask);
+            built_[mask] = false;
+            if (canonical_[mask] == mask) {
+                masks_by_size_[static_cast<std::size_t>(sizes_[mask])].push_back(mask);
+            }
+        }
         for (int i = 0; i < count_; ++i) {
             if (values_[static_cast<std::size_t>(i)] == target_) {
                 return Answer{{}, static_cast<std::int64_t>(target_), true};
             }
         }
-        for (int size = 1; size <= std::min(count_, largest_built_outright); ++size) {
+        // Up to three values: build their sets and look.
+        for (int size = 1; size <= std::min(count_, 3); ++size) {
             for (unsigned mask : masks_of_size(size)) {
                 build(mask);
-                if (size > 1 && target_ > 0 && reached(mask).contains(target_)) {
+                if (size > 1 && reached(mask).contains(target_)) {
                     return answer(mask, target_);
                 }
             }
         }
-        for (int size = largest_built_outright + 1; size <= count_ && target_ > 0; ++size) {
+        if (target_ == 0) {
+            return closest();  // no step gives 0
+        }
+        // Four values, then five, by their last step between sets already built: this settles
+        // most draws before the sets of four values are needed.
+        for (int size = 4; size <= std::min(count_, 5); ++size) {
             for (unsigned mask : masks_of_size(size)) {
-                if (find_split(mask, target_)) {
+                if (find_split(mask, target_, Lookup::built_only)) {
+                    return answer(mask, target_);
+                }
+            }
+        }
+        for (unsigned mask : masks_of_size(4)) {
+            build(mask);
+        }
+        for (int size = 5; size <= count_; ++size) {
+            for (unsigned mask : masks_of_size(size)) {
+                if (find_split(mask, target_, Lookup::any)) {
                     return answer(mask, target_);
                 }
             }
@@ -210,14 +251,8 @@ class BestAnswerSearch {
         return result;
     }
 
-    std::vector<unsigned> masks_of_size(int size) const {
-        std::vector<unsigned> masks;
-        for (unsigned mask = 1; mask <= whole(); ++mask) {
-            if (std::popcount(mask) == size && canonical_[mask] == mask) {
-                masks.push_back(mask);
-            }
-        }
-        return masks;
+    const std::vector<unsigned>& masks_of_size(int size) const {
+        return masks_by_size_[static_cast<std::size_t>(size)];
     }
 
     ValueSet& reached(unsigned mask) { return sets_[canonical_[mask]]; }
@@ -225,7 +260,7 @@ class BestAnswerSearch {
 
     void build(unsigned mask) {
         ValueSet& set = sets_[mask];
-        const int size = std::popcount(mask);
+        const int size = sizes_[mask];
         set.clear(size == 1 ? 1 : 3 * size - 2);
         if (size == 1) {
             set.insert(values_[static_cast<std::size_t>(std::countr_zero(mask))]);
@@ -255,13 +290,20 @@ class BestAnswerSearch {
     }
 
     bool contains(unsigned mask, Value v) {
-        return is_built(mask) ? reached(mask).contains(v) : find_split(mask, v).has_value();
+        return is_built(mask) ? reached(mask).contains(v)
+                              : find_split(mask, v, Lookup::any).has_value();
     }
 
-    // How `mask` reaches v by its last step, if it does.
-    std::optional<Witness> find_split(unsigned mask, Value v) {
+    enum class Lookup { built_only, any };
+
+    // How `mask` reaches v by its last step, if it does; with built_only, only through splits
+    // whose both sides are built.
+    std::optional<Witness> find_split(unsigned mask, Value v, Lookup lookup) {
         std::optional<Witness> witness;
         for_each_split(mask, [&](unsigned a, unsigned b) {
+            if (lookup == Lookup::built_only && !(is_built(a) && is_built(b))) {
+                return false;
+            }
             // Walk the side that is built and smaller; look up on the other.
             if (!is_built(a) ||
                 (is_built(b) && reached(b).items().size() < reached(a).items().size())) {
@@ -286,10 +328,10 @@ class BestAnswerSearch {
     }
 
     void append_steps(unsigned mask, Value v, Steps& steps) {
-        if (std::has_single_bit(mask)) {
+        if (sizes_[mask] == 1) {
             return;
         }
-        const std::optional<Witness> witness = find_split(mask, v);
+        const std::optional<Witness> witness = find_split(mask, v, Lookup::any);
         assert(witness);
         append_steps(witness->left_mask, witness->left, steps);
         append_steps(witness->right_mask, witness->right, steps);
@@ -308,16 +350,18 @@ class BestAnswerSearch {
     }
 
     Answer closest() {
-        for (int size = largest_built_outright + 1; size < count_; ++size) {
+        for (int size = 2; size < count_; ++size) {
             for (unsigned mask : masks_of_size(size)) {
-                build(mask);
+                if (!is_built(mask)) {
+                    build(mask);
+                }
             }
         }
         std::optional<Closeness> best;
         unsigned best_mask = 0;
         Value best_value = 0;
         const auto consider = [&](unsigned mask, Value v) {
-            const Closeness c = closeness(v, std::popcount(mask));
+            const Closeness c = closeness(v, sizes_[mask]);
             if (!best || c < *best) {
                 best = c;
                 best_mask = mask;
@@ -344,19 +388,29 @@ class BestAnswerSearch {
         return answer(best_mask, best_value);
     }
 
-    int count_;
-    Value target_;
+    int count_ = 0;
+    Value target_ = 0;
     std::array<Value, max_draw_values> values_{};
+    std::array<int, subset_count> sizes_{};
     std::array<unsigned, subset_count> canonical_{};
+    std::array<std::vector<unsigned>, max_draw_values + 1> masks_by_size_;
     std::array<ValueSet, subset_count> sets_;
     std::array<bool, subset_count> built_{};
 };
 
-}  // namespace
+void SearchDeleter::operator()(BestAnswerSearch* search) const {
+    delete search;
+}
+
+Answer Solver::best_answer(const Draw& draw) {
+    if (!best_) {
+        best_.reset(new BestAnswerSearch);
+    }
+    return best_->run(draw);
+}
 
 Answer best_answer(const Draw& draw) {
-    BestAnswerSearch search(draw);
-    return search.run();
+    return Solver().best_answer(draw);
 }
 
 }  // namespace numerix

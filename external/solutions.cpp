@@ -86,13 +86,23 @@ struct Part {
     std::vector<int> subparts;  // non-empty parts it contains, by rank
 };
 
+}  // namespace
+
 class SolutionSearch {
   public:
-    explicit SolutionSearch(const Draw& draw) : target_(draw.target) {
+    // Calls `listed` or `chain` with every solution of the draw; a solution that is a single
+    // value comes as a listed leaf.
+    void for_each_solution(const Draw& draw, FunctionRef<void(FormIndex)> listed, Emit chain) {
         assert(!draw.values.empty() && draw.values.size() <= max_draw_values);
-        std::vector<int> sorted = draw.values;
-        std::sort(sorted.begin(), sorted.end());
-        for (int v : sorted) {
+        target_ = draw.target;
+        if (target_ <= 0) {
+            return;
+        }
+        sorted_.assign(draw.values.begin(), draw.values.end());
+        std::sort(sorted_.begin(), sorted_.end());
+        distinct_.clear();
+        counts_.clear();
+        for (int v : sorted_) {
             if (distinct_.empty() || distinct_.back() != v) {
                 distinct_.push_back(v);
                 counts_.push_back(0);
@@ -101,13 +111,6 @@ class SolutionSearch {
         }
         make_parts();
         list_forms();
-    }
-
-    // Calls `emit` with every solution; a solution that is a single value comes as a leaf.
-    void for_each_solution(FunctionRef<void(FormIndex)> listed, Emit chain) {
-        if (target_ <= 0) {
-            return;
-        }
         for (int id : by_rank_) {
             const Part& part = parts_[static_cast<std::size_t>(id)];
             if (part.listed) {
@@ -155,10 +158,18 @@ class SolutionSearch {
         for (int c : counts_) {
             part_count *= c + 1;
         }
-        parts_.resize(static_cast<std::size_t>(part_count));
-        for (int id = 0; id < part_count; ++id) {
-            parts_[static_cast<std::size_t>(id)].size = digit_sum(id);
+        if (parts_.size() < static_cast<std::size_t>(part_count)) {
+            parts_.resize(static_cast<std::size_t>(part_count));
         }
+        for (int id = 0; id < part_count; ++id) {
+            Part& part = parts_[static_cast<std::size_t>(id)];
+            part.size = digit_sum(id);
+            part.listed = false;
+            part.subparts.clear();
+        }
+        by_rank_.clear();
+        forms_.clear();
+        terms_.clear();
         for (int id = 1; id < part_count; ++id) {
             by_rank_.push_back(id);
         }
@@ -228,20 +239,18 @@ class SolutionSearch {
                 enumerate(ChainKind::sum, id, std::nullopt, store);
             }
             part.end = static_cast<FormIndex>(forms_.size());
-            part.sum_terms_by_value = by_value(part.product_begin, part.sum_begin);
-            part.product_terms_by_value = by_value(part.leaf_begin, part.end);
+            sort_by_value(part.product_begin, part.sum_begin, part.sum_terms_by_value);
+            sort_by_value(part.leaf_begin, part.end, part.product_terms_by_value);
             part.listed = true;
         }
     }
 
-    std::vector<ValueEntry> by_value(FormIndex begin, FormIndex end) const {
-        std::vector<ValueEntry> entries;
-        entries.reserve(end - begin);
+    void sort_by_value(FormIndex begin, FormIndex end, std::vector<ValueEntry>& entries) const {
+        entries.clear();
         for (FormIndex f = begin; f < end; ++f) {
             entries.push_back({forms_[f].value, f});
         }
         std::sort(entries.begin(), entries.end());
-        return entries;
     }
 
     void store_form(const ChainView& chain) {
@@ -427,7 +436,8 @@ class SolutionSearch {
         b.emit(ChainView{b.kind, value, std::span(b.terms).first(b.count)});
     }
 
-    Value target_;
+    Value target_ = 0;
+    std::vector<int> sorted_;
     std::vector<int> distinct_;
     std::vector<int> counts_;
     std::vector<Part> parts_;
@@ -436,30 +446,44 @@ class SolutionSearch {
     std::vector<Term> terms_;
 };
 
-}  // namespace
+void SearchDeleter::operator()(SolutionSearch* search) const {
+    delete search;
+}
 
-std::vector<Steps> all_solutions(const Draw& draw) {
-    SolutionSearch search(draw);
+Solver::Solver() = default;
+Solver::~Solver() = default;
+
+std::vector<Steps> Solver::all_solutions(const Draw& draw) {
+    if (!solutions_) {
+        solutions_.reset(new SolutionSearch);
+    }
     std::vector<Steps> solutions;
-    search.for_each_solution(
-        [&](FormIndex f) {
-            Steps steps;
-            search.append_steps(f, steps);
-            solutions.push_back(std::move(steps));
-        },
-        [&](const ChainView& chain) {
-            Steps steps;
-            search.append_steps(chain, steps);
-            solutions.push_back(std::move(steps));
-        });
+    const auto add = [&](const auto& form) {
+        Steps steps;
+        solutions_->append_steps(form, steps);
+        solutions.push_back(std::move(steps));
+    };
+    solutions_->for_each_solution(
+        draw, [&](FormIndex f) { add(f); }, [&](const ChainView& chain) { add(chain); });
     return solutions;
 }
 
-std::int64_t count_solutions(const Draw& draw) {
-    SolutionSearch search(draw);
+std::int64_t Solver::count_solutions(const Draw& draw) {
+    if (!solutions_) {
+        solutions_.reset(new SolutionSearch);
+    }
     std::int64_t count = 0;
-    search.for_each_solution([&](FormIndex) { ++count; }, [&](const ChainView&) { ++count; });
+    solutions_->for_each_solution(
+        draw, [&](FormIndex) { ++count; }, [&](const ChainView&) { ++count; });
     return count;
+}
+
+std::vector<Steps> all_solutions(const Draw& draw) {
+    return Solver().all_solutions(draw);
+}
+
+std::int64_t count_solutions(const Draw& draw) {
+    return Solver().count_solutions(draw);
 }
 
 }  // namespace numerix

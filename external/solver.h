@@ -7,6 +7,7 @@
 // nothing: no answer and no solution contains one.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,14 +49,41 @@ struct Answer {
     bool exact = false;
 };
 
-// An exact solution with the fewest steps if there is one; otherwise a result closest to the
-// target, with the fewest steps among those, and below the target rather than above.
-Answer best_answer(const Draw& draw);
+class BestAnswerSearch;
+class SolutionSearch;
+struct SearchDeleter {
+    void operator()(BestAnswerSearch* search) const;
+    void operator()(SolutionSearch* search) const;
+};
 
-// Every distinct exact solution. Two calculations are the same solution when they have the same
-// normal form: each chain of + and - taken as the multiset of its added and subtracted terms,
-// each chain of x and / as the multiset of its multiplied and divided factors, and equal values
-// indistinguishable. A target equal to a value counts that value as one solution.
+// A solver keeps its working memory from one draw to the next, so that solving many draws in a
+// row allocates nothing after the first.
+class Solver {
+  public:
+    Solver();
+    ~Solver();
+    Solver(const Solver&) = delete;
+    Solver& operator=(const Solver&) = delete;
+
+    // An exact solution with the fewest steps if there is one; otherwise a result closest to
+    // the target, with the fewest steps among those, and below the target rather than above.
+    Answer best_answer(const Draw& draw);
+
+    // Every distinct exact solution. Two calculations are the same solution when they have the
+    // same normal form: each chain of + and - taken as the multiset of its added and subtracted
+    // terms, each chain of x and / as the multiset of its multiplied and divided factors, and
+    // equal values indistinguishable. A target equal to a value counts that value as one
+    // solution.
+    std::vector<Steps> all_solutions(const Draw& draw);
+    std::int64_t count_solutions(const Draw& draw);
+
+  private:
+    std::unique_ptr<BestAnswerSearch, SearchDeleter> best_;
+    std::unique_ptr<SolutionSearch, SearchDeleter> solutions_;
+};
+
+// The same, for one draw.
+Answer best_answer(const Draw& draw);
 std::vector<Steps> all_solutions(const Draw& draw);
 std::int64_t count_solutions(const Draw& draw);
 

@@ -12,26 +12,25 @@ namespace {
 
 using Value = std::int64_t;
 
-// All results of one step on x and y that adds something: the result is a positive whole number
-// that is neither operand.
-std::vector<Value> results(Value x, Value y) {
-    std::vector<Value> out;
-    const auto keep = [&](Value r) {
+// Calls `keep` with every result of one step on x and y that adds something: a positive whole
+// number that is neither operand.
+template <typename Keep>
+void for_each_result(Value x, Value y, Keep&& keep) {
+    const auto offer = [&](Value r) {
         if (r > 0 && r != x && r != y) {
-            out.push_back(r);
+            keep(r);
         }
     };
-    keep(x + y);
-    keep(x - y);
-    keep(y - x);
-    keep(x * y);
+    offer(x + y);
+    offer(x - y);
+    offer(y - x);
+    offer(x * y);
     if (x % y == 0) {
-        keep(x / y);
+        offer(x / y);
     }
     if (y % x == 0) {
-        keep(y / x);
+        offer(y / x);
     }
-    return out;
 }
 
 }  // namespace
@@ -50,25 +49,28 @@ Best best(const Draw& draw) {
         }
     };
     // Every value each subset gives using all its members; the whole draw's are only looked at.
-    std::vector<std::set<Value>> reach(whole + 1);
+    std::vector<std::vector<Value>> reach(whole + 1);
     for (unsigned mask = 1; mask <= whole; ++mask) {
+        std::vector<Value>& values = reach[mask];
         if (std::has_single_bit(mask)) {
-            reach[mask].insert(draw.values[static_cast<std::size_t>(std::countr_zero(mask))]);
+            values.push_back(draw.values[static_cast<std::size_t>(std::countr_zero(mask))]);
         }
         for (unsigned a = (mask - 1) & mask; a != 0; a = (a - 1) & mask) {
             for (Value x : reach[a]) {
                 for (Value y : reach[mask ^ a]) {
-                    for (Value r : results(x, y)) {
+                    for_each_result(x, y, [&](Value r) {
                         if (mask == whole) {
                             consider(mask, r);
                         } else {
-                            reach[mask].insert(r);
+                            values.push_back(r);
                         }
-                    }
+                    });
                 }
             }
         }
-        for (Value v : reach[mask]) {
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+        for (Value v : values) {
             consider(mask, v);
         }
     }

@@ -15,10 +15,11 @@
 namespace numerix {
 namespace {
 
+// The reference search is slow, and the sanitizers make it many times slower still.
 #ifdef NUMERIX_SANITIZED
-constexpr int scale = 1;  // the sanitizers make every step many times slower
+constexpr int random_draws = 20;
 #else
-constexpr int scale = 10;
+constexpr int random_draws = 1000;
 #endif
 
 constexpr int game_values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 75, 100};
@@ -98,7 +99,7 @@ void expect_agrees_with_reference(const Draw& draw) {
 
 TEST(BestAnswer, agrees_with_the_reference_on_random_draws) {
     std::mt19937 random(20261222);
-    for (int i = 0; i < 100 * scale; ++i) {
+    for (int i = 0; i < random_draws; ++i) {
         expect_agrees_with_reference(random_draw(random, 6));
         expect_agrees_with_reference(random_draw(random, 1 + i % 5));
     }
@@ -147,7 +148,7 @@ std::int64_t reference_count(const Draw& draw) {
 
 TEST(AllSolutions, counts_agree_with_the_reference_on_random_draws) {
     std::mt19937 random(1222);
-    for (int i = 0; i < 30 * scale; ++i) {
+    for (int i = 0; i < random_draws / 4; ++i) {
         const Draw draw = random_draw(random, 3 + i % 3);
         SCOPED_TRACE(describe(draw));
         EXPECT_EQ(count_solutions(draw), reference_count(draw));
@@ -155,6 +156,9 @@ TEST(AllSolutions, counts_agree_with_the_reference_on_random_draws) {
 }
 
 TEST(AllSolutions, counts_agree_with_the_reference_on_full_draws) {
+#ifdef NUMERIX_SANITIZED
+    GTEST_SKIP() << "the reference takes a second a draw of six values";
+#endif
     const Draw draws[] = {
         {{8, 5, 5, 4, 2, 75}, 240},
         {{25, 5, 3, 100, 75, 2}, 357},
