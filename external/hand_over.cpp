@@ -1,0 +1,59 @@
+#include "hand_over.h"
+
+#include <algorithm>
+#include <string>
+
+namespace numerix {
+
+namespace {
+
+constexpr int game_values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 75, 100};
+
+FileError malformed(const std::string& reason) {
+    return {data_file::hand_over, "cannot use it", reason};
+}
+
+}  // namespace
+
+bool is_game_value(int value) {
+    return std::find(std::begin(game_values), std::end(game_values), value) !=
+           std::end(game_values);
+}
+
+Result<Draw> draw_of(const HandOver& hand_over) {
+    const Record& record = hand_over.record;
+    Draw draw;
+    for (int i = 0; i < max_draw_values; ++i) {
+        const int value = record.values[static_cast<std::size_t>(i)];
+        if (!is_game_value(value)) {
+            return malformed("value " + std::to_string(i + 1) + " is " + std::to_string(value) +
+                             ", not one of 1 to 10, 25, 50, 75 and 100");
+        }
+        draw.values.push_back(value);
+    }
+    for (int digit : record.digits) {
+        if (digit < 0 || digit > 9) {
+            return malformed("the digit " + std::to_string(digit) + " is not 0 to 9");
+        }
+        draw.target = draw.target * 10 + digit;
+    }
+    if (hand_over.mode != 1 && hand_over.mode != 2) {
+        return malformed("the mode is " + std::to_string(hand_over.mode) + ", not 1 or 2");
+    }
+    return draw;
+}
+
+Result<HandedDraw> read_handed_draw(const std::filesystem::path& folder) {
+    DataSet data(folder);
+    Result<HandOver> hand_over = data.read_hand_over();
+    if (!hand_over) {
+        return hand_over.error();
+    }
+    Result<Draw> draw = draw_of(*hand_over);
+    if (!draw) {
+        return draw.error();
+    }
+    return HandedDraw{*hand_over, std::move(*draw)};
+}
+
+}  // namespace numerix

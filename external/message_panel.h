@@ -1,0 +1,36 @@
+#pragma once
+// Where "affiche.exe" and "calcul.exe" may draw on lire's screen, and how they end on a fault.
+//
+// The message panel's interior is (457, 266)-(619, 420); lire rules it with four grid lines at
+// y 295, 327, 359 and 391 into five rows. Text rows 18, 20, 22, 24 and 26 each fall inside one
+// of them, and columns 59 to 77 inside the interior, so text printed there never touches the
+// grid lines or the frame.
+
+#include <array>
+#include <string_view>
+
+#include "platform/geometry.h"
+#include "platform/system.h"
+
+namespace numerix {
+
+constexpr Rect message_panel{457, 266, 619, 420};
+constexpr Rect record_area{20, 100, 440, 340};
+
+constexpr std::array<int, 5> panel_text_rows{18, 20, 22, 24, 26};
+constexpr int panel_first_column = 59;
+constexpr int panel_columns = 19;
+
+// Blanks over the five text rows of the panel.
+void clear_panel_rows(Canvas& canvas);
+
+// `text` in row `row` (0 to 4) of the panel from `column` (59 to 77), cut at the panel's edge.
+void print_in_panel(Canvas& canvas, int row, int column, std::string_view text, Colour colour);
+
+// The report of a fault that ends the program: a short message in the panel (text rows 20 and
+// 22 from column 61, in cyan), the fault in plain words on standard error, and exit status 1.
+[[noreturn]] void stop_with_report(System& system, std::string_view program,
+                                   std::string_view first_line, std::string_view second_line,
+                                   const FileError& fault);
+
+}  // namespace numerix

@@ -1,0 +1,76 @@
+#include "solve_text.h"
+
+#include <charconv>
+
+#include "hand_over.h"
+
+namespace numerix {
+
+namespace {
+
+constexpr int highest_target = 999;
+constexpr std::string_view blanks = " \t\r";
+
+}  // namespace
+
+bool is_blank_line(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(blanks);
+    return first == std::string_view::npos || line[first] == '#';
+}
+
+std::variant<Draw, std::string> parse_draw_line(std::string_view line) {
+    std::vector<int> numbers;
+    std::size_t position = 0;
+    while ((position = line.find_first_not_of(blanks, position)) != std::string_view::npos) {
+        const std::size_t end = std::min(line.find_first_of(blanks, position), line.size());
+        const std::string_view word = line.substr(position, end - position);
+        int number = 0;
+        const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), number);
+        if (error != std::errc{} || stop != word.data() + word.size()) {
+            return "\"" + std::string(word) + "\" is not a whole number";
+        }
+        numbers.push_back(number);
+        position = end;
+    }
+    if (numbers.size() != max_draw_values + 1) {
+        return "expected six values and a target, found " + std::to_string(numbers.size()) +
+               " numbers";
+    }
+    Draw draw{{numbers.begin(), numbers.end() - 1}, numbers.back()};
+    for (int value : draw.values) {
+        if (!is_game_value(value)) {
+            return std::to_string(value) + " is not one of the values 1 to 10, 25, 50, 75, 100";
+        }
+    }
+    if (draw.target < 0 || draw.target > highest_target) {
+        return "the target " + std::to_string(draw.target) + " is not 0 to 999";
+    }
+    return draw;
+}
+
+std::string answer_text(const Answer& answer) {
+    std::string text;
+    if (answer.steps.empty()) {
+        text = std::to_string(answer.result) + '\n';
+    }
+    for (const Step& step : answer.steps) {
+        text += step_text(step) + '\n';
+    }
+    if (!answer.exact) {
+        text += "approché\n";
+    }
+    return text;
+}
+
+std::string solution_line(const Steps& steps, int target) {
+    if (steps.empty()) {
+        return std::to_string(target);
+    }
+    std::string line;
+    for (const Step& step : steps) {
+        line += (line.empty() ? "" : ", ") + step_text(step);
+    }
+    return line;
+}
+
+}  // namespace numerix
