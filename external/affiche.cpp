@@ -16,11 +16,11 @@ namespace {
 constexpr int digit_scale = 4;
 constexpr int cell_width = 48;
 constexpr int cell_height = 60;
-constexpr Point target_corner{158, 116};
+constexpr Point target_corner{158, 130};
 constexpr Point digit_offset{6, 6};
 
 // The six tiles in one row under the target; each number sits on its tile as in entry's slots.
-constexpr Point first_tile{58, 230};
+constexpr Point first_tile{58, 250};
 constexpr int tile_step = 60;
 constexpr Point number_offset{17, 6};
 
