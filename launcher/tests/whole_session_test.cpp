@@ -1,0 +1,89 @@
+// The suite as a person runs it: `numerix` in an empty folder on a headless display, a draw
+// composed and saved in entry, then shown, solved and chosen in lire.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "testing/headless.h"
+
+namespace numerix::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Where a person aims: the middle of each button the session uses.
+constexpr Point value_button(int column, int row) {
+    return {44 + 55 * column + 23, 132 + 40 * row};
+}
+constexpr Point digit_key(int column, int row) {
+    return {305 + 25 * column + 12, 212 + 25 * row};
+}
+constexpr Point entrer{140, 358};
+constexpr Point fin{320, 358};
+constexpr Point ouvrir{148, 360};
+constexpr Point question_mark{580, 115};
+constexpr Point jouer{530, 115};
+
+// When NUMERIX_SCREENSHOTS names a folder, the session leaves the README's pictures there.
+void keep_screenshot(HeadlessDisplay& display, const char* name) {
+    if (const char* folder = std::getenv("NUMERIX_SCREENSHOTS")) {
+        EXPECT_TRUE(display.shot(std::filesystem::path{folder} / name));
+    }
+}
+
+::testing::AssertionResult click(HeadlessDisplay& display, Point p) {
+    if (auto clicked = display.click(p); !clicked) {
+        return clicked;
+    }
+    return display.wait_idle();
+}
+
+bool title_is_shown(const HeadlessDisplay& display) {
+    return display.pixel({219, 223}) == 4 || display.pixel({220, 224}) == 4;
+}
+
+TEST(WholeSession, a_draw_saved_in_entry_is_shown_solved_and_chosen_in_lire) {
+    HeadlessDisplay display;
+    auto session = display.start("numerix");
+
+    // The title stays for two seconds before entry takes the screen.
+    for (int tries = 0; tries < 200 && !title_is_shown(display); ++tries) {
+        std::this_thread::sleep_for(10ms);
+    }
+    keep_screenshot(display, "title.png");
+
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+    keep_screenshot(display, "entry.png");
+    // 100, 75, 50, 25, 3, 6 and the digits 3, 5, 7.
+    for (Point p : {value_button(6, 1), value_button(5, 1), value_button(4, 1), value_button(3, 1),
+                    value_button(2, 0), value_button(5, 0)}) {
+        ASSERT_TRUE(click(display, p));
+    }
+    for (Point p : {digit_key(2, 0), digit_key(1, 1), digit_key(0, 2)}) {
+        ASSERT_TRUE(click(display, p));
+    }
+    ASSERT_TRUE(click(display, entrer));
+    EXPECT_EQ(display.text_row(23), std::string(61, ' ') + "fichier n° 1");
+    keep_screenshot(display, "entry-saved.png");
+    ASSERT_TRUE(display.click(fin));
+
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+    ASSERT_TRUE(click(display, ouvrir));
+    ASSERT_TRUE(click(display, question_mark));
+    keep_screenshot(display, "lire.png");
+    const std::string solution = display.files().read("numerix-data/sol.dat");
+    EXPECT_FALSE(solution.empty()) << "calcul.exe wrote its steps";
+    EXPECT_EQ(display.files().read("numerix-data/ch.dat").substr(0, 5), "100\r\n");
+
+    ASSERT_TRUE(display.click(jouer));
+    EXPECT_EQ(session.wait_for_exit(15s), 0) << session.output();
+    EXPECT_EQ(display.files().read("numerix-data/ouv.dat"), "1,1\r\n");
+    EXPECT_NE(session.output().find("fichier n° 1 choisi : 100 75 50 25 3 6 -> 357"),
+              std::string::npos)
+        << session.output();
+}
+
+}  // namespace
+}  // namespace numerix::testing
