@@ -6,6 +6,7 @@
 //
 // Exit status 0 on success; otherwise a message on standard error and 1.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -36,13 +37,9 @@ const char* const usage =
     "  clients                  the connected programs\n"
     "  quit                     ends the display\n";
 
-std::optional<int> number(const std::string& text) {
-    int value = 0;
+bool number(const std::string& text, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return error == std::errc{} && end == text.data() + text.size();
 }
 
 std::optional<std::uint16_t> button(const std::string& name) {
@@ -55,21 +52,17 @@ std::optional<std::uint16_t> button(const std::string& name) {
     return std::nullopt;
 }
 
-// The value of `--name N` among the arguments from `first`, removing both.
-std::optional<int> take_option(std::vector<std::string>& arguments, const std::string& name,
-                               bool& bad) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == name) {
-            std::optional<int> value =
-                i + 1 < arguments.size() ? number(arguments[i + 1]) : std::nullopt;
-            bad = bad || !value;
-            arguments.erase(
-                arguments.begin() + static_cast<long>(i),
-                arguments.begin() + static_cast<long>(std::min(i + 2, arguments.size())));
-            return value;
-        }
+// Takes `--name N` out of the arguments into `value`; `bad` when N is not a whole number.
+// True when the option was there.
+bool take_option(std::vector<std::string>& arguments, const std::string& name, int& value,
+                 bool& bad) {
+    const auto at = std::find(arguments.begin(), arguments.end(), name);
+    if (at == arguments.end()) {
+        return false;
     }
-    return std::nullopt;
+    bad = bad || at + 1 == arguments.end() || !number(*(at + 1), value);
+    arguments.erase(at, at + 1 == arguments.end() ? at + 1 : at + 2);
+    return true;
 }
 
 int fail(const std::string& message) {
@@ -97,16 +90,18 @@ int run(std::vector<std::string> arguments) {
     const std::string verb = arguments.front();
     arguments.erase(arguments.begin());
     bool bad = false;
-    const std::optional<int> flags =
-        verb == "key" ? take_option(arguments, "--flags", bad) : std::nullopt;
-    const std::optional<int> quiet_ms =
-        verb == "wait-idle" ? take_option(arguments, "--ms", bad) : std::nullopt;
-    const std::optional<int> timeout_ms =
-        verb == "wait-idle" ? take_option(arguments, "--timeout-ms", bad) : std::nullopt;
-    bool with_pointer = false;
-    if (verb == "shot" && std::erase(arguments, std::string{"--pointer"}) > 0) {
-        with_pointer = true;
+    int flags = 0;
+    bool flags_given = false;
+    int quiet_ms = 50;
+    int timeout_ms = 10000;
+    if (verb == "key") {
+        flags_given = take_option(arguments, "--flags", flags, bad);
     }
+    if (verb == "wait-idle") {
+        take_option(arguments, "--ms", quiet_ms, bad);
+        take_option(arguments, "--timeout-ms", timeout_ms, bad);
+    }
+    const bool with_pointer = verb == "shot" && std::erase(arguments, std::string{"--pointer"}) > 0;
     if (bad) {
         return fail("an option needs a whole number");
     }
@@ -114,10 +109,11 @@ int run(std::vector<std::string> arguments) {
     auto count_is = [&](std::size_t low, std::size_t high) {
         return arguments.size() >= low && arguments.size() <= high;
     };
-    std::optional<int> x = arguments.size() >= 1 ? number(arguments[0]) : std::nullopt;
-    std::optional<int> y = arguments.size() >= 2 ? number(arguments[1]) : std::nullopt;
+    int x = 0;
+    int y = 0;
     const bool needs_point = verb == "move" || verb == "click" || verb == "pixel";
-    if (needs_point && (!x || !y)) {
+    if (needs_point &&
+        (arguments.size() < 2 || !number(arguments[0], x) || !number(arguments[1], y))) {
         return fail(verb + " needs X and Y as whole numbers");
     }
 
@@ -127,7 +123,7 @@ int run(std::vector<std::string> arguments) {
         return fail(reason);
     }
     if (verb == "move" && count_is(2, 2)) {
-        return done(display->move({*x, *y}));
+        return done(display->move({x, y}));
     }
     if ((verb == "press" || verb == "release") && count_is(1, 1)) {
         const auto which = button(arguments[0]);
@@ -141,14 +137,15 @@ int run(std::vector<std::string> arguments) {
         if (!which) {
             return fail("the button is left or right");
         }
-        return done(display->click({*x, *y}, *which));
+        return done(display->click({x, y}, *which));
     }
     if (verb == "key" && count_is(1, 1)) {
-        if (flags && (*flags < 0 || *flags > 255)) {
+        if (flags_given && (flags < 0 || flags > 255)) {
             return fail("the flags are 0 to 255");
         }
         const auto key = key_from_name(
-            arguments[0], flags ? std::optional{static_cast<std::uint8_t>(*flags)} : std::nullopt);
+            arguments[0],
+            flags_given ? std::optional{static_cast<std::uint8_t>(flags)} : std::nullopt);
         if (!key) {
             return fail("unknown key " + arguments[0]);
         }
@@ -163,10 +160,10 @@ int run(std::vector<std::string> arguments) {
         return written ? 0 : fail(written.error().describe());
     }
     if (verb == "pixel" && count_is(2, 2)) {
-        if (!on_page({*x, *y})) {
+        if (!on_page({x, y})) {
             return fail("the point is off the page (0..639, 0..479)");
         }
-        std::cout << static_cast<int>(display->page().pixels[*y][*x]) << "\n";
+        std::cout << static_cast<int>(display->page().pixels[y][x]) << "\n";
         return 0;
     }
     if (verb == "text" && count_is(0, 0)) {
@@ -189,8 +186,8 @@ int run(std::vector<std::string> arguments) {
         return 0;
     }
     if (verb == "wait-idle" && count_is(0, 0)) {
-        return done(display->wait_idle(std::chrono::milliseconds{quiet_ms.value_or(50)},
-                                       std::chrono::milliseconds{timeout_ms.value_or(10000)}));
+        return done(display->wait_idle(std::chrono::milliseconds{quiet_ms},
+                                       std::chrono::milliseconds{timeout_ms}));
     }
     if (verb == "clients" && count_is(0, 0)) {
         const auto list = display->client_list(reason);

@@ -17,11 +17,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long a mouse status with nothing new is held before the unchanged state is answered.
-constexpr auto mouse_status_hold = 2ms;
-// A program that comes back for its next mouse status later than this has been busy meanwhile,
-// so its quiet spell starts again.
-constexpr auto busy_gap = 10ms;
+// While numerix-ctl waits for it, the foreground program is asked this often whether it waits
+// in mouse status with nothing new. It answers only from there, so an answer older than the
+// limit means it has gone to work (or to wait on something else).
+constexpr auto quiet_query_interval = 20ms;
+constexpr auto quiet_answer_limit = 60ms;
 
 }  // namespace
 
@@ -35,13 +35,18 @@ struct DisplayServer::Client {
     std::uint64_t order = 0;  // connection order: the latest program is the foreground one
     std::optional<int> counter_on_arrival;  // a child puts the counter back when it leaves
 
-    // Mouse status of a program.
-    std::optional<MouseState> last_reported;
-    std::optional<Clock::time_point> parked_until;  // a held mouse status
-    Clock::time_point last_answer{};
-    // Since when the program has done nothing but ask for news and get none: no button change,
-    // no move, no key, no drawing.
-    std::optional<Clock::time_point> quiet_since;
+    // News sent to the program, counted.
+    std::uint32_t news_sent = 0;
+    // Since when the program has waited in mouse status with nothing new (no button change,
+    // move or key it had not taken in, no drawing), as it last said.
+    struct Quiet {
+        Clock::time_point since;
+        Clock::time_point heard;
+        std::uint32_t generation;
+    };
+    std::optional<Quiet> quiet;
+    std::uint32_t queries = 0;
+    Clock::time_point last_query{};
 
     // A wait-idle request of numerix-ctl.
     std::optional<IdleWait> idle_wait;
@@ -125,13 +130,6 @@ void DisplayServer::run_once(std::optional<Clock::time_point> wake_by) {
             accept_client();
         }
     }
-    notice_page_change();
-    const auto now = Clock::now();
-    for (auto& client : clients_) {
-        if (!client->gone && client->parked_until && *client->parked_until <= now) {
-            answer_mouse_status(*client, true);
-        }
-    }
     answer_idle_waits();
     std::erase_if(clients_, [](const auto& client) { return client->gone; });
 }
@@ -143,12 +141,16 @@ std::optional<Clock::time_point> DisplayServer::next_deadline() const {
             earliest = t;
         }
     };
+    const Client* program = foreground();
     for (const auto& client : clients_) {
-        if (client->parked_until) {
-            consider(*client->parked_until);
-        }
         if (client->idle_wait) {
             consider(client->idle_wait->deadline);
+            if (program) {
+                consider(program->last_query + quiet_query_interval);
+            }
+            if (program && program->quiet) {
+                consider(program->quiet->since + client->idle_wait->quiet);
+            }
         }
     }
     return earliest;
@@ -189,14 +191,18 @@ void DisplayServer::handle(Client& client, const Message& message) {
         case MessageKind::show_pointer:
             counter_ = std::min(counter_ + 1, 0);
             break;
-        case MessageKind::mouse_status: {
-            notice_page_change();
-            const auto now = Clock::now();
-            if (!client.quiet_since || now - client.last_answer > busy_gap) {
-                client.quiet_since = now;
+        case MessageKind::quiet: {
+            // A report written before the latest news or drawing no longer holds.
+            const auto generation = static_cast<std::uint32_t>(message.c);
+            if (static_cast<std::uint32_t>(message.d) == client.queries &&
+                static_cast<std::uint32_t>(message.b) == client.news_sent &&
+                generation == page_generation()) {
+                const auto now = Clock::now();
+                client.quiet = Client::Quiet{
+                    now - std::chrono::milliseconds{std::max(message.a, 0)}, now, generation};
+            } else {
+                client.quiet.reset();
             }
-            client.parked_until = now + mouse_status_hold;
-            answer_mouse_status(client, false);
             break;
         }
         case MessageKind::tone: {
@@ -227,14 +233,13 @@ void DisplayServer::handle_hello(Client& client, const Message& message) {
             return other.get() != &client && other->program && !other->gone;
         });
         if (alone) {
-            // As the driver's reset at program start: pointer hidden, old clicks forgotten.
-            counter_ = -1;
-            unreported_changes_.clear();
+            counter_ = -1;  // as the driver's reset at program start: pointer hidden
         } else {
             client.counter_on_arrival = counter_;
         }
     }
-    Message welcome = make_message(MessageKind::welcome);
+    Message welcome = make_message(MessageKind::welcome, current_.buttons, current_.position.x,
+                                   current_.position.y);
     if (!send_message(client.fd, welcome, shared_page_.fd())) {
         disconnect(client);
     }
@@ -297,14 +302,15 @@ void DisplayServer::disconnect(Client& client) {
         if (client.counter_on_arrival) {
             counter_ = *client.counter_on_arrival;
         }
-        // The program underneath takes over, and whatever it did before no longer counts as quiet.
+        // The program underneath takes over from where the pointer is now.
         if (Client* next = foreground()) {
-            next->quiet_since.reset();
+            tell(*next, make_message(MessageKind::mouse_state, current_.buttons,
+                                     current_.position.x, current_.position.y));
         }
     }
 }
 
-DisplayServer::Client* DisplayServer::foreground() {
+DisplayServer::Client* DisplayServer::foreground() const {
     Client* latest = nullptr;
     for (auto& client : clients_) {
         if (client->program && !client->gone && (!latest || client->order > latest->order)) {
@@ -314,61 +320,42 @@ DisplayServer::Client* DisplayServer::foreground() {
     return latest;
 }
 
-void DisplayServer::answer_mouse_status(Client& client, bool forced) {
-    MouseState state = current_;
-    bool news = false;
-    if (!unreported_changes_.empty()) {
-        state = unreported_changes_.front();
-        unreported_changes_.pop_front();
-        news = true;
-    } else if (client.last_reported != current_) {
-        news = true;
-    } else if (!forced) {
-        return;  // held until news or the hold runs out
-    }
-    client.parked_until.reset();
-    client.last_reported = state;
-    client.last_answer = Clock::now();
-    if (news) {
-        client.quiet_since.reset();
-    }
-    Message answer =
-        make_message(MessageKind::mouse_state, state.buttons, state.position.x, state.position.y);
-    if (!send_message(client.fd, answer)) {
-        disconnect(client);
-    }
+std::uint32_t DisplayServer::page_generation() const {
+    return shared_page_.page().generation.load(std::memory_order_acquire);
 }
 
-void DisplayServer::wake_parked_programs() {
-    for (auto& client : clients_) {
-        if (!client->gone && client->parked_until) {
-            answer_mouse_status(*client, true);
-        }
-    }
-}
-
-void DisplayServer::notice_page_change() {
-    const std::uint32_t generation = shared_page_.page().generation.load(std::memory_order_acquire);
-    if (generation != seen_generation_) {
-        seen_generation_ = generation;
-        if (Client* program = foreground()) {
-            program->quiet_since.reset();
-        }
+void DisplayServer::tell(Client& program, Message news) {
+    news.d = static_cast<std::int32_t>(++program.news_sent);
+    program.quiet.reset();
+    if (!send_message(program.fd, news)) {
+        disconnect(program);
     }
 }
 
 void DisplayServer::answer_idle_waits() {
-    notice_page_change();
     const auto now = Clock::now();
     Client* program = foreground();
-    const bool idle =
-        program && program->parked_until && program->quiet_since && unreported_changes_.empty();
+    const bool asked = std::any_of(clients_.begin(), clients_.end(), [](const auto& client) {
+        return client->idle_wait.has_value();
+    });
+    if (asked && program && now - program->last_query >= quiet_query_interval) {
+        program->last_query = now;
+        Message query =
+            make_message(MessageKind::quiet_query, static_cast<std::int32_t>(++program->queries));
+        if (!send_message(program->fd, query)) {
+            disconnect(*program);
+            program = foreground();
+        }
+    }
+    const bool waiting = program && program->quiet &&
+                         now - program->quiet->heard <= quiet_answer_limit &&
+                         program->quiet->generation == page_generation();
     for (auto& client : clients_) {
         if (client->gone || !client->idle_wait) {
             continue;
         }
         const IdleWait wait = *client->idle_wait;
-        if (idle && now - *program->quiet_since >= wait.quiet) {
+        if (waiting && now - program->quiet->since >= wait.quiet) {
             client->idle_wait.reset();
             reply(*client, true);
         } else if (now >= wait.deadline) {
@@ -389,7 +376,9 @@ void DisplayServer::move_pointer(Point position) {
         return;
     }
     current_.position = position;
-    wake_parked_programs();
+    if (Client* program = foreground()) {
+        tell(*program, make_message(MessageKind::pointer_move, 0, position.x, position.y));
+    }
 }
 
 void DisplayServer::change_button(std::uint16_t button, bool pressed) {
@@ -399,24 +388,17 @@ void DisplayServer::change_button(std::uint16_t button, bool pressed) {
         return;
     }
     current_.buttons = buttons;
-    unreported_changes_.push_back(current_);
-    wake_parked_programs();
+    // Each change on its own, with its position: a press and release that come together are
+    // both seen.
+    if (Client* program = foreground()) {
+        tell(*program, make_message(MessageKind::button_change, buttons, current_.position.x,
+                                    current_.position.y));
+    }
 }
 
 void DisplayServer::press_key(KeyPress key) {
-    Client* program = foreground();
-    if (!program) {
-        return;
-    }
-    Message message = make_message(MessageKind::key, key.flags, key.scan);
-    if (!send_message(program->fd, message)) {
-        disconnect(*program);
-        return;
-    }
-    program->quiet_since.reset();
-    // A program held in mouse status hears of the key at once, so its trap runs without delay.
-    if (program->parked_until) {
-        answer_mouse_status(*program, true);
+    if (Client* program = foreground()) {
+        tell(*program, make_message(MessageKind::key, key.flags, key.scan));
     }
 }
 

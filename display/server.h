@@ -1,7 +1,7 @@
 #pragma once
 // The heart of numerix-display, without any window: the shared page, the connected clients,
-// the pointer and its counter, the button changes not yet reported, the tone log, and the
-// answers to programs and to numerix-ctl. The window (or nothing, when headless) feeds it the
+// the pointer and its counter, the tone log, the news for the foreground program and the
+// answers to numerix-ctl. The window (or nothing, when headless) feeds it the
 // person's input and presents what it holds.
 
 #include <chrono>
@@ -37,7 +37,7 @@ class DisplayServer {
     DisplayServer& operator=(const DisplayServer&) = delete;
 
     // Waits for traffic until `wake_by` at the latest (without it, until something happens or a
-    // held answer falls due), then handles everything that arrived.
+    // wait-idle falls due), then handles everything that arrived.
     void run_once(std::optional<Clock::time_point> wake_by);
 
     // Input from the person (the window) or from numerix-ctl.
@@ -66,11 +66,11 @@ class DisplayServer {
     void handle_hello(Client& client, const Message& message);
     void handle_control(Client& client, const Message& message);
     void disconnect(Client& client);
-    void answer_mouse_status(Client& client, bool forced);
-    void wake_parked_programs();
+    // Sends news to a program: a button change, a move, a key.
+    void tell(Client& program, Message news);
     void answer_idle_waits();
-    void notice_page_change();
-    Client* foreground();
+    std::uint32_t page_generation() const;
+    Client* foreground() const;
     std::optional<Clock::time_point> next_deadline() const;
     std::string tone_log_text() const;
     std::string client_list_text();
@@ -81,11 +81,9 @@ class DisplayServer {
     SharedPage shared_page_;
     std::vector<std::unique_ptr<Client>> clients_;
     std::uint64_t connections_ = 0;
-    std::uint32_t seen_generation_ = 0;
 
     int counter_ = -1;
     MouseState current_{0, {page_width / 2, page_height / 2}};
-    std::deque<MouseState> unreported_changes_;
 
     std::vector<std::string> tone_log_;
     bool quit_requested_ = false;

@@ -19,6 +19,13 @@ using namespace std::chrono_literals;
 
 // How long a display that was just started may take before it answers.
 constexpr auto display_start_limit = 10s;
+// How long mouse status waits for news when there is none.
+constexpr auto mouse_status_hold = 2ms;
+// A program that comes back to mouse status later than this has been busy meanwhile.
+constexpr auto busy_gap = 10ms;
+// poll_key looks at the socket at most this often: every drawing call asks for keys, and a
+// key a millisecond late is still on time. The waits look whenever they wait.
+constexpr auto key_check_interval = 1ms;
 
 std::optional<std::filesystem::path> find_display_program() {
     std::error_code error;
@@ -109,11 +116,13 @@ std::unique_ptr<DisplayClient> DisplayClient::connect(std::string_view program_n
         return nullptr;
     }
     ::setenv("NUMERIX_DISPLAY", socket.c_str(), 1);
-    return std::unique_ptr<DisplayClient>{new DisplayClient{fd, std::move(*page), socket}};
+    const MouseState pointer{static_cast<std::uint16_t>(welcome->a), {welcome->b, welcome->c}};
+    return std::unique_ptr<DisplayClient>{new DisplayClient{fd, std::move(*page), socket, pointer}};
 }
 
-DisplayClient::DisplayClient(int fd, SharedPage page, std::filesystem::path socket_path)
-    : fd_(fd), page_(std::move(page)), socket_path_(std::move(socket_path)) {}
+DisplayClient::DisplayClient(int fd, SharedPage page, std::filesystem::path socket_path,
+                             MouseState pointer)
+    : fd_(fd), page_(std::move(page)), socket_path_(std::move(socket_path)), pointer_(pointer) {}
 
 DisplayClient::~DisplayClient() {
     ::close(fd_);
@@ -125,38 +134,57 @@ void DisplayClient::send(const Message& message) {
     }
 }
 
-std::optional<Message> DisplayClient::take_in(std::optional<Clock::duration> timeout) {
-    std::optional<Message> answer;
+bool DisplayClient::take_in(Clock::duration timeout) {
+    bool news = false;
     for (bool first = true; !display_gone_; first = false) {
         pollfd watched{fd_, POLLIN, 0};
-        timespec wait{};
-        if (first && timeout) {
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::max(*timeout, Clock::duration::zero()))
-                                .count();
-            wait = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-        }
-        const int ready = ::ppoll(&watched, 1, first && !timeout ? nullptr : &wait, nullptr);
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(
+                first ? std::max(timeout, Clock::duration::zero()) : Clock::duration::zero())
+                .count();
+        const timespec wait{static_cast<time_t>(ns / 1'000'000'000),
+                            static_cast<long>(ns % 1'000'000'000)};
+        const int ready = ::ppoll(&watched, 1, &wait, nullptr);
         if (ready < 0 && errno == EINTR) {
             continue;
         }
         if (ready <= 0) {
+            last_take_in_ = Clock::now();  // nothing more was there at this moment
             break;
         }
-        auto message = receive_message(fd_);
+        const auto message = receive_message(fd_);
         if (!message) {
             display_gone_ = true;
             break;
         }
-        if (message->kind == MessageKind::key) {
-            keys_.push_back(
-                {static_cast<std::uint8_t>(message->a), static_cast<std::uint8_t>(message->b)});
-        } else {
-            answer = std::move(message);
-            break;
+        if (message->kind == MessageKind::quiet_query) {
+            quiet_query_ = message->a;  // answered from mouse status, if it waits there
+            continue;
+        }
+        news = true;
+        news_taken_ = static_cast<std::uint32_t>(message->d);
+        const auto buttons = static_cast<std::uint16_t>(message->a);
+        const Point position{message->b, message->c};
+        switch (message->kind) {
+            case MessageKind::key:
+                keys_.push_back(
+                    {static_cast<std::uint8_t>(message->a), static_cast<std::uint8_t>(message->b)});
+                break;
+            case MessageKind::button_change:
+                button_changes_.push_back({buttons, position});
+                pointer_ = {buttons, position};
+                break;
+            case MessageKind::pointer_move:
+                pointer_.position = position;
+                break;
+            case MessageKind::mouse_state:
+                pointer_ = {buttons, position};
+                break;
+            default:
+                break;
         }
     }
-    return answer;
+    return news;
 }
 
 void DisplayClient::hide_pointer() {
@@ -167,21 +195,66 @@ void DisplayClient::show_pointer() {
     send(make_message(MessageKind::show_pointer));
 }
 
-MouseState DisplayClient::mouse_status() {
-    send(make_message(MessageKind::mouse_status));
-    while (!display_gone_) {
-        if (auto answer = take_in(std::nullopt);
-            answer && answer->kind == MessageKind::mouse_state) {
-            return {static_cast<std::uint16_t>(answer->a), {answer->b, answer->c}};
-        }
+std::optional<MouseState> DisplayClient::next_news() {
+    if (!button_changes_.empty()) {
+        const MouseState change = button_changes_.front();
+        button_changes_.pop_front();
+        return change;
     }
-    // The person closed the window: the program ends as it would on its own way out.
-    throw ProgramEnd{};
+    if (last_reported_ != pointer_) {
+        return pointer_;
+    }
+    return std::nullopt;
+}
+
+MouseState DisplayClient::mouse_status() {
+    const auto entry = Clock::now();
+    const std::uint32_t generation = page().generation.load(std::memory_order_acquire);
+    // Drawing, or other work, since the last call ends a quiet spell.
+    if (entry - last_return_ > busy_gap || generation != generation_at_return_) {
+        quiet_since_.reset();
+    }
+    const std::size_t keys_before = keys_.size();
+    std::optional<MouseState> news = next_news();
+    const auto give_up = entry + mouse_status_hold;
+    while (!news && keys_.size() == keys_before && !display_gone_ && Clock::now() < give_up) {
+        take_in(give_up - Clock::now());
+        news = next_news();
+    }
+    if (display_gone_) {
+        // The person closed the window: the program ends as it would on its own way out.
+        throw ProgramEnd{};
+    }
+    const auto now = Clock::now();
+    if (news || keys_.size() != keys_before) {
+        quiet_since_.reset();
+    } else {
+        report_quiet(now, generation);
+    }
+    last_reported_ = news.value_or(pointer_);
+    last_return_ = now;
+    generation_at_return_ = generation;
+    return *last_reported_;
+}
+
+void DisplayClient::report_quiet(Clock::time_point now, std::uint32_t generation) {
+    if (!quiet_since_) {
+        quiet_since_ = now;
+    }
+    if (!quiet_query_) {
+        return;
+    }
+    const auto quiet_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - *quiet_since_);
+    send(make_message(MessageKind::quiet, static_cast<std::int32_t>(quiet_ms.count()),
+                      static_cast<std::int32_t>(news_taken_), static_cast<std::int32_t>(generation),
+                      *quiet_query_));
+    quiet_query_.reset();
 }
 
 std::optional<KeyPress> DisplayClient::poll_key() {
-    if (keys_.empty()) {
-        take_in(Clock::duration::zero());
+    if (keys_.empty() && Clock::now() - last_take_in_ >= key_check_interval) {
+        take_in(Clock::duration::zero());  // never waits
     }
     if (keys_.empty()) {
         return std::nullopt;

@@ -30,8 +30,11 @@ class DisplayClient : public Device {
     PageMemory& page() override { return page_.page(); }
     void hide_pointer() override;
     void show_pointer() override;
-    // Ends the program (ProgramEnd) when the display has gone: its window was closed.
+    // The oldest button change not yet reported, else the pointer as it is now; with nothing
+    // new it waits on the socket up to 2 ms for news. Ends the program (ProgramEnd) when the
+    // display has gone: its window was closed.
     MouseState mouse_status() override;
+    // Never waits. Looks at the socket at most once a millisecond, as every drawing call asks.
     std::optional<KeyPress> poll_key() override;
     void start_tone(int frequency_hz, double duration_ticks) override;
     Clock::time_point now() override { return Clock::now(); }
@@ -39,18 +42,33 @@ class DisplayClient : public Device {
     std::string display_socket() const override { return socket_path_.string(); }
 
   private:
-    DisplayClient(int fd, SharedPage page, std::filesystem::path socket_path);
+    DisplayClient(int fd, SharedPage page, std::filesystem::path socket_path, MouseState pointer);
 
     void send(const Message& message);
-    // Takes in what the display sent, waiting up to `timeout` for the first message (forever
-    // when empty); returns the answer among it, if any. Keys are kept for poll_key.
-    std::optional<Message> take_in(std::optional<Clock::duration> timeout);
+    // Takes in the news the display sent (keys, button changes, moves), waiting up to `timeout`
+    // for the first of it. True when there was some.
+    bool take_in(Clock::duration timeout);
+    std::optional<MouseState> next_news();
+    void report_quiet(Clock::time_point now, std::uint32_t generation);
 
     int fd_ = -1;
     SharedPage page_;
     std::filesystem::path socket_path_;
-    std::deque<KeyPress> keys_;
     bool display_gone_ = false;
+
+    std::deque<KeyPress> keys_;
+    Clock::time_point last_take_in_{};
+    MouseState pointer_;                       // as it is now
+    std::deque<MouseState> button_changes_;    // not yet reported
+    std::optional<MouseState> last_reported_;  // by mouse_status
+    std::uint32_t news_taken_ = 0;
+
+    // The spell of mouse status calls with nothing new, for the display's wait-idle: it asks,
+    // and mouse status answers when it has found nothing new.
+    std::optional<Clock::time_point> quiet_since_;
+    Clock::time_point last_return_{};
+    std::uint32_t generation_at_return_ = 0;
+    std::optional<std::int32_t> quiet_query_;  // the display's question, not yet answered
 };
 
 }  // namespace numerix

@@ -3,10 +3,12 @@
 // (SOCK_SEQPACKET, so each message arrives whole). Programs and numerix-ctl connect alike and
 // say who they are in their first message; the display answers with the page's memfd.
 //
-// Programs: hide/show pointer and tone need no answer; mouse status is answered with the state
-// (the display may hold the answer about 2 ms while nothing is new). Key presses reach the
-// foreground program unasked, at any time, so a client keeps the ones that arrive while it
-// waits for an answer.
+// Programs say hide/show pointer and tone, which need no answer. The display tells the
+// foreground program, unasked, of every button change, move and key press (numbered, in `d`),
+// so mouse status is answered in the program itself: an idle program waits on its socket and
+// the display does not wake at all. Only while numerix-ctl waits for the foreground program to
+// be idle does the display ask it (`quiet_query`, every 20 ms); the program answers (`quiet`)
+// from mouse status, when it waits there with nothing new.
 //
 // Control connections (numerix-ctl): every request is answered with `reply`, whose `a` is 1 on
 // success and whose text is the output or the reason for a failure.
@@ -48,14 +50,23 @@ class SharedPage {
 enum class MessageKind : std::uint8_t {
     hello_program,  // text: the program's name
     hello_control,
-    welcome,  // carries the page's memfd
+    welcome,  // carries the page's memfd; a: buttons, b: x, c: y of the pointer
 
     hide_pointer,
     show_pointer,
-    mouse_status,
-    mouse_state,  // a: buttons, b: x, c: y
-    tone,         // a: frequency in Hz, number: duration in clock ticks
-    key,          // a: flags, b: scan code
+    tone,  // a: frequency in Hz, number: duration in clock ticks
+    // The answer to quiet_query d, from mouse status with nothing new: a: for how many
+    // milliseconds it has been so, b: the number of the last news taken in, c: the page's
+    // generation.
+    quiet,
+
+    // News for the foreground program; d numbers them.
+    mouse_state,  // the whole state, on becoming the foreground program again: a: buttons, b: x, c:
+                  // y
+    button_change,  // a: buttons after the change, b: x, c: y where it happened
+    pointer_move,   // b: x, c: y
+    key,            // a: flags, b: scan code
+    quiet_query,    // not news: a: the query's number
 
     // Control requests.
     move,         // a: x, b: y
