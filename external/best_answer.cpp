@@ -173,6 +173,8 @@ class BestAnswerSearch {
     Answer run(const Draw& draw) {
         assert(!draw.values.empty() && draw.values.size() <= max_draw_values);
         assert(draw.target >= 0);
+        assert(std::all_of(draw.values.begin(), draw.values.end(),
+                           [](int v) { return v >= 1 && v <= highest_draw_value; }));
         count_ = static_cast<int>(draw.values.size());
         target_ = static_cast<Value>(draw.target);
         for (std::size_t i = 0; i < draw.values.size(); ++i) {

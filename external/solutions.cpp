@@ -94,6 +94,8 @@ class SolutionSearch {
     // value comes as a listed leaf.
     void for_each_solution(const Draw& draw, FunctionRef<void(FormIndex)> listed, Emit chain) {
         assert(!draw.values.empty() && draw.values.size() <= max_draw_values);
+        assert(std::all_of(draw.values.begin(), draw.values.end(),
+                           [](int v) { return v >= 1 && v <= highest_draw_value; }));
         target_ = draw.target;
         if (target_ <= 0) {
             return;
@@ -319,6 +321,7 @@ class SolutionSearch {
                     close_fixed(b, block, inverted, from);
                     continue;
                 }
+                assert(closing || part.listed);  // earlier terms come from small parts
                 const FormIndex begin = std::max(from, terms_begin(part, b.kind));
                 for (FormIndex f = begin; f < terms_end(part, b.kind); ++f) {
                     const TermRef term{forms_[f].value, inverted, f, nullptr};

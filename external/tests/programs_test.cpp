@@ -206,6 +206,24 @@ TEST(Calcul, marks_an_answer_that_is_not_exact) {
     }
 }
 
+TEST(Calcul, a_step_too_wide_for_the_panel_loses_its_blanks_then_its_end) {
+    struct Case {
+        Step step;
+        const char* row_text;  // columns 59 to 77
+    };
+    const Case cases[] = {
+        {{16875, Operation::subtract, 100, 16775}, "16875 - 100 = 16775"},
+        {{123456, Operation::multiply, 100, 12345600}, "123456x100=12345600"},
+        {{12345678, Operation::multiply, 10000, 123456780000}, "12345678x10000=1234"},
+    };
+    for (const Case& c : cases) {
+        Screen screen;
+        write_answer_in_panel(screen.system.screen(), Answer{{c.step}, c.step.result, true});
+        expect_only_regions_changed(screen);
+        EXPECT_EQ(screen.text(18, 59, 77), c.row_text);
+    }
+}
+
 TEST(Calcul, a_missing_or_malformed_hand_over_is_reported_in_the_panel) {
     struct Case {
         const char* name;
@@ -236,6 +254,17 @@ TEST(Calcul, a_missing_or_malformed_hand_over_is_reported_in_the_panel) {
         }
         EXPECT_FALSE(folder.contains("sol.dat"));
     }
+}
+
+TEST(Calcul, a_solution_file_that_cannot_be_written_is_reported_in_the_panel) {
+    TempFolder folder;
+    write_ch_dat(folder, hand_over_of({3, 5, 7}, {25, 5, 3, 100, 75, 2}));
+    std::filesystem::create_directory(folder / "sol.dat");  // not a file: creating it fails
+    Screen screen;
+    EXPECT_THROW(calcul(screen.system, folder.path()), ProgramFailure);
+    expect_only_regions_changed(screen);
+    EXPECT_EQ(screen.text(20, 61, 68), "solution");
+    EXPECT_EQ(screen.text(18, 59, 77), std::string(19, ' '));  // no steps shown as if saved
 }
 
 }  // namespace
