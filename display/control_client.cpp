@@ -1,9 +1,11 @@
 #include "control_client.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <vector>
 
 #include "display/png_file.h"
@@ -48,6 +50,20 @@ ControlClient::~ControlClient() {
 std::optional<Message> ControlClient::request(const Message& message, std::string& reason) {
     if (!send_message(fd_, message)) {
         reason = "the display went away";
+        return std::nullopt;
+    }
+    // A display that hangs must not hang its caller: it answers at once, or after the
+    // wait-idle timeout it was given.
+    const auto patience =
+        std::chrono::milliseconds{5000} +
+        std::chrono::milliseconds{message.kind == MessageKind::wait_idle ? message.b : 0};
+    pollfd watched{fd_, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&watched, 1, static_cast<int>(patience.count()));
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0) {
+        reason = "the display did not answer within " + std::to_string(patience.count()) + " ms";
         return std::nullopt;
     }
     auto answer = receive_message(fd_);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -47,6 +46,7 @@ struct DisplayServer::Client {
     std::optional<Quiet> quiet;
     std::uint32_t queries = 0;
     Clock::time_point last_query{};
+    std::deque<Message> outbox;  // what the program's socket had no room for yet
 
     // A wait-idle request of numerix-ctl.
     std::optional<IdleWait> idle_wait;
@@ -94,7 +94,8 @@ void DisplayServer::run_once(std::optional<Clock::time_point> wake_by) {
     std::vector<pollfd> watched;
     watched.push_back({listener_, POLLIN, 0});
     for (const auto& client : clients_) {
-        watched.push_back({client->fd, POLLIN, 0});
+        const short events = client->outbox.empty() ? POLLIN : POLLIN | POLLOUT;
+        watched.push_back({client->fd, events, 0});
     }
     timespec timeout{};
     if (deadline) {
@@ -109,7 +110,10 @@ void DisplayServer::run_once(std::optional<Clock::time_point> wake_by) {
         // Clients first: one accepted below is not in `watched`.
         for (std::size_t i = 1; i < watched.size(); ++i) {
             Client& client = *clients_[i - 1];
-            if (!(watched[i].revents & (POLLIN | POLLHUP | POLLERR))) {
+            if (watched[i].revents & POLLOUT) {
+                flush(client);
+            }
+            if (!(watched[i].revents & (POLLIN | POLLHUP | POLLERR)) || client.gone) {
                 continue;
             }
             // Everything already waiting, so a hide/show/status burst is one wake-up.
@@ -327,8 +331,29 @@ std::uint32_t DisplayServer::page_generation() const {
 void DisplayServer::tell(Client& program, Message news) {
     news.d = static_cast<std::int32_t>(++program.news_sent);
     program.quiet.reset();
-    if (!send_message(program.fd, news)) {
-        disconnect(program);
+    // A program busy elsewhere only needs to learn where the pointer ended up.
+    if (news.kind == MessageKind::pointer_move && !program.outbox.empty() &&
+        program.outbox.back().kind == MessageKind::pointer_move) {
+        program.outbox.back() = news;
+    } else {
+        program.outbox.push_back(news);
+    }
+    flush(program);
+}
+
+void DisplayServer::flush(Client& program) {
+    // Never waits: a program that does not read must not stop the display.
+    while (!program.outbox.empty() && !program.gone) {
+        switch (send_message_now(program.fd, program.outbox.front(), -1, true)) {
+            case SendOutcome::sent:
+                program.outbox.pop_front();
+                break;
+            case SendOutcome::full:
+                return;  // sent when the socket has room again
+            case SendOutcome::gone:
+                disconnect(program);
+                return;
+        }
     }
 }
 
@@ -340,12 +365,10 @@ void DisplayServer::answer_idle_waits() {
     });
     if (asked && program && now - program->last_query >= quiet_query_interval) {
         program->last_query = now;
-        Message query =
-            make_message(MessageKind::quiet_query, static_cast<std::int32_t>(++program->queries));
-        if (!send_message(program->fd, query)) {
-            disconnect(*program);
-            program = foreground();
-        }
+        program->outbox.push_back(
+            make_message(MessageKind::quiet_query, static_cast<std::int32_t>(++program->queries)));
+        flush(*program);
+        program = foreground();
     }
     const bool waiting = program && program->quiet &&
                          now - program->quiet->heard <= quiet_answer_limit &&

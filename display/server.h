@@ -68,6 +68,7 @@ class DisplayServer {
     void disconnect(Client& client);
     // Sends news to a program: a button change, a move, a key.
     void tell(Client& program, Message news);
+    void flush(Client& program);
     void answer_idle_waits();
     std::uint32_t page_generation() const;
     Client* foreground() const;

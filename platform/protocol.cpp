@@ -154,6 +154,10 @@ int listen_for_clients(const std::filesystem::path& socket, std::string& reason)
 }
 
 bool send_message(int socket, const Message& message, int fd) {
+    return send_message_now(socket, message, fd, false) == SendOutcome::sent;
+}
+
+SendOutcome send_message_now(int socket, const Message& message, int fd, bool dont_wait) {
     WireHeader header{};
     header.kind = static_cast<std::uint8_t>(message.kind);
     header.a = message.a;
@@ -178,11 +182,14 @@ bool send_message(int socket, const Message& message, int fd) {
         std::memcpy(CMSG_DATA(attached), &fd, sizeof fd);
     }
     for (;;) {
-        if (::sendmsg(socket, &packet, MSG_NOSIGNAL) >= 0) {
-            return true;
+        if (::sendmsg(socket, &packet, MSG_NOSIGNAL | (dont_wait ? MSG_DONTWAIT : 0)) >= 0) {
+            return SendOutcome::sent;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            return SendOutcome::full;
         }
         if (errno != EINTR) {
-            return false;
+            return SendOutcome::gone;
         }
     }
 }

@@ -117,6 +117,10 @@ int listen_for_clients(const std::filesystem::path& socket, std::string& reason)
 // Sends one message, with a descriptor attached when `fd` >= 0. False when the peer is gone.
 bool send_message(int socket, const Message& message, int fd = -1);
 
+// The same, but with `dont_wait` a full socket is reported instead of waited on.
+enum class SendOutcome { sent, full, gone };
+SendOutcome send_message_now(int socket, const Message& message, int fd, bool dont_wait);
+
 // Receives one message, waiting for it. Empty when the peer is gone or sent something that is
 // not a message. A descriptor that came with it lands in `*fd` when asked (else it is closed).
 std::optional<Message> receive_message(int socket, int* fd = nullptr);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include "testing/headless.h"
 
 namespace numerix {
@@ -39,6 +41,25 @@ TEST(ProbeProgram, sees_every_press_and_release_however_fast) {
     ASSERT_TRUE(display.wait_idle());
     EXPECT_EQ(display.text_row(3), "appuis 2 relâchés 2");
     EXPECT_EQ(display.text_row(4), "appui 300 400");
+}
+
+TEST(ProbeProgram, a_program_that_stops_reading_does_not_stop_the_display_nor_lose_clicks) {
+    HeadlessDisplay display;
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    ::kill(probe.pid(), SIGSTOP);
+    // Far more news than the program's socket holds.
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_TRUE(display.move({i % 640, i % 480}));
+    }
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_TRUE(display.click({i, 7}));
+    }
+    EXPECT_EQ(display.ctl({"text"}).status, 0) << "the display still answers";
+    ::kill(probe.pid(), SIGCONT);
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.text_row(3), "appuis 400 relâchés 400");
+    EXPECT_EQ(display.text_row(4), "appui 399 7");
 }
 
 TEST(ProbeProgram, pointer_positions_are_clamped_to_the_page) {
