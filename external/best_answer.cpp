@@ -112,7 +112,7 @@ void for_each_result(Value x, Value y, Visit&& visit) {
     }
 }
 
-// One step seen from one operand: x together with `partner` gives `result`.
+// One step seen from one operand: x together with `partner` gives the value sought.
 struct Partnership {
     Value partner;
     Operation operation;

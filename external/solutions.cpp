@@ -72,6 +72,7 @@ struct ValueEntry {
 };
 
 struct Part {
+    std::uint32_t counts = 0;  // see SolutionSearch::packed_counts
     int size = 0;
     int rank = 0;
     bool listed = false;
@@ -165,6 +166,7 @@ class SolutionSearch {
         }
         for (int id = 0; id < part_count; ++id) {
             Part& part = parts_[static_cast<std::size_t>(id)];
+            part.counts = packed_counts(id);
             part.size = digit_sum(id);
             part.listed = false;
             part.subparts.clear();
@@ -183,12 +185,30 @@ class SolutionSearch {
             parts_[static_cast<std::size_t>(by_rank_[r])].rank = static_cast<int>(r);
         }
         for (int id = 1; id < part_count; ++id) {
+            Part& part = parts_[static_cast<std::size_t>(id)];
             for (int sub : by_rank_) {
-                if (contains(id, sub)) {
-                    parts_[static_cast<std::size_t>(id)].subparts.push_back(sub);
+                if (contains(part.counts, parts_[static_cast<std::size_t>(sub)].counts)) {
+                    part.subparts.push_back(sub);
                 }
             }
         }
+    }
+
+    // The copies of each distinct value in a part, four bits each, so that containment is one
+    // subtraction: a guard bit above every field stays set exactly where sub's count fits.
+    static constexpr std::uint32_t count_guards = 0x88888888U;
+
+    std::uint32_t packed_counts(int id) const {
+        std::uint32_t packed = 0;
+        for (std::size_t i = 0; i < counts_.size(); ++i) {
+            packed |= static_cast<std::uint32_t>(id % (counts_[i] + 1)) << (4 * i);
+            id /= counts_[i] + 1;
+        }
+        return packed;
+    }
+
+    static bool contains(std::uint32_t whole, std::uint32_t sub) {
+        return (((whole | count_guards) - sub) & count_guards) == count_guards;
     }
 
     int digit_sum(int id) const {
@@ -198,17 +218,6 @@ class SolutionSearch {
             id /= c + 1;
         }
         return sum;
-    }
-
-    bool contains(int whole, int sub) const {
-        for (int c : counts_) {
-            if (sub % (c + 1) > whole % (c + 1)) {
-                return false;
-            }
-            sub /= c + 1;
-            whole /= c + 1;
-        }
-        return true;
     }
 
     int leaf_value(int id) const {
@@ -324,11 +333,11 @@ class SolutionSearch {
                 assert(closing || part.listed);  // earlier terms come from small parts
                 const FormIndex begin = std::max(from, terms_begin(part, b.kind));
                 for (FormIndex f = begin; f < terms_end(part, b.kind); ++f) {
-                    const TermRef term{forms_[f].value, inverted, f, nullptr};
-                    if (b.kind == ChainKind::product && term.value == 1) {
+                    const Value value = forms_[f].value;
+                    if (b.kind == ChainKind::product && value == 1) {
                         continue;  // x 1 and / 1 add nothing
                     }
-                    push(b, term);
+                    push(b, value, inverted, f, nullptr);
                     if (closing) {
                         close(b);
                     } else {
@@ -351,7 +360,7 @@ class SolutionSearch {
         if (!part.listed) {
             const Value value = *needed;
             const auto nest = [&](const ChainView& inner) {
-                push(b, TermRef{value, inverted, 0, &inner});
+                push(b, value, inverted, 0, &inner);
                 close(b);
                 pop(b);
             };
@@ -363,7 +372,7 @@ class SolutionSearch {
             b.kind == ChainKind::sum ? part.sum_terms_by_value : part.product_terms_by_value;
         for (auto it = std::lower_bound(index.begin(), index.end(), ValueEntry{*needed, from});
              it != index.end() && it->value == *needed; ++it) {
-            push(b, TermRef{it->value, inverted, it->form, nullptr});
+            push(b, it->value, inverted, it->form, nullptr);
             close(b);
             pop(b);
         }
@@ -375,34 +384,46 @@ class SolutionSearch {
             const Value needed = inverted ? b.total - v : v - b.total;
             return needed > 0 ? std::optional(needed) : std::nullopt;
         }
-        // numerator * w / denominator = v, or numerator / (denominator * w) = v. A product too
-        // large for 64 bits is larger than any value the draw can give.
+        // numerator * w / denominator = v, or numerator / (denominator * w) = v. When v times
+        // the denominator is too large for 64 bits, it is larger than any numerator, and w
+        // comes by way of their common factor.
         Value w = 0;
-        if (inverted) {
-            Value bottom = 0;
-            if (__builtin_mul_overflow(v, b.denominator, &bottom) || b.numerator % bottom != 0) {
+        Value scaled = 0;
+        if (__builtin_mul_overflow(v, b.denominator, &scaled)) {
+            if (inverted) {
                 return std::nullopt;
             }
-            w = b.numerator / bottom;
-        } else {
             const Value common = std::gcd(v, b.numerator);
             const Value rest = b.numerator / common;
             if (b.denominator % rest != 0 ||
                 __builtin_mul_overflow(v / common, b.denominator / rest, &w)) {
                 return std::nullopt;
             }
+        } else {
+            const Value top = inverted ? b.numerator : scaled;
+            const Value bottom = inverted ? scaled : b.numerator;
+            if (top % bottom != 0) {
+                return std::nullopt;
+            }
+            w = top / bottom;
         }
         return w >= 2 ? std::optional(w) : std::nullopt;
     }
 
-    void push(Builder& b, const TermRef& term) {
-        b.terms[b.count++] = term;
+    // Fills the next term in place: building a TermRef elsewhere and copying it in costs more
+    // than the rest of this innermost loop.
+    void push(Builder& b, Value value, bool inverted, FormIndex form, const ChainView* nested) {
+        TermRef& term = b.terms[b.count++];
+        term.value = value;
+        term.inverted = inverted;
+        term.form = form;
+        term.nested = nested;
         if (b.kind == ChainKind::sum) {
-            b.total += term.inverted ? -term.value : term.value;
-        } else if (term.inverted) {
-            b.denominator *= term.value;
+            b.total += inverted ? -value : value;
+        } else if (inverted) {
+            b.denominator *= value;
         } else {
-            b.numerator *= term.value;
+            b.numerator *= value;
         }
     }
 
