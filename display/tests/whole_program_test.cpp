@@ -5,6 +5,10 @@
 
 #include <signal.h>
 
+#include <png.h>
+
+#include "display/png_file.h"
+#include "display/pointer_arrow.h"
 #include "testing/headless.h"
 
 namespace numerix {
@@ -168,6 +172,63 @@ TEST(Ctl, verbs_answer_and_refuse_as_a_person_expects) {
         const std::string& shown = c.status == 0 ? run.out : run.err;
         EXPECT_EQ(shown.substr(0, c.out.size()), c.out) << c.arguments[0];
     }
+}
+
+struct ShotFile {
+    bool indexed_with_16_colours = false;
+    std::vector<png_byte> rgb;  // 640 x 480 x 3
+
+    Rgb at(Point p) const {
+        const auto i = static_cast<std::size_t>((p.y * page_width + p.x) * 3);
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+ShotFile read_shot(const std::filesystem::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ShotFile shot;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        return shot;
+    }
+    shot.indexed_with_16_colours = (image.format & PNG_FORMAT_FLAG_COLORMAP) &&
+                                   image.colormap_entries == 16 && image.width == page_width &&
+                                   image.height == page_height;
+    image.format = PNG_FORMAT_RGB;
+    shot.rgb.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr);
+    return shot;
+}
+
+bool operator==(Rgb a, Rgb b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+TEST(Ctl, shot_is_the_page_and_adds_the_pointer_only_when_asked) {
+    HeadlessDisplay display;
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    ASSERT_TRUE(display.move({30, 15}));  // the arrow's tip inside the red box
+    ASSERT_TRUE(display.wait_idle());
+    const auto plain_file = display.folder() / "plain.png";
+    const auto with_pointer_file = display.folder() / "pointer.png";
+    ASSERT_EQ(display.ctl({"shot", plain_file.string()}).status, 0);
+    ASSERT_EQ(display.ctl({"shot", with_pointer_file.string(), "--pointer"}).status, 0);
+    const ShotFile plain = read_shot(plain_file);
+    const ShotFile with_pointer = read_shot(with_pointer_file);
+    ASSERT_TRUE(plain.indexed_with_16_colours);
+    ASSERT_TRUE(with_pointer.indexed_with_16_colours);
+
+    const Rgb red = palette[index_of(Colour::red)];
+    const Point tip{30, 15};
+    const Point fill = tip + Point{1, 2};  // a white pixel of the arrow
+    ASSERT_EQ(pointer_arrow[2][1], 'o');
+    EXPECT_TRUE(plain.at(tip) == red);
+    EXPECT_TRUE(plain.at(fill) == red) << "the page never holds the pointer";
+    EXPECT_TRUE(with_pointer.at(tip) == palette[index_of(Colour::black)]);
+    EXPECT_TRUE(with_pointer.at(fill) == palette[index_of(Colour::white)]);
+    EXPECT_TRUE(with_pointer.at({5, 5}) == plain.at({5, 5}));
+    EXPECT_EQ(display.pixel(fill), index_of(Colour::red));
 }
 
 TEST(Ctl, wait_idle_and_key_fail_clearly_without_a_program) {
