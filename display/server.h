@@ -5,7 +5,6 @@
 // person's input and presents what it holds.
 
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>

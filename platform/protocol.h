@@ -61,8 +61,8 @@ enum class MessageKind : std::uint8_t {
     quiet,
 
     // News for the foreground program; d numbers them.
-    mouse_state,  // the whole state, on becoming the foreground program again: a: buttons, b: x, c:
-                  // y
+    // The whole state, on becoming the foreground program again: a: buttons, b: x, c: y.
+    mouse_state,
     button_change,  // a: buttons after the change, b: x, c: y where it happened
     pointer_move,   // b: x, c: y
     key,            // a: flags, b: scan code

@@ -100,7 +100,10 @@ class HeadlessDisplay {
     // its usual flags, or any flags and scan code.
     ::testing::AssertionResult key(std::string_view name);
     ::testing::AssertionResult key(KeyPress key);
-    // Until the foreground program has waited for input, with nothing new for it, for `quiet`.
+    // Until the foreground program (the one started last that still runs) has waited in mouse
+    // status for `quiet` with nothing new: no button change, move or key it has not taken in,
+    // no drawing. A program in a tone, a delay or file work is not idle; one that runs straight
+    // through never is (wait for its exit instead).
     ::testing::AssertionResult wait_idle(std::chrono::milliseconds quiet = 50ms,
                                          std::chrono::milliseconds timeout = 10s);
 
