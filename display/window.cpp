@@ -210,6 +210,8 @@ std::unique_ptr<Window> Window::open(std::optional<int> scale, std::string& reas
         SDL_CreateWindow("NUMERIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          page_width * *scale, page_height * *scale, SDL_WINDOW_RESIZABLE);
     if (parts->window) {
+        // Smaller than one pixel per page pixel, the page would lose rows and columns.
+        SDL_SetWindowMinimumSize(parts->window, page_width, page_height);
         parts->renderer = SDL_CreateRenderer(parts->window, -1, 0);
     }
     if (parts->renderer) {

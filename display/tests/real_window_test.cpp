@@ -14,6 +14,8 @@
 #include <string>
 
 #include "display/control_client.h"
+#include "display/pointer_arrow.h"
+#include "display/tests/window_pixels.h"
 #include "testing/headless.h"
 #include "testing/temp_folder.h"
 
@@ -216,7 +218,7 @@ TEST(RealWindow, a_program_starts_the_display_with_the_largest_scale_that_fits) 
     EXPECT_FALSE(std::filesystem::exists(socket));
 }
 
-TEST(RealWindow, a_click_reaches_the_program_at_page_coordinates_at_scale_2) {
+TEST(RealWindow, at_scale_2_a_click_reaches_the_program_and_the_page_shows_in_2x2_blocks) {
     if (!installed("Xvfb") || !installed("xdotool")) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
                         "(scripts/install-deps installs them)";
@@ -242,6 +244,28 @@ TEST(RealWindow, a_click_reaches_the_program_at_page_coordinates_at_scale_2) {
     EXPECT_EQ(display.text_row(3), "appuis 1 relâchés 1");
     EXPECT_EQ(display.text_row(4), "appui 100 50");
     EXPECT_EQ(display.pointer().position, (Point{100, 50}));
+
+    // What the person sees: each page pixel as a 2x2 block, the pointer drawn over the page.
+    const WindowPixels seen{screen.name(), std::stoul(id)};
+    const Point fill = Point{100, 50} + Point{1, 2};  // a white pixel of the arrow
+    ASSERT_EQ(pointer_arrow[2][1], 'o');
+    struct Expected {
+        Point window;
+        Colour colour;
+    };
+    const Expected expected[] = {
+        {{2 * 20, 2 * 20}, Colour::red},
+        {{2 * 20 + 1, 2 * 20 + 1}, Colour::red},
+        {{2 * 49 + 1, 2 * 29 + 1}, Colour::red},
+        {{2 * 50, 2 * 30}, Colour::black},
+        {{2 * fill.x, 2 * fill.y}, Colour::white},
+        {{2 * fill.x + 1, 2 * fill.y + 1}, Colour::white},
+    };
+    for (const Expected& e : expected) {
+        EXPECT_EQ(seen.wait_for(e.window, e.colour), rgb_of(e.colour))
+            << "window pixel " << e.window.x << "," << e.window.y;
+    }
+    EXPECT_EQ(display.pixel(fill), index_of(Colour::black)) << "the page itself has no pointer";
 
     ASSERT_TRUE(display.key("escape"));
     EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();

@@ -1,0 +1,44 @@
+#include "display/tests/window_pixels.h"
+
+#include <unistd.h>
+
+#include "display/png_file.h"
+
+// Last: Xlib's macros (KeyPress, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace numerix {
+
+unsigned long rgb_of(Colour colour) {
+    const Rgb rgb = palette[index_of(colour)];
+    return static_cast<unsigned long>(rgb.r) << 16 | static_cast<unsigned long>(rgb.g) << 8 | rgb.b;
+}
+
+WindowPixels::WindowPixels(const std::string& x_display, unsigned long window)
+    : x_(XOpenDisplay(x_display.c_str())), window_(window) {}
+
+WindowPixels::~WindowPixels() {
+    if (x_) {
+        XCloseDisplay(static_cast<Display*>(x_));
+    }
+}
+
+unsigned long WindowPixels::wait_for(Point p, Colour wanted) const {
+    unsigned long pixel = 0;
+    for (int attempt = 0; attempt < 100 && x_; ++attempt) {
+        XImage* image =
+            XGetImage(static_cast<Display*>(x_), window_, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
+        if (image) {
+            pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+            XDestroyImage(image);
+        }
+        if (pixel == rgb_of(wanted)) {
+            break;
+        }
+        ::usleep(10000);
+    }
+    return pixel;
+}
+
+}  // namespace numerix
