@@ -14,8 +14,8 @@
 //
 // Every executable of the build sits in one folder, beside the test executable; start() looks
 // there. The display's socket and the programs' output live outside folder(), so folder() holds
-// only what the programs write. When the HeadlessDisplay goes, programs still running are killed
-// and the display is stopped: no process is left behind.
+// only what the programs write. A program still running when its RunningProgram goes is killed,
+// and the display is stopped when the HeadlessDisplay goes: no process is left behind.
 
 #include <gtest/gtest.h>
 
