@@ -14,8 +14,8 @@ namespace {
 // The target's three cells: a black display outlined in brown, like entry's digit display but
 // four times as large, the digits entry draws scaled up pixel for pixel.
 constexpr int digit_scale = 4;
-constexpr int cell_width = 48;
-constexpr int cell_height = 60;
+constexpr int target_cell_width = 48;
+constexpr int target_cell_height = 60;
 constexpr Point target_corner{158, 130};
 constexpr Point digit_offset{6, 6};
 
@@ -28,7 +28,7 @@ constexpr DigitColours white_digits{Colour::white, Colour::dark_grey};
 
 // entry's digit glyph, drawn on a scratch page and copied up, every pixel a square.
 void large_digit(Canvas& canvas, int digit, Point corner) {
-    static_assert(digit_scale * 10 < cell_width && digit_scale * 12 < cell_height);
+    static_assert(digit_scale * 10 < target_cell_width && digit_scale * 12 < target_cell_height);
     auto scratch_page = std::make_unique<PageMemory>();
     Canvas scratch(*scratch_page);
     constexpr Point origin{1, 1};
@@ -47,17 +47,17 @@ void large_digit(Canvas& canvas, int digit, Point corner) {
 }
 
 void draw_target(Canvas& canvas, int target) {
-    const Point far_corner = target_corner + Point{3 * cell_width, cell_height};
+    const Point far_corner = target_corner + Point{3 * target_cell_width, target_cell_height};
     canvas.filled_box(target_corner, far_corner, Colour::black);
     canvas.box(target_corner, far_corner, Colour::brown);
     for (int cell = 1; cell < 3; ++cell) {
-        const int x = target_corner.x + cell * cell_width;
+        const int x = target_corner.x + cell * target_cell_width;
         canvas.line({x, target_corner.y}, {x, far_corner.y}, Colour::brown);
     }
     const int digits[3] = {target / 100, target / 10 % 10, target % 10};
     for (int cell = 0; cell < 3; ++cell) {
         large_digit(canvas, digits[cell],
-                    target_corner + Point{cell * cell_width, 0} + digit_offset);
+                    target_corner + Point{cell * target_cell_width, 0} + digit_offset);
     }
 }
 
@@ -85,6 +85,11 @@ std::string in_four_columns(int value) {
 }  // namespace
 
 void draw_record_picture(Canvas& canvas, const Draw& draw) {
+    const Point note{(record_area_note_column - 1) * cell_width,
+                     (record_area_note_row - 1) * cell_height};
+    canvas.filled_box(note,
+                      note + Point{record_area_note_columns * cell_width - 1, cell_height - 1},
+                      Colour::dark_grey);
     draw_target(canvas, draw.target);
     draw_values(canvas, draw.values);
 }

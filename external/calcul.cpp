@@ -12,10 +12,6 @@ namespace numerix {
 
 namespace {
 
-// "approché" when five steps fill the panel: under the value tiles that affiche.exe draws.
-constexpr int record_area_word_row = 20;
-constexpr int record_area_word_column = 26;
-
 // "25 x 4 = 100", or without blanks when that is too wide for the panel.
 std::string step_in_panel(const Step& step) {
     std::string text = step_text(step);
@@ -55,7 +51,7 @@ void write_answer_in_panel(Canvas& canvas, const Answer& answer) {
         print_in_panel(canvas, row, panel_first_column, "approché", Colour::cyan);
     } else {
         canvas.set_colour(Colour::cyan);
-        canvas.text_position(record_area_word_row, record_area_word_column);
+        canvas.text_position(record_area_note_row, record_area_note_column);
         canvas.print("approché");
     }
 }

@@ -17,6 +17,12 @@ namespace numerix {
 constexpr Rect message_panel{457, 266, 619, 420};
 constexpr Rect record_area{20, 100, 440, 340};
 
+// A short word under the value tiles ("approché" when five steps fill the panel), at most
+// `record_area_note_columns` long; affiche.exe wipes it when it draws the draw again.
+constexpr int record_area_note_row = 20;
+constexpr int record_area_note_column = 26;
+constexpr int record_area_note_columns = 8;
+
 constexpr std::array<int, 5> panel_text_rows{18, 20, 22, 24, 26};
 constexpr int panel_first_column = 59;
 constexpr int panel_columns = 19;

@@ -147,6 +147,10 @@ TEST(Affiche, draws_the_same_picture_again_in_mode_2) {
     std::copy(&screen.page().pixels[0][0], &screen.page().pixels[0][0] + page_width * page_height,
               &first->pixels[0][0]);
 
+    // calcul.exe may have left "approché" under the tiles in between: it goes.
+    screen.system.screen().set_colour(Colour::cyan);
+    screen.system.screen().text_position(record_area_note_row, record_area_note_column);
+    screen.system.screen().print("approché");
     write_ch_dat(folder, hand_over_of({1, 0, 4}, {1, 1, 10, 10, 50, 9}, 2));
     affiche(screen.system, folder.path());
     EXPECT_TRUE(std::equal(&first->pixels[0][0], &first->pixels[0][0] + page_width * page_height,
