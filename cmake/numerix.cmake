@@ -16,13 +16,20 @@ function(numerix_tests library)
                        DISCOVERY_TIMEOUT 30 PROPERTIES LABELS "${library};${ARG_LABELS}")
 endfunction()
 
-# numerix_program(<name> <source> LIBS ...): one of the suite's executables.
+# numerix_program(<name> <source> [COMMAND|TOOL] LIBS ...): one of the suite's executables.
+# The programs are installed together in one libexec folder, where they find each other; a
+# COMMAND (numerix-display, numerix-ctl, numerix-solve) goes on PATH; a TOOL for developers is
+# not installed.
 function(numerix_program name source)
-  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "COMMAND;TOOL" "OUTPUT_NAME" "LIBS" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   if(ARG_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
   endif()
-  install(TARGETS ${name} RUNTIME DESTINATION ${NUMERIX_LIBEXEC_DIR})
+  if(ARG_COMMAND)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  elseif(NOT ARG_TOOL)
+    install(TARGETS ${name} RUNTIME DESTINATION ${NUMERIX_LIBEXEC_DIR})
+  endif()
 endfunction()
