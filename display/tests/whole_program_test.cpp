@@ -5,6 +5,8 @@
 
 #include <signal.h>
 
+#include <thread>
+
 #include <png.h>
 
 #include "display/png_file.h"
@@ -14,6 +16,7 @@
 namespace numerix {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::HeadlessDisplay;
 
 constexpr Point red_box{20, 20};
@@ -76,6 +79,20 @@ TEST(ProbeProgram, pointer_positions_are_clamped_to_the_page) {
     ASSERT_TRUE(display.click({700, -1}));
     ASSERT_TRUE(display.wait_idle());
     EXPECT_EQ(display.text_row(4), "appui 639 0");
+}
+
+TEST(ProbeProgram, a_key_cuts_a_delay_short_so_its_trap_runs_at_once) {
+    HeadlessDisplay display;
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    ASSERT_TRUE(display.key("f1"));  // a delay of 5 s
+    for (int i = 0; i < 500 && display.text_row(7) != "attente"; ++i) {
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_EQ(display.text_row(7), "attente");
+    ASSERT_TRUE(display.key("escape"));
+    // Well before the delay would have ended.
+    EXPECT_EQ(probe.wait_for_exit(2s), 0) << probe.output();
 }
 
 TEST(PointerCounter, nests_as_the_driver_counter_does) {

@@ -3,7 +3,8 @@
 //   row 3 counts presses and releases of the left button ("appuis N relâchés M"),
 //   row 4 names where the last press was ("appui X Y").
 // Keys (NumLock on): h hides the pointer, s shows it, Enter runs display-probe-child and then
-// prints "retour" on row 6 and draws a green box, Escape ends the program.
+// prints "retour" on row 6 and draws a green box, F1 starts a delay of 5 s (row 7 says
+// "attente"), Escape ends the program.
 
 #include <string>
 
@@ -17,6 +18,7 @@ struct ProbeState {
     int presses = 0;
     int releases = 0;
     bool run_child = false;
+    bool long_wait = false;
 };
 
 void print_row(System& system, int row, const std::string& text) {
@@ -43,6 +45,8 @@ void probe(System& system) {
     on_key(16, scan_code::enter, [&] { state.run_child = true; });
     on_key(17, 35 /* h */, [&] { system.hide_pointer(); });
     on_key(18, 31 /* s */, [&] { system.show_pointer(); });
+    traps.bind(trap_f1, [&] { state.long_wait = true; });
+    traps.enable(trap_f1);
 
     system.show_pointer();
     MouseState last{};
@@ -62,6 +66,12 @@ void probe(System& system) {
             }
         }
         last = now;
+        if (state.long_wait) {
+            state.long_wait = false;
+            print_row(system, 7, "attente");
+            system.delay_counts(5'000'000);
+            print_row(system, 7, "");
+        }
         if (state.run_child) {
             state.run_child = false;
             system.run_program("display-probe-child");
