@@ -95,6 +95,14 @@ TEST(ProbeProgram, a_key_cuts_a_delay_short_so_its_trap_runs_at_once) {
     EXPECT_EQ(probe.wait_for_exit(2s), 0) << probe.output();
 }
 
+TEST(ProbeProgram, ends_normally_when_the_display_goes_away) {
+    HeadlessDisplay display;
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    ASSERT_EQ(display.ctl({"quit"}).status, 0);  // as when the person closes the window
+    EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
+}
+
 TEST(PointerCounter, nests_as_the_driver_counter_does) {
     HeadlessDisplay display;
     auto probe = display.start("display-probe");
