@@ -47,7 +47,8 @@ Status write_indexed_png(const std::filesystem::path& file, int width, int heigh
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        png_write_row(png, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+        png_write_row(
+            png, indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
+#include "display/control_client.h"
 #include "display/png_file.h"
 #include "display/pointer_arrow.h"
 
@@ -15,6 +18,19 @@ namespace numerix {
 namespace {
 
 constexpr int audio_rate = 44100;
+constexpr const char* window_title = "NUMERIX";
+// How long the window title names a screenshot just saved.
+constexpr auto shot_notice_time = std::chrono::seconds{2};
+
+// "numerix-20261222-173005.png": screenshots sort by the time they were taken.
+std::string screenshot_name() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "numerix-%Y%m%d-%H%M%S.png", &local);
+    return name;
+}
 
 struct ScanCode {
     SDL_Scancode sdl;
@@ -102,7 +118,6 @@ constexpr ScanCode scan_codes[] = {
     {SDL_SCANCODE_KP_0, 82, false},
     {SDL_SCANCODE_KP_PERIOD, 83, false},
     {SDL_SCANCODE_F11, 87, false},
-    {SDL_SCANCODE_F12, 88, false},
     {SDL_SCANCODE_KP_ENTER, 28, true},
     {SDL_SCANCODE_KP_DIVIDE, 53, true},
     {SDL_SCANCODE_HOME, 71, true},
@@ -168,6 +183,7 @@ struct Window::Parts {
     std::optional<std::uint32_t> presented_generation;
     PointerView presented_pointer;
     bool cursor_shown = true;
+    std::optional<std::chrono::steady_clock::time_point> title_reset_at;
 
     ~Parts() {
         if (speaker.device) {
@@ -207,7 +223,7 @@ std::unique_ptr<Window> Window::open(std::optional<int> scale, std::string& reas
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     parts->window =
-        SDL_CreateWindow("NUMERIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          page_width * *scale, page_height * *scale, SDL_WINDOW_RESIZABLE);
     if (parts->window) {
         // Smaller than one pixel per page pixel, the page would lose rows and columns.
@@ -245,7 +261,22 @@ Window::Window(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 Window::~Window() = default;
 
+// F12: the page as it is now, in the display's current folder; the title says so for a while.
+void Window::save_screenshot(const DisplayServer& server) {
+    const std::string name = screenshot_name();
+    const Status saved = write_shot(name, server.page(), std::nullopt);
+    const std::string notice = saved.ok()
+                                   ? std::string{window_title} + " - " + name + " enregistré"
+                                   : std::string{window_title} + " - " + saved.error().describe();
+    SDL_SetWindowTitle(parts_->window, notice.c_str());
+    parts_->title_reset_at = std::chrono::steady_clock::now() + shot_notice_time;
+}
+
 bool Window::handle_events(DisplayServer& server) {
+    if (parts_->title_reset_at && std::chrono::steady_clock::now() >= *parts_->title_reset_at) {
+        SDL_SetWindowTitle(parts_->window, window_title);
+        parts_->title_reset_at.reset();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -278,9 +309,13 @@ bool Window::handle_events(DisplayServer& server) {
                 break;
             }
             case SDL_KEYDOWN:
-                if ((event.key.keysym.mod & KMOD_ALT) &&
-                    (event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
-                     event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+                if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
+                    if (!event.key.repeat) {
+                        save_screenshot(server);
+                    }
+                } else if ((event.key.keysym.mod & KMOD_ALT) &&
+                           (event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                            event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
                     if (!event.key.repeat) {
                         const bool full =
                             SDL_GetWindowFlags(parts_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -1,7 +1,7 @@
 #pragma once
 // The display's SDL2 window: the page scaled by a whole factor with nearest-pixel sampling and
 // black borders, the pointer overlay, the person's mouse and keys, full screen on Alt+Enter,
-// and the speaker as a square wave.
+// a screenshot on F12, and the speaker as a square wave.
 
 #include <memory>
 #include <optional>
@@ -30,6 +30,7 @@ class Window {
 
   private:
     explicit Window(std::unique_ptr<Parts> parts);
+    void save_screenshot(const DisplayServer& server);
     std::unique_ptr<Parts> parts_;
 };
 

@@ -84,6 +84,8 @@ class HeadlessDisplay {
     const std::filesystem::path& folder() const { return files_.path(); }
     TempFolder& files() { return files_; }
     const std::filesystem::path& socket() const { return socket_; }
+    // The display's own working folder, where its window saves screenshots (F12).
+    const std::filesystem::path& display_folder() const { return private_.path(); }
     // Where the suite's executables are.
     const std::filesystem::path& bin() const { return bin_; }
 

@@ -271,5 +271,43 @@ TEST(RealWindow, at_scale_2_a_click_reaches_the_program_and_the_page_shows_in_2x
     EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
 }
 
+TEST(RealWindow, f12_saves_the_page_and_the_title_says_so_for_a_while) {
+    if (!installed("Xvfb") || !installed("xdotool")) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
+                        "(scripts/install-deps installs them)";
+    }
+    VirtualScreen screen;
+    ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
+    testing::HeadlessDisplay display{
+        {.arguments = {"--scale", "1"},
+         .environment = {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"}}};
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    const auto [found, window] = xdotool(screen, "search --sync --name '^NUMERIX$'");
+    ASSERT_TRUE(found) << window;
+    const std::string id = window.substr(0, window.find('\n'));
+
+    ASSERT_TRUE(xdotool(screen, "windowfocus --sync " + id + " key F12").first);
+    std::filesystem::path saved;
+    for (int tries = 0; tries < 200 && saved.empty(); ++tries) {
+        for (const auto& entry : std::filesystem::directory_iterator(display.display_folder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("numerix-") && name.ends_with(".png")) {
+                saved = entry.path();
+            }
+        }
+        ::usleep(10000);
+    }
+    ASSERT_FALSE(saved.empty()) << "no screenshot in the display's folder";
+    const auto title = xdotool(screen, "getwindowname " + id);
+    EXPECT_NE(title.second.find(saved.filename().string() + " enregistré"), std::string::npos)
+        << title.second;
+    EXPECT_TRUE(xdotool(screen, "search --sync --name '^NUMERIX$'").first)
+        << "the title comes back after two seconds";
+
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
+}
+
 }  // namespace
 }  // namespace numerix
