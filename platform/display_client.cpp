@@ -19,8 +19,13 @@ using namespace std::chrono_literals;
 
 // How long a display that was just started may take before it answers.
 constexpr auto display_start_limit = 10s;
-// How long mouse status waits for news when there is none.
+// How long mouse status waits for news when there is none. Any news ends the wait at once, so
+// the hold only sets how often an idle polling loop wakes: about 2 ms while the person is at
+// work, and after a quiet second a little longer, so that a program left waiting costs well
+// under 1% of a core even where each wake-up is dear.
 constexpr auto mouse_status_hold = 2ms;
+constexpr auto quiet_mouse_status_hold = 8ms;
+constexpr auto quiet_before_longer_hold = 1s;
 // A program that comes back to mouse status later than this has been busy meanwhile.
 constexpr auto busy_gap = 10ms;
 // poll_key looks at the socket at most this often: every drawing call asks for keys, and a
@@ -216,7 +221,8 @@ MouseState DisplayClient::mouse_status() {
     }
     const std::size_t keys_before = keys_.size();
     std::optional<MouseState> news = next_news();
-    const auto give_up = entry + mouse_status_hold;
+    const bool long_quiet = quiet_since_ && entry - *quiet_since_ > quiet_before_longer_hold;
+    const auto give_up = entry + (long_quiet ? quiet_mouse_status_hold : mouse_status_hold);
     while (!news && keys_.size() == keys_before && !display_gone_ && Clock::now() < give_up) {
         take_in(give_up - Clock::now());
         news = next_news();

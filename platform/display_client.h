@@ -31,8 +31,8 @@ class DisplayClient : public Device {
     void hide_pointer() override;
     void show_pointer() override;
     // The oldest button change not yet reported, else the pointer as it is now; with nothing
-    // new it waits on the socket up to 2 ms for news. Ends the program (ProgramEnd) when the
-    // display has gone: its window was closed.
+    // new it waits on the socket about 2 ms for news (8 ms after a quiet second). Ends the program
+    // (ProgramEnd) when the display has gone: its window was closed.
     MouseState mouse_status() override;
     // Never waits. Looks at the socket at most once a millisecond, as every drawing call asks.
     std::optional<KeyPress> poll_key() override;
