@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -84,6 +85,9 @@ class Launcher {
 
   private:
     bool prepare_data_folder() {
+        if (plan_.session == Session::demo) {
+            return true;
+        }
         std::error_code error;
         std::filesystem::create_directories(plan_.data_folder, error);
         if (error) {
@@ -96,8 +100,7 @@ class Launcher {
                       << " cannot be written: " << std::strerror(errno) << "\n";
             return false;
         }
-        if (plan_.session == Session::demo ||
-            std::filesystem::exists(plan_.data_folder / data_file::records)) {
+        if (std::filesystem::exists(plan_.data_folder / data_file::records)) {
             return true;
         }
         std::cout << "numerix: new data set in " << plan_.data_folder.string() << "\n";
@@ -220,6 +223,12 @@ std::optional<std::string> chosen_record_line(const std::filesystem::path& data_
 
 int run_launch_plan(const LaunchPlan& plan, const std::filesystem::path& programs) {
     return Launcher{plan, programs}.run();
+}
+
+void put_first_on_path(const std::filesystem::path& folder) {
+    const char* path = std::getenv("PATH");
+    const std::string value = folder.string() + (path && *path ? ":" + std::string{path} : "");
+    setenv("PATH", value.c_str(), 1);
 }
 
 }  // namespace numerix

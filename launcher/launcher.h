@@ -38,6 +38,10 @@ std::filesystem::path programs_folder(const std::filesystem::path& launcher_exec
 // exit status for the launcher.
 int run_launch_plan(const LaunchPlan& plan, const std::filesystem::path& programs);
 
+// The programs of an installation find numerix-display on PATH: the launcher puts its own folder
+// first there for them.
+void put_first_on_path(const std::filesystem::path& folder);
+
 // The line that names the record chosen with "Jouer", from "ouv.dat" and "chi.dat" of the folder.
 std::optional<std::string> chosen_record_line(const std::filesystem::path& data_folder);
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
         std::cerr << "numerix: " << *problem << "\n";
         return 2;
     }
+    const std::filesystem::path launcher = std::filesystem::canonical("/proc/self/exe");
+    numerix::put_first_on_path(launcher.parent_path());
     return numerix::run_launch_plan(std::get<numerix::LaunchPlan>(plan),
-                                    numerix::programs_folder("/proc/self/exe"));
+                                    numerix::programs_folder(launcher));
 }
