@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test run clean format
+.PHONY: all deps build test run screenshots clean format
 
 all: build
 
@@ -22,6 +22,11 @@ test: build
 
 run: build
 	$(BUILD_DIR)/bin/numerix numerix-data
+
+# The README's pictures, taken from the real programs by the whole-session test.
+screenshots: build
+	mkdir -p docs
+	NUMERIX_SCREENSHOTS=$(CURDIR)/docs $(BUILD_DIR)/bin/launcher_tests --gtest_filter='WholeSession.*'
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -21,9 +21,13 @@ constexpr const char* line_end = "\r\n";
 std::string padded_form(long number);
 std::string compact_form(long number);
 std::string three_columns_form(long number);
+// The same forms appended to `text`, for writers that build whole files.
+void append_padded_form(std::string& text, long number);
+void append_compact_form(std::string& text, long number);
 
 // Blanks that take a line of `line_length` characters to the start of the next print zone:
 // always at least one, so two numbers never touch.
 std::string zone_separator(std::size_t line_length);
+std::size_t zone_separator_width(std::size_t line_length);
 
 }  // namespace numerix

@@ -150,12 +150,12 @@ Status NumberReader::read_unit(std::span<int> numbers, std::string_view unit) {
 }
 
 LineWriter& LineWriter::padded(long number) {
-    text_ += padded_form(number);
+    append_padded_form(text_, number);
     return *this;
 }
 
 LineWriter& LineWriter::compact(long number) {
-    text_ += compact_form(number);
+    append_compact_form(text_, number);
     return *this;
 }
 
@@ -165,7 +165,7 @@ LineWriter& LineWriter::comma() {
 }
 
 LineWriter& LineWriter::zone() {
-    text_ += zone_separator(text_.size() - line_start_);
+    text_.append(zone_separator_width(text_.size() - line_start_), ' ');
     return *this;
 }
 
