@@ -175,6 +175,32 @@ TEST(StartingTheDisplay, a_program_with_no_screen_to_be_had_says_how_to_run_head
     EXPECT_FALSE(std::filesystem::exists(folder / "display")) << "no display is left listening";
 }
 
+// display-probe on a display with its window on a virtual screen, at a given scale; `id` is the
+// window's X id, empty with `problem` when something did not start.
+struct ProbeInWindow {
+    explicit ProbeInWindow(int scale)
+        : display{{.arguments = {"--scale", std::to_string(scale)},
+                   .environment = {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"}}},
+          probe{display.start("display-probe")} {
+        if (screen.name().empty()) {
+            problem = "Xvfb did not start";
+        } else if (!display.wait_idle()) {
+            problem = "display-probe did not come to wait for input: " + probe.output();
+        } else if (const auto [found, window] = xdotool(screen, "search --sync --name '^NUMERIX$'");
+                   !found) {
+            problem = "no window named NUMERIX: " + window;
+        } else {
+            id = window.substr(0, window.find('\n'));
+        }
+    }
+
+    VirtualScreen screen;
+    testing::HeadlessDisplay display;
+    testing::RunningProgram probe;
+    std::string id;
+    std::string problem;
+};
+
 TEST(RealWindow, a_program_starts_the_display_with_the_largest_scale_that_fits) {
     if (!installed("Xvfb") || !installed("xdotool")) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
@@ -223,17 +249,9 @@ TEST(RealWindow, at_scale_2_a_click_reaches_the_program_and_the_page_shows_in_2x
         GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
                         "(scripts/install-deps installs them)";
     }
-    VirtualScreen screen;
-    ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
-    testing::HeadlessDisplay display{
-        {.arguments = {"--scale", "2"},
-         .environment = {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"}}};
-    auto probe = display.start("display-probe");
-    ASSERT_TRUE(display.wait_idle());
-
-    const auto [found, window] = xdotool(screen, "search --sync --name '^NUMERIX$'");
-    ASSERT_TRUE(found) << window;
-    const std::string id = window.substr(0, window.find('\n'));
+    ProbeInWindow window{2};
+    ASSERT_FALSE(window.id.empty()) << window.problem;
+    auto& [screen, display, probe, id, problem] = window;
     const auto geometry = xdotool(screen, "getwindowgeometry " + id);
     EXPECT_NE(geometry.second.find("Geometry: 1280x960"), std::string::npos) << geometry.second;
 
@@ -276,16 +294,9 @@ TEST(RealWindow, f12_saves_the_page_and_the_title_says_so_for_a_while) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
                         "(scripts/install-deps installs them)";
     }
-    VirtualScreen screen;
-    ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
-    testing::HeadlessDisplay display{
-        {.arguments = {"--scale", "1"},
-         .environment = {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"}}};
-    auto probe = display.start("display-probe");
-    ASSERT_TRUE(display.wait_idle());
-    const auto [found, window] = xdotool(screen, "search --sync --name '^NUMERIX$'");
-    ASSERT_TRUE(found) << window;
-    const std::string id = window.substr(0, window.find('\n'));
+    ProbeInWindow window{1};
+    ASSERT_FALSE(window.id.empty()) << window.problem;
+    auto& [screen, display, probe, id, problem] = window;
 
     ASSERT_TRUE(xdotool(screen, "windowfocus --sync " + id + " key F12").first);
     std::filesystem::path saved;
