@@ -3,14 +3,11 @@
 //
 //     glyph-sheet sheet.png [scale]      (scale 1 to 8, 4 unless given)
 
-#include <charconv>
-#include <cstdio>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <vector>
 
-#include "display/png_file.h"
+#include "display/review_sheet.h"
 #include "toolkit/buttons.h"
 #include "toolkit/digits.h"
 #include "toolkit/glyphs.h"
@@ -162,51 +159,27 @@ std::vector<Marks> draw_samples(Canvas& canvas, const std::vector<Sample>& all) 
     return marks;
 }
 
-void frame_cell(std::vector<std::uint8_t>& image, int width, int scale, Point pixel,
-                Colour colour) {
+void frame_cell(Picture& picture, int scale, Point pixel, Colour colour) {
     for (int i = 0; i < scale; ++i) {
         for (Point p : {Point{i, 0}, Point{i, scale - 1}, Point{0, i}, Point{scale - 1, i}}) {
-            const Point q{pixel.x * scale + p.x, pixel.y * scale + p.y};
-            image[static_cast<std::size_t>(q.y * width + q.x)] = index_of(colour);
+            picture.at({pixel.x * scale + p.x, pixel.y * scale + p.y}) = index_of(colour);
         }
     }
 }
 
-int sheet_main(int argc, char** argv) {
-    int scale = 4;
-    if (argc == 3) {
-        const std::string_view text = argv[2];
-        std::from_chars(text.data(), text.data() + text.size(), scale);
-    }
-    if (argc < 2 || argc > 3 || scale < 1 || scale > 8) {
-        std::fprintf(stderr, "usage: glyph-sheet <output.png> [scale 1-8]\n");
-        return 2;
-    }
+Picture glyph_sheet(int scale) {
     auto page = std::make_unique<PageMemory>();
     Canvas canvas{*page};
     canvas.select_graphics_mode();
     const std::vector<Marks> marks = draw_samples(canvas, samples());
-
-    const int width = page_width * scale;
-    const int height = page_height * scale;
-    std::vector<std::uint8_t> image(static_cast<std::size_t>(width * height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image[static_cast<std::size_t>(y * width + x)] = page->pixels[y / scale][x / scale];
-        }
-    }
+    Picture picture = enlarged(*page, {0, 0, page_width - 1, page_height - 1}, scale);
     if (scale > 2) {
         for (const Marks& mark : marks) {
-            frame_cell(image, width, scale, mark.start, start_mark);
-            frame_cell(image, width, scale, mark.end, end_mark);
+            frame_cell(picture, scale, mark.start, start_mark);
+            frame_cell(picture, scale, mark.end, end_mark);
         }
     }
-    const Status written = write_indexed_png(argv[1], width, height, image);
-    if (!written) {
-        std::fprintf(stderr, "glyph-sheet: %s\n", written.error().describe().c_str());
-        return 1;
-    }
-    return 0;
+    return picture;
 }
 
 }  // namespace
@@ -214,5 +187,5 @@ int sheet_main(int argc, char** argv) {
 }  // namespace numerix
 
 int main(int argc, char** argv) {
-    return numerix::sheet_main(argc, argv);
+    return numerix::review_sheet_main("glyph-sheet", argc, argv, numerix::glyph_sheet);
 }
