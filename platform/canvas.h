@@ -14,7 +14,7 @@
 namespace numerix {
 
 class Canvas {
-public:
+  public:
     explicit Canvas(PageMemory& page);
 
     // Called at the start of every operation below.
@@ -65,7 +65,7 @@ public:
     PageMemory& page() { return page_; }
     const PageMemory& page() const { return page_; }
 
-private:
+  private:
     void service();
     void paint(Point p, Colour colour);
     void put_character(std::uint8_t cp850);

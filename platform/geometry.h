@@ -16,9 +16,9 @@ struct Point {
     constexpr Point operator-(Point other) const { return {x - other.x, y - other.y}; }
 };
 
-// A rectangle given by two inclusive corners, as the screens count them: Rect{10, 20, 12, 21} covers
-// columns 10, 11 and 12 of rows 20 and 21 (3 x 2 pixels). A rectangle is never empty; from_corners
-// accepts the corners in any order.
+// A rectangle given by two inclusive corners, as the screens count them: Rect{10, 20, 12, 21}
+// covers columns 10, 11 and 12 of rows 20 and 21 (3 x 2 pixels). A rectangle is never empty;
+// from_corners accepts the corners in any order.
 struct Rect {
     int left = 0;
     int top = 0;
@@ -58,6 +58,8 @@ enum class Colour : std::uint8_t {
 
 constexpr int colour_count = 16;
 
-constexpr std::uint8_t index_of(Colour c) { return static_cast<std::uint8_t>(c); }
+constexpr std::uint8_t index_of(Colour c) {
+    return static_cast<std::uint8_t>(c);
+}
 
 }  // namespace numerix

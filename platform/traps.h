@@ -17,7 +17,7 @@ constexpr int trap_f1 = 1;  // predefined: F1, whatever the flags
 constexpr int trap_count = 32;
 
 class Traps {
-public:
+  public:
     using Handler = std::function<void()>;
 
     Traps();
@@ -40,17 +40,17 @@ public:
     // the next service). Used around file work that must not be cut in two, and while a child
     // program runs.
     class Hold {
-    public:
+      public:
         explicit Hold(Traps& traps) : traps_(traps) { ++traps_.holds_; }
         ~Hold() { --traps_.holds_; }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
-    private:
+      private:
         Traps& traps_;
     };
 
-private:
+  private:
     struct Trap {
         bool defined = false;
         std::uint8_t flags = 0;
