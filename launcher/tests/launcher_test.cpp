@@ -55,6 +55,17 @@ TEST(ChosenRecord, names_the_number_and_the_draw_of_the_open_record) {
               "numerix: fichier n° 1 choisi : 25 50 75 100 3 6 -> 357");
 }
 
+TEST(LaunchPlan, a_data_folder_that_cannot_be_made_is_said_in_plain_words) {
+    TempFolder folder;
+    folder.write("a-file", "");
+    const LaunchPlan plan{Session::entry, folder.path() / "a-file" / "numerix-data"};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run_launch_plan(plan, folder.path()), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("numerix: cannot create the data folder"), std::string::npos) << said;
+    EXPECT_NE(said.find("Not a directory"), std::string::npos) << said;
+}
+
 TEST(ProgramsFolder, is_the_launchers_own_folder_in_a_build) {
     TempFolder folder;
     std::ofstream(folder.path() / "entry").put('x');

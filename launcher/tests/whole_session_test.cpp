@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "testing/headless.h"
@@ -83,6 +87,25 @@ TEST(WholeSession, a_draw_saved_in_entry_is_shown_solved_and_chosen_in_lire) {
     EXPECT_NE(session.output().find("fichier n° 1 choisi : 100 75 50 25 3 6 -> 357"),
               std::string::npos)
         << session.output();
+}
+
+TEST(WholeSession, with_no_screen_for_a_window_it_says_how_to_run_headless) {
+    TempFolder folder;
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY NUMERIX_DISPLAY=" + (folder / "display").string() +
+        " " NUMERIX_BIN_DIR "/numerix " + (folder / "data").string() + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> run{::popen(command.c_str(), "r"), &::pclose};
+    ASSERT_TRUE(run);
+    std::string said;
+    for (int c; (c = std::fgetc(run.get())) != EOF;) {
+        said += static_cast<char>(c);
+    }
+    const int status = ::pclose(run.release());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+    EXPECT_NE(said.find("numerix-display --headless"), std::string::npos) << said;
+    EXPECT_NE(said.find("numerix: splash stopped"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "chi.dat"))
+        << "the data set is made first";
 }
 
 }  // namespace
