@@ -108,6 +108,10 @@ struct RepeatCase {
     int steps;
 };
 
+void PrintTo(const RepeatCase& c, std::ostream* out) {
+    *out << "held " << c.held.count() << " us, " << c.steps << " steps";
+}
+
 // The scripted clock moves 1 microsecond per mouse reading and jumps over the delays, so a press
 // held for `held` sees the reading after the first delay at 700001 us, and one every 60001 us on.
 class AutoRepeatTest : public BrowserTest, public ::testing::WithParamInterface<RepeatCase> {};
@@ -128,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(HeldFor, AutoRepeatTest,
                                            RepeatCase{microseconds{500000}, 1},
                                            RepeatCase{microseconds{730000}, 2},
                                            RepeatCase{microseconds{790000}, 3},
-                                           RepeatCase{microseconds{850000}, 4}));
+                                           RepeatCase{microseconds{850000}, 4}),
+                         [](const ::testing::TestParamInfo<RepeatCase>& info) {
+                             return std::to_string(info.param.held.count()) + "us";
+                         });
 
 TEST_F(BrowserTest, moving_out_of_a_held_arrow_pauses_the_stepping_without_ending_it) {
     write_data(sample_records({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));

@@ -10,6 +10,10 @@ struct CountCase {
     std::string row20, row22, row24;
 };
 
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << c.records.size() << " records, " << c.free.size() << " free";
+}
+
 class CountTextTest : public BrowserTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(CountTextTest, announces_the_highest_number_at_its_rows_and_columns) {
@@ -34,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{{1}, {}, "       1", "    fichier", "   enregistré"},
                       // Two Records, yet 5 announced: the count is the highest record number.
                       CountCase{{2, 5}, {1, 3, 4}, "       5", "    fichiers", "   enregistrés"},
-                      CountCase{{3, 12}, {}, "      12", "   fichiers", "  enregistrés"}));
+                      CountCase{{3, 12}, {}, "      12", "   fichiers", "  enregistrés"}),
+    [](const ::testing::TestParamInfo<CountCase>& info) {
+        const auto& records = info.param.records;
+        return "highest_" + std::to_string(records.empty() ? 0 : records.back());
+    });
 
 TEST_F(BrowserTest, start_up_leaves_jouer_and_the_question_mark_unusable_and_the_pointer_shown) {
     write_data(sample_records({1, 2}));
