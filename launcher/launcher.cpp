@@ -192,7 +192,7 @@ std::variant<LaunchPlan, std::string> parse_launch_arguments(
 std::filesystem::path programs_folder(const std::filesystem::path& launcher_executable) {
     std::error_code error;
     const auto launcher = std::filesystem::canonical(launcher_executable, error);
-    const auto beside = launcher.parent_path();
+    auto beside = launcher.parent_path();
     if (error || std::filesystem::exists(beside / "entry")) {
         return beside;
     }
