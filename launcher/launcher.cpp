@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "data/data_set.h"
+#include "platform/protocol.h"
 
 namespace numerix {
 
@@ -48,6 +49,18 @@ int run_program_in(const std::filesystem::path& program, const std::filesystem::
         }
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether the display the programs draw on still answers. A program also ends when the person
+// closes the display's window; the session then stops rather than open a new window for the
+// next program.
+bool display_still_open() {
+    const int connection = connect_to_display(display_socket_path());
+    if (connection < 0) {
+        return false;
+    }
+    ::close(connection);
+    return true;
 }
 
 // The bytes of a file, or nothing when it cannot be read.
@@ -112,7 +125,14 @@ class Launcher {
             return 1;
         }
         std::this_thread::sleep_for(title_time);
-        return step("entry") && lire_reporting_choice() ? 0 : 1;
+        if (!step("entry")) {
+            return 1;
+        }
+        if (!display_still_open()) {
+            std::cout << "numerix: the window was closed\n";
+            return 0;
+        }
+        return lire_reporting_choice() ? 0 : 1;
     }
 
     bool demo() {
@@ -121,6 +141,10 @@ class Launcher {
                 return false;
             }
             std::this_thread::sleep_for(title_time);
+            if (!display_still_open()) {
+                std::cout << "numerix: the window was closed\n";
+                return true;
+            }
         }
         return true;
     }

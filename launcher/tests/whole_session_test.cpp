@@ -89,6 +89,16 @@ TEST(WholeSession, a_draw_saved_in_entry_is_shown_solved_and_chosen_in_lire) {
         << session.output();
 }
 
+TEST(WholeSession, closing_the_window_during_entry_ends_the_session) {
+    HeadlessDisplay display;
+    auto session = display.start("numerix");
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+    ASSERT_EQ(display.ctl({"quit"}).status, 0);
+    EXPECT_EQ(session.wait_for_exit(15s), 0) << session.output();
+    EXPECT_NE(session.output().find("numerix: the window was closed"), std::string::npos)
+        << session.output();
+}
+
 TEST(WholeSession, with_no_screen_for_a_window_it_says_how_to_run_headless) {
     TempFolder folder;
     const std::string command =
