@@ -33,8 +33,7 @@ Status append_to(const path& file, std::string_view text) {
     if (!output) {
         return output.error();
     }
-    NUMERIX_TRY(output->write(text));
-    NUMERIX_TRY(output->flush_to_disk());
+    NUMERIX_TRY(output->append_whole(text));
     return output->close();
 }
 
@@ -214,7 +213,8 @@ Result<std::optional<int>> DataSet::save_new(Record record) {
     for (int number : *free_numbers) {
         smallest = std::min(smallest, number);
     }
-    if (smallest != end_marker) {
+    const bool reused = smallest != end_marker;
+    if (reused) {
         record.number = smallest;
         std::erase(*free_numbers, smallest);
         NUMERIX_TRY(rewrite_free_numbers(folder_, *free_numbers));
@@ -228,7 +228,14 @@ Result<std::optional<int>> DataSet::save_new(Record record) {
         }
         record.number = *highest + 1;
     }
-    NUMERIX_TRY(append_to(folder_ / data_file::records, record_text(record, Layout::b)));
+    const Status appended = append_to(folder_ / data_file::records, record_text(record, Layout::b));
+    if (!appended.ok()) {
+        if (reused) {
+            // Without its Record the number must be free again, or it would belong to nothing.
+            (void)append_to(folder_ / data_file::free_numbers, line_of(record.number, false));
+        }
+        return appended.error();
+    }
     return std::optional<int>{record.number};
 }
 

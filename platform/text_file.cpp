@@ -236,6 +236,21 @@ Status OutputFile::flush_to_disk() {
     return success();
 }
 
+Status OutputFile::append_whole(std::string_view text) {
+    const off_t size_before = ::lseek(fd_, 0, SEEK_END);
+    if (size_before < 0) {
+        return system_error(path_, "cannot write");
+    }
+    Status written = write(text);
+    if (written.ok()) {
+        written = flush_to_disk();
+    }
+    if (!written.ok() && ::ftruncate(fd_, size_before) == 0) {
+        (void)::fsync(fd_);
+    }
+    return written;
+}
+
 Status OutputFile::close() {
     int fd = std::exchange(fd_, -1);
     if (fd < 0) {

@@ -83,6 +83,10 @@ class OutputFile {
     Status write(std::string_view text);
     // Flushes the file's contents to the disk (fsync).
     Status flush_to_disk();
+    // Writes `text` at the end and flushes it to the disk, whole or not at all: a write or flush
+    // that fails part way (a full disk) is cut back off, so the file keeps exactly the units it
+    // had and never ends inside a half-written one.
+    Status append_whole(std::string_view text);
     Status close();
 
   private:

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "data_fixture.h"
 
 namespace numerix {
@@ -71,6 +75,42 @@ TEST_F(DataSetTest, no_number_left_changes_no_file) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, std::nullopt);
     EXPECT_EQ(fixture::snapshot(folder), before);
+}
+
+// No file may grow past `limit` bytes while a FullDisk lives, as when the disk is full.
+class FullDisk {
+  public:
+    explicit FullDisk(rlim_t limit) : ignore_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit full = before_;
+        full.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, ignore_);
+    }
+
+  private:
+    void (*ignore_)(int);
+    rlimit before_{};
+};
+
+TEST_F(DataSetTest, a_save_cut_short_by_a_full_disk_leaves_the_records_whole_and_the_number_free) {
+    make({1, 2, 4, 5}, "1000\r\n3\r\n");
+    const std::string records_before = folder.read("chi.dat");
+    const auto save_on_a_full_disk = [&] {
+        const FullDisk full{records_before.size() + 40};  // room for part of a Record only
+        return data.save_new(numbered(0, {4, 5, 6}));
+    };
+    Result<std::optional<int>> saved = save_on_a_full_disk();
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().describe().find("chi.dat"), std::string::npos);
+    EXPECT_EQ(folder.read("chi.dat"), records_before) << "no half Record is left at the end";
+    EXPECT_EQ(record_numbers(), (std::vector<int>{0, 1, 2, 4, 5}));
+    Result<bool> free = data.is_free(3);
+    ASSERT_TRUE(free.ok());
+    EXPECT_TRUE(*free) << "the number the save took is free again";
 }
 
 TEST_F(DataSetTest, remove_drops_every_record_of_the_number_and_lists_it_padded) {
