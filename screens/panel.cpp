@@ -59,10 +59,10 @@ void plot_glass_pixels(Canvas& canvas, Point corner, char kind) {
     }
 }
 
-// One of the three button pictures under the frame: outline, face, then its symbol.
+// One of the three button pictures under the frame: a light grey outline, the face filling it,
+// then its symbol.
 struct ButtonPicture {
     Point outline_from, outline_to;
-    Point face_from, face_to;
     Colour face;
     void (*symbol)(Canvas&);
 };
@@ -92,9 +92,9 @@ void left_arrow(Canvas& canvas) {
 }
 
 constexpr std::array<ButtonPicture, 3> buttons = {{
-    {{551, 426}, {569, 444}, {552, 427}, {568, 443}, Colour::red, cross},
-    {{531, 426}, {549, 444}, {532, 427}, {548, 443}, Colour::blue, right_arrow},
-    {{511, 426}, {529, 444}, {512, 427}, {528, 443}, Colour::blue, left_arrow},
+    {{551, 426}, {569, 444}, Colour::red, cross},
+    {{531, 426}, {549, 444}, Colour::blue, right_arrow},
+    {{511, 426}, {529, 444}, Colour::blue, left_arrow},
 }};
 
 }  // namespace
@@ -135,7 +135,8 @@ void panel(System& system) {
 
     for (const ButtonPicture& button : buttons) {
         screen.box(button.outline_from, button.outline_to, Colour::light_grey);
-        screen.filled_box(button.face_from, button.face_to, button.face);
+        screen.filled_box(button.outline_from + Point{1, 1}, button.outline_to - Point{1, 1},
+                          button.face);
         button.symbol(screen);
     }
 
