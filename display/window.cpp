@@ -384,7 +384,7 @@ void Window::play_tone(int frequency_hz, double duration_ticks) {
     }
     SDL_LockAudioDevice(speaker.device);
     speaker.frequency_hz = frequency_hz;
-    speaker.samples_left = static_cast<long>(duration_ticks / 18.2 * audio_rate);
+    speaker.samples_left = static_cast<long>(duration_ticks / clock_ticks_per_second * audio_rate);
     SDL_UnlockAudioDevice(speaker.device);
 }
 

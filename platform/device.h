@@ -59,6 +59,9 @@ struct KeyPress {
 
 using Clock = std::chrono::steady_clock;
 
+// Tone lengths are counted in the PC clock's ticks.
+constexpr double clock_ticks_per_second = 18.2;
+
 class Device {
   public:
     virtual ~Device() = default;

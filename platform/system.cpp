@@ -21,8 +21,6 @@ extern char** environ;
 namespace numerix {
 namespace {
 
-constexpr double ticks_per_second = 18.2;
-
 // A wait of `value` seconds; nothing for a negative or undefined one, and bounded so the clock
 // arithmetic cannot overflow.
 Clock::duration seconds(double value) {
@@ -129,7 +127,7 @@ void System::wait_for(Clock::duration length) {
 void System::tone(int frequency_hz, double duration_ticks) {
     service();
     device_.start_tone(frequency_hz, duration_ticks);
-    wait_for(seconds(duration_ticks / ticks_per_second));
+    wait_for(seconds(duration_ticks / clock_ticks_per_second));
 }
 
 void System::delay_counts(double counts) {
