@@ -47,7 +47,6 @@ void screen_setup(System& system, EntryState& state) {
     state.digits[0] = 1;
     enable_traps(system, state);
     show_pointer(system);
-    state.colours.digit = Colour::white;
     state.cell_filled = {};
 }
 
