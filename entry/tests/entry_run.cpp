@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "testing/picture.h"
 #include "toolkit/digits.h"
 #include "toolkit/value_tile.h"
 
@@ -97,17 +98,8 @@ namespace {
 
 // Compares `region` of the run's page with the same region of `expected`.
 ::testing::AssertionResult same_region(EntryRun& run, const PageMemory& expected, Rect region) {
-    for (int y = region.top; y <= region.bottom; ++y) {
-        for (int x = region.left; x <= region.right; ++x) {
-            const int want = expected.at({x, y});
-            const int got = run.pixel({x, y});
-            if (got != want) {
-                return ::testing::AssertionFailure()
-                       << "pixel (" << x << ", " << y << ") is " << got << ", expected " << want;
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return matches_picture(run.device.page(), {region.left, region.top},
+                           picture_of(expected, region));
 }
 
 std::unique_ptr<PageMemory> blank_page() {
