@@ -3,6 +3,7 @@
 //
 //     glyph-sheet sheet.png [scale]      (scale 1 to 8, 4 unless given)
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
