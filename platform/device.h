@@ -90,9 +90,6 @@ class Device {
     // Where a child program finds the same display (the socket path), or empty when this device
     // has no address to hand on.
     virtual std::string display_socket() const { return {}; }
-
-    // Tells the display the page changed (raises the page's generation).
-    void page_changed() { page().generation.fetch_add(1, std::memory_order_release); }
 };
 
 }  // namespace numerix
