@@ -365,4 +365,13 @@ Result<OpenRecord> DataSet::read_open_record() {
     return read_open_record_from(folder_);
 }
 
+Status DataSet::write_solutions(std::string_view steps, std::string_view count) {
+    Result<FolderLock> lock = lock_for_change(folder_);
+    if (!lock) {
+        return lock.error();
+    }
+    NUMERIX_TRY(write_whole(folder_ / data_file::solution, steps));
+    return write_whole(folder_ / data_file::solution_count, count);
+}
+
 }  // namespace numerix

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/result.h"
@@ -75,6 +76,8 @@ class DataSet {
     Result<HandOver> read_hand_over();
     Status write_open_record(OpenRecord open);
     Result<OpenRecord> read_open_record();
+    // calcul.exe's answer: "sol.dat" and "sol2.dat" replaced by the texts given.
+    Status write_solutions(std::string_view steps, std::string_view count);
 
   private:
     std::filesystem::path folder_;

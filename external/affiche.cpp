@@ -109,15 +109,10 @@ void write_draw_in_panel(Canvas& canvas, const Draw& draw) {
 }
 
 void affiche(System& system, const std::filesystem::path& folder) {
-    Result<HandedDraw> handed = read_handed_draw(folder);
-    if (!handed) {
-        const bool missing = !std::filesystem::exists(folder / data_file::hand_over);
-        stop_with_report(system, "affiche.exe", "fichier ch.dat",
-                         missing ? "introuvable" : "illisible", handed.error());
-    }
+    const Draw draw = handed_draw_or_stop(system, "affiche.exe", folder);
     Canvas& canvas = system.screen();
-    draw_record_picture(canvas, handed->draw);
-    write_draw_in_panel(canvas, handed->draw);
+    draw_record_picture(canvas, draw);
+    write_draw_in_panel(canvas, draw);
 }
 
 }  // namespace numerix

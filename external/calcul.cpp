@@ -6,7 +6,6 @@
 #include "hand_over.h"
 #include "message_panel.h"
 #include "platform/number_text.h"
-#include "platform/text_file.h"
 
 namespace numerix {
 
@@ -19,17 +18,6 @@ std::string step_in_panel(const Step& step) {
         text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
     }
     return text;
-}
-
-Status write_whole_file(const std::filesystem::path& path, const std::string& text) {
-    Result<OutputFile> file = OutputFile::create(path);
-    if (!file) {
-        return file.error();
-    }
-    if (Status written = file->write(text); !written) {
-        return written;
-    }
-    return file->close();
 }
 
 }  // namespace
@@ -69,27 +57,14 @@ std::string solution_count_file_text(std::int64_t count) {
     return compact_form(count) + line_end;
 }
 
-Status write_solution_files(const std::filesystem::path& folder, const Answer& answer,
-                            std::int64_t solution_count) {
-    if (Status written = write_whole_file(folder / data_file::solution, solution_file_text(answer));
-        !written) {
-        return written;
-    }
-    return write_whole_file(folder / data_file::solution_count,
-                            solution_count_file_text(solution_count));
-}
-
 void calcul(System& system, const std::filesystem::path& folder) {
-    Result<HandedDraw> handed = read_handed_draw(folder);
-    if (!handed) {
-        const bool missing = !std::filesystem::exists(folder / data_file::hand_over);
-        stop_with_report(system, "calcul.exe", "fichier ch.dat",
-                         missing ? "introuvable" : "illisible", handed.error());
-    }
+    const Draw draw = handed_draw_or_stop(system, "calcul.exe", folder);
     Solver solver;
-    const Answer answer = solver.best_answer(handed->draw);
-    const std::int64_t count = solver.count_solutions(handed->draw);
-    if (Status written = write_solution_files(folder, answer, count); !written) {
+    const Answer answer = solver.best_answer(draw);
+    const std::int64_t count = solver.count_solutions(draw);
+    const Status written = DataSet(folder).write_solutions(solution_file_text(answer),
+                                                           solution_count_file_text(count));
+    if (!written) {
         stop_with_report(system, "calcul.exe", "solution", "non enregistrée", written.error());
     }
     write_answer_in_panel(system.screen(), answer);

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/result.h"
 #include "platform/system.h"
 #include "solver.h"
 
@@ -24,9 +23,6 @@ void write_answer_in_panel(Canvas& canvas, const Answer& answer);
 std::string solution_file_text(const Answer& answer);
 // "sol2.dat": the number of distinct exact solutions on one line.
 std::string solution_count_file_text(std::int64_t count);
-
-Status write_solution_files(const std::filesystem::path& folder, const Answer& answer,
-                            std::int64_t solution_count);
 
 // The whole program, with its files in `folder`.
 void calcul(System& system, const std::filesystem::path& folder);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "message_panel.h"
+
 namespace numerix {
 
 namespace {
@@ -43,17 +45,23 @@ Result<Draw> draw_of(const HandOver& hand_over) {
     return draw;
 }
 
-Result<HandedDraw> read_handed_draw(const std::filesystem::path& folder) {
-    DataSet data(folder);
-    Result<HandOver> hand_over = data.read_hand_over();
+Result<Draw> read_handed_draw(const std::filesystem::path& folder) {
+    Result<HandOver> hand_over = DataSet(folder).read_hand_over();
     if (!hand_over) {
         return hand_over.error();
     }
-    Result<Draw> draw = draw_of(*hand_over);
+    return draw_of(*hand_over);
+}
+
+Draw handed_draw_or_stop(System& system, std::string_view program,
+                         const std::filesystem::path& folder) {
+    Result<Draw> draw = read_handed_draw(folder);
     if (!draw) {
-        return draw.error();
+        const bool missing = !std::filesystem::exists(folder / data_file::hand_over);
+        stop_with_report(system, program, "fichier ch.dat", missing ? "introuvable" : "illisible",
+                         draw.error());
     }
-    return HandedDraw{*hand_over, std::move(*draw)};
+    return std::move(*draw);
 }
 
 }  // namespace numerix

@@ -3,8 +3,11 @@
 
 #include <filesystem>
 
+#include <string_view>
 #include "data/data_set.h"
+
 #include "platform/result.h"
+#include "platform/system.h"
 #include "solver.h"
 
 namespace numerix {
@@ -17,11 +20,13 @@ bool is_game_value(int value);
 // neither 1 nor 2 was not written by lire: that is an error naming "ch.dat".
 Result<Draw> draw_of(const HandOver& hand_over);
 
-// "ch.dat" read and checked.
-struct HandedDraw {
-    HandOver hand_over;
-    Draw draw;
-};
-Result<HandedDraw> read_handed_draw(const std::filesystem::path& folder);
+// The draw of "ch.dat" in `folder`, read and checked.
+Result<Draw> read_handed_draw(const std::filesystem::path& folder);
+
+// The same for a program that cannot go on without it: a missing or unusable "ch.dat" ends
+// `program` with the report in the message panel ("fichier ch.dat", "introuvable" or
+// "illisible").
+Draw handed_draw_or_stop(System& system, std::string_view program,
+                         const std::filesystem::path& folder);
 
 }  // namespace numerix
