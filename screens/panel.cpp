@@ -97,15 +97,7 @@ constexpr std::array<ButtonPicture, 3> buttons = {{
     {{511, 426}, {529, 444}, Colour::blue, left_arrow},
 }};
 
-}  // namespace
-
-void right_pointing_triangle(Canvas& canvas) {
-    pointing_triangle(canvas, 1);
-}
-void left_pointing_triangle(Canvas& canvas) {
-    pointing_triangle(canvas, -1);
-}
-
+// The hourglass at its fixed place, lower-left corner (532, 357); the sand colour stays current.
 void hourglass(Canvas& canvas) {
     constexpr Point corner{532, 357};
     constexpr Colour frame = Colour::light_grey;
@@ -122,6 +114,15 @@ void hourglass(Canvas& canvas) {
     plot_glass_pixels(canvas, corner, 'F');
     canvas.set_colour(sand);
     plot_glass_pixels(canvas, corner, 'S');
+}
+
+}  // namespace
+
+void right_pointing_triangle(Canvas& canvas) {
+    pointing_triangle(canvas, 1);
+}
+void left_pointing_triangle(Canvas& canvas) {
+    pointing_triangle(canvas, -1);
 }
 
 void panel(System& system) {

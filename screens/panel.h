@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of the window frame screen.
+// The arrow triangles of the window frame screen.
 
 #include "platform/canvas.h"
 
@@ -12,9 +12,5 @@ namespace numerix {
 // to p.y + 7.
 void right_pointing_triangle(Canvas& canvas);
 void left_pointing_triangle(Canvas& canvas);
-
-// The hourglass at its fixed place: lower-left corner (532, 357), spanning x 532 to 544 and y
-// 336 to 357; frame colour 7, sand colour 6, which stays current.
-void hourglass(Canvas& canvas);
 
 }  // namespace numerix
