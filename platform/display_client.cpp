@@ -32,29 +32,10 @@ constexpr auto busy_gap = 10ms;
 // key a millisecond late is still on time. The waits look whenever they wait.
 constexpr auto key_check_interval = 1ms;
 
-std::optional<std::filesystem::path> find_display_program() {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && ::access((self.parent_path() / "numerix-display").c_str(), X_OK) == 0) {
-        return self.parent_path() / "numerix-display";
-    }
-    const char* path = std::getenv("PATH");
-    std::string_view folders = path ? path : "";
-    while (!folders.empty()) {
-        const auto colon = folders.find(':');
-        const std::filesystem::path folder{std::string{folders.substr(0, colon)}};
-        folders = colon == std::string_view::npos ? "" : folders.substr(colon + 1);
-        if (!folder.empty() && ::access((folder / "numerix-display").c_str(), X_OK) == 0) {
-            return folder / "numerix-display";
-        }
-    }
-    return std::nullopt;
-}
-
 // Starts numerix-display for `socket` and waits until it answers: the connected socket, or -1
 // with the reason.
 int start_display(const std::filesystem::path& socket, std::string& reason) {
-    const auto program = find_display_program();
+    const auto program = find_program("numerix-display");
     if (!program) {
         reason = "no display answers at " + socket.string() +
                  " and numerix-display was found neither next to this program nor on PATH";

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,27 @@ bool executable(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0;
 }
 
-// Next to the running executable first, then each folder PATH names (an empty entry names no
-// folder, so the current folder is searched only when PATH says "." outright).
+// The current environment, with the display's address when the device knows it.
+std::vector<std::string> child_environment(const std::string& display) {
+    constexpr std::string_view key = "NUMERIX_DISPLAY=";
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (display.empty() || !std::string_view(*entry).starts_with(key)) {
+            entries.emplace_back(*entry);
+        }
+    }
+    if (!display.empty()) {
+        entries.push_back(std::string(key) + display);
+    }
+    return entries;
+}
+
+void report_not_started(std::string_view name, std::string_view reason) {
+    std::cerr << program_name() << ": " << name << ": cannot start: " << reason << std::endl;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> find_program(std::string_view name) {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -67,27 +87,6 @@ std::optional<std::filesystem::path> find_program(std::string_view name) {
     }
     return std::nullopt;
 }
-
-// The current environment, with the display's address when the device knows it.
-std::vector<std::string> child_environment(const std::string& display) {
-    constexpr std::string_view key = "NUMERIX_DISPLAY=";
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (display.empty() || !std::string_view(*entry).starts_with(key)) {
-            entries.emplace_back(*entry);
-        }
-    }
-    if (!display.empty()) {
-        entries.push_back(std::string(key) + display);
-    }
-    return entries;
-}
-
-void report_not_started(std::string_view name, std::string_view reason) {
-    std::cerr << program_name() << ": " << name << ": cannot start: " << reason << std::endl;
-}
-
-}  // namespace
 
 System::System(Device& device) : device_(device), canvas_(device.page()) {
     canvas_.set_service_hook([this] { service(); });

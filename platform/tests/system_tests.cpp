@@ -175,5 +175,21 @@ TEST_F(RunProgramTest, the_current_folder_is_searched_only_when_path_names_it) {
     EXPECT_TRUE(folder.contains("child-ran"));
 }
 
+TEST_F(RunProgramTest, a_folder_of_the_program_s_name_is_passed_over_for_the_program_itself) {
+    std::filesystem::create_directories(folder / "first" / "lone_program");
+    std::filesystem::create_directories(folder / "second");
+    std::filesystem::copy_file(std::filesystem::path(NUMERIX_BIN_DIR) / "numerix_test_child",
+                               folder / "second" / "lone_program");
+    const char* old_path = std::getenv("PATH");
+    const std::string saved = old_path ? old_path : "";
+    ::setenv("PATH", ((folder / "first").string() + ":" + (folder / "second").string()).c_str(), 1);
+    const auto found = find_program("lone_program");
+    const auto missing = find_program("no-such-program");
+    ::setenv("PATH", saved.c_str(), 1);
+
+    EXPECT_EQ(found, folder / "second" / "lone_program");
+    EXPECT_EQ(missing, std::nullopt);
+}
+
 }  // namespace
 }  // namespace numerix
