@@ -21,6 +21,7 @@ void fill_end_gaps(Canvas& canvas, Point start, int direction) {
 
 // Paints colour 0 over where a shadow below and to the right of the bar would be.
 void clear_bar_shadow(Canvas& canvas) {
+    canvas.set_colour(Colour::black);
     canvas.line({44, 353}, {417, 353});
     canvas.line({46, 354}, {417, 354});
     canvas.circle({417, 345}, 8);
@@ -72,7 +73,6 @@ void five_row_box(Canvas& canvas) {
 void arcs(System& system) {
     Canvas& screen = system.screen();
     screen.select_graphics_mode();
-    screen.set_colour(Colour::black);
     clear_bar_shadow(screen);
     bar(screen);
     five_row_box(screen);
