@@ -12,10 +12,14 @@ namespace {
 
 using std::filesystem::path;
 
-std::string line_of(long number, bool compact) {
-    LineWriter line;
-    compact ? line.compact(number) : line.padded(number);
-    return line.end_line().text();
+// One number a line, as "fisup.dat" holds them: entry's rewrite and the end marker in compact
+// form, lire's freed numbers in padded form.
+std::string compact_line(long number) {
+    return LineWriter().compact(number).end_line().text();
+}
+
+std::string padded_line(long number) {
+    return LineWriter().padded(number).end_line().text();
 }
 
 Status write_whole(const path& file, std::string_view text) {
@@ -106,7 +110,7 @@ Status rewrite_free_numbers(const path& folder, const std::vector<int>& numbers)
         return rewrite.error();
     }
     for (int number : numbers) {
-        NUMERIX_TRY(rewrite->keep(line_of(number, true)));
+        NUMERIX_TRY(rewrite->keep(compact_line(number)));
     }
     return rewrite->finish();
 }
@@ -156,7 +160,7 @@ Status DataSet::initialise() {
     old_hand_over.end_line();
 
     NUMERIX_TRY(write_whole(folder_ / data_file::records, record_text(Record{}, Layout::a)));
-    NUMERIX_TRY(write_whole(folder_ / data_file::free_numbers, line_of(end_marker, true)));
+    NUMERIX_TRY(write_whole(folder_ / data_file::free_numbers, compact_line(end_marker)));
     NUMERIX_TRY(write_whole(folder_ / data_file::open_record, open_record.text()));
     NUMERIX_TRY(write_whole(folder_ / data_file::solution, ""));
     NUMERIX_TRY(write_whole(folder_ / data_file::solution_count, ""));
@@ -232,7 +236,7 @@ Result<std::optional<int>> DataSet::save_new(Record record) {
     if (!appended.ok()) {
         if (reused) {
             // Without its Record the number must be free again, or it would belong to nothing.
-            (void)append_to(folder_ / data_file::free_numbers, line_of(record.number, false));
+            (void)append_to(folder_ / data_file::free_numbers, padded_line(record.number));
         }
         return appended.error();
     }
@@ -246,7 +250,7 @@ Status DataSet::remove(int number) {
     }
     NUMERIX_TRY(
         rewrite_records(folder_, [&](const Record& record) { return record.number != number; }));
-    return append_to(folder_ / data_file::free_numbers, line_of(number, false));
+    return append_to(folder_ / data_file::free_numbers, padded_line(number));
 }
 
 Result<bool> DataSet::is_free(int number) {
