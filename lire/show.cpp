@@ -33,14 +33,21 @@ void report_deleted(Browser& browser) {
     refuse(browser);
 }
 
-// Looks the current number up; nullopt when it has no Record.
-std::optional<Record> record_to_show(Browser& browser) {
+// Hands the Record under the current number to "affiche.exe" through "ch.dat", in `mode`;
+// false when it has none. The traps are held over the whole file work.
+bool hand_over_record(Browser& browser, int mode) {
     Traps::Hold hold{browser.system.traps()};
+    System& system = browser.system;
     DataSet& data = browser.data;
-    if (browser.system.check(data.is_free(browser.current_number))) {
-        return std::nullopt;
+    if (system.check(data.is_free(browser.current_number))) {
+        return false;
     }
-    return browser.system.check(data.find(browser.current_number));
+    const std::optional<Record> record = system.check(data.find(browser.current_number));
+    if (!record) {
+        return false;
+    }
+    system.check(data.write_hand_over({*record, mode}));
+    return true;
 }
 
 void show_request(Browser& browser) {
@@ -66,15 +73,10 @@ void show_request(Browser& browser) {
         canvas.filled_box({20, 100}, {440, 340}, Colour::dark_grey);
     }
 
-    std::optional<Record> record = record_to_show(browser);
-    if (!record) {
+    if (!hand_over_record(browser, mode)) {
         browser.second_view_flag = false;
         report_deleted(browser);
         return;
-    }
-    {
-        Traps::Hold hold{browser.system.traps()};
-        browser.system.check(browser.data.write_hand_over({*record, mode}));
     }
     browser.run_program("affiche.exe");
 }
