@@ -189,6 +189,12 @@ class Launcher {
 
 std::variant<LaunchPlan, std::string> parse_launch_arguments(
     std::span<const std::string> arguments) {
+    for (const std::string& argument : arguments) {
+        // An option mistyped would otherwise become the name of a new data folder.
+        if (argument.starts_with('-')) {
+            return "unknown option " + argument + "\n" + launch_usage;
+        }
+    }
     LaunchPlan plan;
     std::size_t next = 0;
     if (next < arguments.size()) {

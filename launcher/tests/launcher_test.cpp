@@ -39,6 +39,17 @@ TEST(LaunchArguments, too_many_are_refused_with_the_usage) {
     EXPECT_NE(std::get<std::string>(plan).find("usage: numerix"), std::string::npos);
 }
 
+TEST(LaunchArguments, an_option_is_refused_not_taken_for_a_data_folder) {
+    const std::vector<std::string> cases[] = {{"--version"}, {"lire", "-x"}};
+    for (const std::vector<std::string>& arguments : cases) {
+        auto plan = parse_launch_arguments(arguments);
+        ASSERT_TRUE(std::holds_alternative<std::string>(plan)) << arguments.back();
+        EXPECT_NE(std::get<std::string>(plan).find("unknown option " + arguments.back()),
+                  std::string::npos);
+        EXPECT_NE(std::get<std::string>(plan).find("usage: numerix"), std::string::npos);
+    }
+}
+
 TEST(ChosenRecord, names_the_number_and_the_draw_of_the_open_record) {
     TempFolder folder;
     DataSet data{folder.path()};
