@@ -240,8 +240,9 @@ std::optional<std::string> chosen_record_line(const std::filesystem::path& data_
     if (found.ok() && found->has_value()) {
         const Record& record = **found;
         line += " :";
-        for (int i = 0; i < 6; ++i) {
-            line += " " + std::to_string(record.values[static_cast<std::size_t>(i)]);
+        // entry fills values 1 to 6; the other five stay 0.
+        for (int value : std::span(record.values).first<6>()) {
+            line += " " + std::to_string(value);
         }
         line += " -> ";
         for (int digit : record.digits) {
