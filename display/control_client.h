@@ -12,14 +12,9 @@
 #include "platform/device.h"
 #include "platform/protocol.h"
 #include "platform/result.h"
+#include "pointer_arrow.h"
 
 namespace numerix {
-
-struct PointerReport {
-    int counter = -1;
-    Point position{};
-    bool visible() const { return counter >= 0; }
-};
 
 // Nothing, or what went wrong ("no display answers at ...", "no program is connected ...").
 using ControlError = std::optional<std::string>;

@@ -14,16 +14,9 @@
 
 #include "platform/device.h"
 #include "platform/protocol.h"
+#include "pointer_arrow.h"
 
 namespace numerix {
-
-// What the window needs to draw the pointer overlay.
-struct PointerView {
-    int counter = -1;
-    Point position{};
-    bool visible() const { return counter >= 0; }
-    bool operator==(const PointerView&) const = default;
-};
 
 class DisplayServer {
   public:
@@ -48,7 +41,8 @@ class DisplayServer {
     std::function<void(int frequency_hz, double duration_ticks)> on_tone;
 
     bool quit_requested() const { return quit_requested_; }
-    PointerView pointer() const { return {counter_, current_.position}; }
+    // What the window needs to draw the pointer overlay.
+    PointerReport pointer() const { return {counter_, current_.position}; }
     const PageMemory& page() const { return shared_page_.page(); }
 
   private:

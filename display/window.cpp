@@ -181,7 +181,7 @@ struct Window::Parts {
     SDL_Texture* texture = nullptr;
     Speaker speaker;
     std::optional<std::uint32_t> presented_generation;
-    PointerView presented_pointer;
+    PointerReport presented_pointer;
     bool cursor_shown = true;
     std::optional<std::chrono::steady_clock::time_point> title_reset_at;
 
@@ -336,7 +336,7 @@ bool Window::handle_events(DisplayServer& server) {
 void Window::present(const DisplayServer& server) {
     const PageMemory& page = server.page();
     const std::uint32_t generation = page.generation.load(std::memory_order_acquire);
-    const PointerView pointer = server.pointer();
+    const PointerReport pointer = server.pointer();
     const bool pointer_changed =
         pointer.visible() != parts_->presented_pointer.visible() ||
         (pointer.visible() && pointer.position != parts_->presented_pointer.position);
