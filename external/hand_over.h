@@ -2,10 +2,9 @@
 // What "affiche.exe" and "calcul.exe" take from "ch.dat": the handed-over Record as a draw.
 
 #include <filesystem>
-
 #include <string_view>
-#include "data/data_set.h"
 
+#include "data/data_set.h"
 #include "platform/result.h"
 #include "platform/system.h"
 #include "solver.h"
