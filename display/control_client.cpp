@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "display/png_file.h"
-#include "display/pointer_arrow.h"
 #include "platform/cp850.h"
+#include "png_file.h"
+#include "pointer_arrow.h"
 
 namespace numerix {
 

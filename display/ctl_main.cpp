@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "display/control_client.h"
+#include "control_client.h"
 
 namespace {
 

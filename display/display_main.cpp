@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "display/server.h"
-#include "display/window.h"
+#include "server.h"
+#include "window.h"
 
 namespace {
 

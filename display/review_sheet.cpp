@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "display/png_file.h"
+#include "png_file.h"
 
 namespace numerix {
 

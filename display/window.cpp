@@ -9,9 +9,9 @@
 #include <ctime>
 #include <utility>
 
-#include "display/control_client.h"
-#include "display/png_file.h"
-#include "display/pointer_arrow.h"
+#include "control_client.h"
+#include "png_file.h"
+#include "pointer_arrow.h"
 
 namespace numerix {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "display/server.h"
+#include "server.h"
 
 namespace numerix {
 

@@ -29,7 +29,7 @@
 
 #include "display/control_client.h"
 #include "platform/scripted_device.h"
-#include "testing/temp_folder.h"
+#include "temp_folder.h"
 
 namespace numerix::testing {
 

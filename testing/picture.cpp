@@ -1,4 +1,4 @@
-#include "testing/picture.h"
+#include "picture.h"
 
 #include <algorithm>
 #include <filesystem>
