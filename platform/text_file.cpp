@@ -286,12 +286,12 @@ Status flush_folder_to_disk(const std::filesystem::path& folder) {
     if (fd < 0) {
         return system_error(folder, "cannot open the folder");
     }
-    int result = ::fsync(fd);
-    FileError error = system_error(folder, "cannot flush the folder to disk");
-    ::close(fd);
-    if (result != 0) {
+    if (::fsync(fd) != 0) {
+        FileError error = system_error(folder, "cannot flush the folder to disk");
+        ::close(fd);
         return error;
     }
+    ::close(fd);
     return success();
 }
 
