@@ -332,6 +332,7 @@ Result<HandOver> DataSet::read_hand_over() {
     if (!reader) {
         return reader.error();
     }
+    // Eleven values, fifteen table numbers, three digits, the mode and the closing 11.
     std::array<int, 31> numbers;
     NUMERIX_TRY(reader->read_unit(numbers, "hand-over"));
     auto next = numbers.begin();
