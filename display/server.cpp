@@ -147,13 +147,14 @@ std::optional<Clock::time_point> DisplayServer::next_deadline() const {
     for (const auto& client : clients_) {
         if (client->idle_wait) {
             consider(client->idle_wait->deadline);
-            if (program) {
-                consider(program->last_query + quiet_query_interval);
-            }
             if (program && program->quiet) {
                 consider(program->quiet->since + client->idle_wait->quiet);
             }
         }
+    }
+    // Someone waits for the program to settle: it is asked again in time.
+    if (earliest && program) {
+        consider(program->last_query + quiet_query_interval);
     }
     return earliest;
 }
