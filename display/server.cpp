@@ -436,7 +436,7 @@ std::string DisplayServer::tone_log_text() const {
     return text;
 }
 
-std::string DisplayServer::client_list_text() {
+std::string DisplayServer::client_list_text() const {
     const Client* program = foreground();
     std::string text;
     for (const auto& client : clients_) {

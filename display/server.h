@@ -67,7 +67,7 @@ class DisplayServer {
     Client* foreground() const;
     std::optional<Clock::time_point> next_deadline() const;
     std::string tone_log_text() const;
-    std::string client_list_text();
+    std::string client_list_text() const;
     void reply(Client& client, bool ok, std::string text = {}, int b = 0, int c = 0, int d = 0);
 
     int listener_;
