@@ -130,6 +130,13 @@ int connect_to_display(const std::filesystem::path& socket) {
         ::close(fd);
         return -1;
     }
+    // A socket another user put in our way is not our display: our pages and keys stay ours.
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
+        ::close(fd);
+        return -1;
+    }
     return fd;
 }
 

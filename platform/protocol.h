@@ -108,7 +108,8 @@ std::filesystem::path display_socket_path();
 // Creates the socket's folder (mode 0700) when it is missing. Empty on success, else the reason.
 std::string prepare_socket_folder(const std::filesystem::path& socket);
 
-// A connected socket to the display, or -1 when nothing answers there.
+// A connected socket to the display, or -1 when nothing answers there or what answers is run by
+// another user.
 int connect_to_display(const std::filesystem::path& socket);
 
 // A socket listening at `socket` (which must not exist), or -1 with the reason.

@@ -37,7 +37,10 @@ void Traps::enable(int trap) {
 
 void Traps::disable(int trap) {
     if (valid(trap)) {
-        traps_[static_cast<std::size_t>(trap)].enabled = false;
+        // Presses kept while the trap was held go with it: a disabled trap drops presses.
+        Trap& disabled = traps_[static_cast<std::size_t>(trap)];
+        disabled.enabled = false;
+        disabled.presses = 0;
     }
 }
 

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 
 #include <cstdlib>
 #include <optional>
@@ -83,6 +89,58 @@ TEST(DisplayServer, takes_over_the_socket_of_a_display_that_died_but_not_of_a_li
     EXPECT_FALSE(std::filesystem::exists(socket)) << "a display that ends removes its socket";
 }
 
+// A connection that, unlike a program's, does not ask who runs the display.
+int connect_as_anyone(const std::filesystem::path& socket) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = socket.string();
+    std::memcpy(address.sun_path, name.c_str(), std::min(name.size(), sizeof address.sun_path - 1));
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd >= 0 &&
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST(DisplayServer, a_program_does_not_take_another_users_display_for_its_own) {
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "needs root, to run a display as another user";
+    }
+    testing::TempFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    const auto socket = folder / "display";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(3);
+        }
+        std::string reason;
+        auto server = DisplayServer::open(socket, reason);
+        if (!server) {
+            ::_exit(4);
+        }
+        (void)!::write(ready[1], "r", 1);
+        for (int round = 0; round < 300; ++round) {
+            server->run_once(Clock::now() + std::chrono::milliseconds{10});
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other user's display did not start";
+    ::close(ready[0]);
+    const int anyone = connect_as_anyone(socket);
+    EXPECT_GE(anyone, 0) << "something listens there";
+    ::close(anyone);
+    EXPECT_EQ(connect_to_display(socket), -1) << "but it is not ours";
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+}
+
 TEST(DisplayServer, refuses_other_users) {
     if (::getuid() != 0) {
         GTEST_SKIP() << "needs root, to connect as another user";
@@ -102,7 +160,7 @@ TEST(DisplayServer, refuses_other_users) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
             ::_exit(3);
         }
-        const int fd = connect_to_display(socket);
+        const int fd = connect_as_anyone(socket);
         if (fd < 0) {
             ::_exit(2);
         }

@@ -68,6 +68,16 @@ TEST(Traps, a_disabled_trap_drops_presses_and_every_press_of_an_enabled_one_coun
     traps.press({num_lock, scan_code::enter});
     traps.service();
     EXPECT_EQ(runs, 3);
+
+    // Presses kept during a hold go when the trap is disabled; enabling it again finds none.
+    {
+        const Traps::Hold hold{traps};
+        traps.press({num_lock, scan_code::enter});
+        traps.disable(15);
+        traps.enable(15);
+    }
+    traps.service();
+    EXPECT_EQ(runs, 3);
 }
 
 TEST(Traps, pending_presses_run_oldest_first_and_wait_out_a_hold) {
