@@ -16,9 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/page.h"
@@ -33,5 +37,9 @@ using Legend = std::map<char, Colour>;
 // The region as a picture, one hexadecimal digit per pixel, for writing expected pictures and
 // for debugging.
 std::string picture_of(const PageMemory& page, Rect region);
+
+// The colour indices of a 640x480 PNG in the standard palette, row after row; empty when the
+// file cannot be read, has another size or a colour outside the palette.
+std::optional<std::vector<std::uint8_t>> read_page_png(const std::filesystem::path& file);
 
 }  // namespace numerix::testing

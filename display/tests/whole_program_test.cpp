@@ -9,9 +9,9 @@
 
 #include <png.h>
 
-#include "display/png_file.h"
 #include "display/pointer_arrow.h"
 #include "testing/headless.h"
+#include "testing/picture.h"
 
 namespace numerix {
 namespace {
@@ -199,34 +199,22 @@ TEST(Ctl, verbs_answer_and_refuse_as_a_person_expects) {
     }
 }
 
-struct ShotFile {
-    bool indexed_with_16_colours = false;
-    std::vector<png_byte> rgb;  // 640 x 480 x 3
-
-    Rgb at(Point p) const {
-        const auto i = static_cast<std::size_t>((p.y * page_width + p.x) * 3);
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-ShotFile read_shot(const std::filesystem::path& file) {
+// Whether a shot is stored as numerix-ctl promises: a 640x480 PNG indexed on 16 colours.
+bool indexed_with_16_colours(const std::filesystem::path& file) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    ShotFile shot;
     if (!png_image_begin_read_from_file(&image, file.c_str())) {
-        return shot;
+        return false;
     }
-    shot.indexed_with_16_colours = (image.format & PNG_FORMAT_FLAG_COLORMAP) &&
-                                   image.colormap_entries == 16 && image.width == page_width &&
-                                   image.height == page_height;
-    image.format = PNG_FORMAT_RGB;
-    shot.rgb.resize(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr);
-    return shot;
+    const bool indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) &&
+                         image.colormap_entries == 16 && image.width == page_width &&
+                         image.height == page_height;
+    png_image_free(&image);
+    return indexed;
 }
 
-bool operator==(Rgb a, Rgb b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
+std::uint8_t at(const std::vector<std::uint8_t>& pixels, Point p) {
+    return pixels[static_cast<std::size_t>(p.y * page_width + p.x)];
 }
 
 TEST(Ctl, shot_is_the_page_and_adds_the_pointer_only_when_asked) {
@@ -239,20 +227,20 @@ TEST(Ctl, shot_is_the_page_and_adds_the_pointer_only_when_asked) {
     const auto with_pointer_file = display.folder() / "pointer.png";
     ASSERT_EQ(display.ctl({"shot", plain_file.string()}).status, 0);
     ASSERT_EQ(display.ctl({"shot", with_pointer_file.string(), "--pointer"}).status, 0);
-    const ShotFile plain = read_shot(plain_file);
-    const ShotFile with_pointer = read_shot(with_pointer_file);
-    ASSERT_TRUE(plain.indexed_with_16_colours);
-    ASSERT_TRUE(with_pointer.indexed_with_16_colours);
+    ASSERT_TRUE(indexed_with_16_colours(plain_file));
+    ASSERT_TRUE(indexed_with_16_colours(with_pointer_file));
+    const auto plain = testing::read_page_png(plain_file);
+    const auto with_pointer = testing::read_page_png(with_pointer_file);
+    ASSERT_TRUE(plain && with_pointer);
 
-    const Rgb red = palette[index_of(Colour::red)];
     const Point tip{30, 15};
     const Point fill = tip + Point{1, 2};  // a white pixel of the arrow
     ASSERT_EQ(pointer_arrow[2][1], 'o');
-    EXPECT_TRUE(plain.at(tip) == red);
-    EXPECT_TRUE(plain.at(fill) == red) << "the page never holds the pointer";
-    EXPECT_TRUE(with_pointer.at(tip) == palette[index_of(Colour::black)]);
-    EXPECT_TRUE(with_pointer.at(fill) == palette[index_of(Colour::white)]);
-    EXPECT_TRUE(with_pointer.at({5, 5}) == plain.at({5, 5}));
+    EXPECT_EQ(at(*plain, tip), index_of(Colour::red));
+    EXPECT_EQ(at(*plain, fill), index_of(Colour::red)) << "the page never holds the pointer";
+    EXPECT_EQ(at(*with_pointer, tip), index_of(Colour::black));
+    EXPECT_EQ(at(*with_pointer, fill), index_of(Colour::white));
+    EXPECT_EQ(at(*with_pointer, {5, 5}), at(*plain, {5, 5}));
     EXPECT_EQ(display.pixel(fill), index_of(Colour::red));
 }
 

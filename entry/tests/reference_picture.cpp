@@ -1,46 +1,10 @@
 #include "reference_picture.h"
 
-#include <png.h>
-
 #include <algorithm>
 
 #include "display/png_file.h"
 
 namespace numerix::testing {
-
-std::optional<std::vector<std::uint8_t>> read_page_png(const std::filesystem::path& file) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) {
-        return std::nullopt;
-    }
-    if (image.width != page_width || image.height != page_height) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> indices;
-    indices.reserve(rgb.size() / 3);
-    for (std::size_t i = 0; i < rgb.size(); i += 3) {
-        int found = -1;
-        for (int c = 0; c < colour_count; ++c) {
-            if (palette[c].r == rgb[i] && palette[c].g == rgb[i + 1] &&
-                palette[c].b == rgb[i + 2]) {
-                found = c;
-                break;
-            }
-        }
-        if (found < 0) {
-            return std::nullopt;
-        }
-        indices.push_back(static_cast<std::uint8_t>(found));
-    }
-    return indices;
-}
 
 std::span<const std::uint8_t> page_pixels(const PageMemory& page) {
     return {&page.pixels[0][0], static_cast<std::size_t>(page_width * page_height)};

@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "platform/page.h"
+#include "testing/picture.h"
 
 namespace numerix::testing {
-
-// The colour indices of a 640x480 PNG in the standard palette, row after row; empty when the
-// file cannot be read, has another size or a colour outside the palette.
-std::optional<std::vector<std::uint8_t>> read_page_png(const std::filesystem::path& file);
 
 // The pixels of a page, row after row.
 std::span<const std::uint8_t> page_pixels(const PageMemory& page);
