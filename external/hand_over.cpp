@@ -1,6 +1,5 @@
 #include "hand_over.h"
 
-#include <algorithm>
 #include <string>
 
 #include "message_panel.h"
@@ -9,18 +8,11 @@ namespace numerix {
 
 namespace {
 
-constexpr int game_values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 75, 100};
-
 FileError malformed(const std::string& reason) {
     return {data_file::hand_over, "cannot use it", reason};
 }
 
 }  // namespace
-
-bool is_game_value(int value) {
-    return std::find(std::begin(game_values), std::end(game_values), value) !=
-           std::end(game_values);
-}
 
 Result<Draw> draw_of(const HandOver& hand_over) {
     const Record& record = hand_over.record;

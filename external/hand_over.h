@@ -11,9 +11,6 @@
 
 namespace numerix {
 
-// The values a draw is dealt from.
-bool is_game_value(int value);
-
 // The draw of a handed-over Record: values 1 to 6, and its three digits read as one number.
 // A Record whose values are not six of the game's, whose digits are not digits or whose mode is
 // neither 1 nor 2 was not written by lire: that is an error naming "ch.dat".

@@ -1,8 +1,7 @@
 #include "solve_text.h"
 
+#include <algorithm>
 #include <charconv>
-
-#include "hand_over.h"
 
 namespace numerix {
 

@@ -6,6 +6,8 @@
 // A step whose result equals one of its operands (x 1, / 1, 10 - 5 = 5, 25 / 5 = 5) adds
 // nothing: no answer and no solution contains one.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +17,13 @@ namespace numerix {
 
 constexpr int max_draw_values = 6;
 constexpr int highest_draw_value = 100;
+
+// The values a draw is dealt from.
+constexpr std::array<int, 14> game_values{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 75, 100};
+
+constexpr bool is_game_value(int value) {
+    return std::find(game_values.begin(), game_values.end(), value) != game_values.end();
+}
 
 // One draw: one to six values from 1 to 100 (the game deals six of 1 to 10, 25, 50, 75 and 100,
 // repeated values allowed) and a target of zero or more.

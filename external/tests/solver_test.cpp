@@ -22,8 +22,6 @@ constexpr int random_draws = 20;
 constexpr int random_draws = 1000;
 #endif
 
-constexpr int game_values[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 75, 100};
-
 std::string describe(const Draw& draw) {
     std::string text;
     for (int v : draw.values) {
