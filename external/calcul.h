@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/system.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace numerix {
 

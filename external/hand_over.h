@@ -7,7 +7,7 @@
 #include "data/data_set.h"
 #include "platform/result.h"
 #include "platform/system.h"
-#include "solver.h"
+#include "solver/solver.h"
 
 namespace numerix {
 

@@ -8,7 +8,7 @@
 
 #include "data/data_set.h"
 #include "data/record.h"
-#include "external/solver.h"
+#include "solver/solver.h"
 #include "testing/headless.h"
 
 namespace numerix {

@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include "external/solve_text.h"
+#include "solver/solve_text.h"
 #include "testing/temp_folder.h"
 
 namespace numerix {

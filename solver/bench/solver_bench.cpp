@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "external/solver.h"
+#include "solver/solver.h"
 
 namespace {
 

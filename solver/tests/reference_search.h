@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "external/solver.h"
+#include "solver/solver.h"
 
 namespace numerix::reference {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "external/chain_order.h"
-#include "external/solver.h"
+#include "solver/chain_order.h"
+#include "solver/solver.h"
 #include "reference_search.h"
 
 namespace numerix {
