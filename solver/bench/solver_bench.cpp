@@ -1,44 +1,38 @@
-// Time per draw of the solver over the shared benchmark draws (six values and a target a line).
-// Besides the mean per draw, each benchmark reports the median over the draws of each draw's best
-// time, in microseconds.
+// Time per draw of the solver over a fixed sequence of dealt draws. Besides the mean per draw,
+// each benchmark reports, from each draw's best time over the iterations, the median and the
+// slowest draw, in microseconds.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <vector>
 
+#include "solver/deal.h"
 #include "solver/solver.h"
 
 namespace {
 
 using numerix::Draw;
 
-std::vector<Draw> read_draws() {
-    std::vector<Draw> draws;
-    std::ifstream file(NUMERIX_BENCH_DRAWS);
-    Draw draw;
-    draw.values.resize(numerix::max_draw_values);
-    while (file >> draw.values[0] >> draw.values[1] >> draw.values[2] >> draw.values[3] >>
-           draw.values[4] >> draw.values[5] >> draw.target) {
-        draws.push_back(draw);
-    }
-    return draws;
-}
+constexpr int draw_count = 1000;
+constexpr std::uint64_t seed = 20261224;
 
 const std::vector<Draw>& draws() {
-    static const std::vector<Draw> all = read_draws();
+    static const std::vector<Draw> all = [] {
+        numerix::Dealer dealer(seed);
+        std::vector<Draw> dealt;
+        for (int i = 0; i < draw_count; ++i) {
+            dealt.push_back(dealer.deal());
+        }
+        return dealt;
+    }();
     return all;
 }
 
 template <typename Solve>
 void per_draw(benchmark::State& state, Solve solve) {
     const std::vector<Draw>& all = draws();
-    if (all.empty()) {
-        state.SkipWithError("no draws: " NUMERIX_BENCH_DRAWS " is missing or empty");
-        return;
-    }
     using Clock = std::chrono::steady_clock;
     std::vector<double> best_us(all.size(), 1e30);
     for (auto _ : state) {
@@ -49,6 +43,7 @@ void per_draw(benchmark::State& state, Solve solve) {
             best_us[i] = std::min(best_us[i], took.count());
         }
     }
+    state.counters["slowest_us"] = *std::max_element(best_us.begin(), best_us.end());
     std::nth_element(best_us.begin(), best_us.begin() + static_cast<std::ptrdiff_t>(all.size() / 2),
                      best_us.end());
     state.counters["median_us"] = best_us[all.size() / 2];
@@ -57,7 +52,7 @@ void per_draw(benchmark::State& state, Solve solve) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// One solver for the whole file, as numerix-solve uses it.
+// One solver for the whole sequence, as numerix-solve uses it.
 void best_answer(benchmark::State& state) {
     numerix::Solver solver;
     per_draw(state, [&](const Draw& d) { return solver.best_answer(d).result; });

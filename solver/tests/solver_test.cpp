@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "reference_search.h"
 #include "solver/chain_order.h"
 #include "solver/solver.h"
-#include "reference_search.h"
 
 namespace numerix {
 namespace {

@@ -1,0 +1,54 @@
+// Dealing draws: six cards of the deck and a target from 100 to 999, the same for the same seed.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "solver/deal.h"
+
+namespace numerix {
+namespace {
+
+TEST(Dealer, deals_six_cards_of_the_deck_and_a_three_digit_target) {
+    Dealer dealer(7);
+    std::set<int> targets;
+    std::set<int> values_seen;
+    for (int i = 0; i < 20000; ++i) {
+        const Draw draw = dealer.deal();
+        ASSERT_EQ(draw.values.size(), 6U);
+        std::map<int, int> copies;
+        for (int v : draw.values) {
+            ASSERT_TRUE(is_game_value(v)) << v;
+            ++copies[v];
+            values_seen.insert(v);
+        }
+        for (const auto& [value, count] : copies) {
+            EXPECT_LE(count, value <= 10 ? 2 : 1) << "value " << value << ", draw " << i;
+        }
+        ASSERT_GE(draw.target, 100);
+        ASSERT_LE(draw.target, 999);
+        targets.insert(draw.target);
+    }
+    EXPECT_EQ(values_seen.size(), game_values.size());
+    EXPECT_EQ(targets.size(), 900U);  // every target comes up
+}
+
+TEST(Dealer, the_same_seed_deals_the_same_draws) {
+    Dealer first(42);
+    Dealer again(42);
+    Dealer other(43);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        const Draw a = first.deal();
+        const Draw b = again.deal();
+        const Draw c = other.deal();
+        EXPECT_EQ(a.values, b.values);
+        EXPECT_EQ(a.target, b.target);
+        differs = differs || a.values != c.values || a.target != c.target;
+    }
+    EXPECT_TRUE(differs);
+}
+
+}  // namespace
+}  // namespace numerix
