@@ -16,14 +16,15 @@ function(numerix_tests library)
                        DISCOVERY_TIMEOUT 30 PROPERTIES LABELS "${library};${ARG_LABELS}")
 endfunction()
 
-# numerix_program(<name> <source> [COMMAND|TOOL] LIBS ...): one of the suite's executables.
+# numerix_program(<name> <source> [COMMAND|TOOL] LIBS ...): one of the suite's executables, with
+# the command-line answers every program gives.
 # The programs are installed together in one libexec folder, where they find each other; a
 # COMMAND (numerix-display, numerix-ctl, numerix-solve) goes on PATH; a TOOL for developers is
 # not installed.
 function(numerix_program name source)
   cmake_parse_arguments(ARG "COMMAND;TOOL" "OUTPUT_NAME" "LIBS" ${ARGN})
   add_executable(${name} ${source})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} command_line)
   if(ARG_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
   endif()

@@ -2,9 +2,25 @@
 
 #include <iostream>
 
+#include "command_line/command_line.h"
 #include "data/data_set.h"
 
-int main() {
+namespace {
+
+constexpr numerix::CommandLine command{
+    "initdata",
+    "usage: initdata\n"
+    "\n"
+    "Makes a fresh data set in the current folder: \"chi.dat\" with only the placeholder record,\n"
+    "\"fisup.dat\", \"ouv.dat\", \"oldch.dat\", \"sol.dat\" and \"sol2.dat\". An old data set is\n"
+    "replaced; \"ch.dat\" is left alone.\n"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const auto answered = command.standard_answer_only(numerix::arguments_of(argc, argv))) {
+        return *answered;
+    }
     numerix::Status done = numerix::DataSet(".").initialise();
     if (!done) {
         std::cerr << "initdata: " << done.error().describe() << '\n';

@@ -14,14 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "control_client.h"
 
 namespace {
 
 using namespace numerix;
 
-const char* const usage =
+constexpr CommandLine command{
+    "numerix-ctl",
     "usage: numerix-ctl VERB ...\n"
+    "\n"
+    "Drives and reads the running NUMERIX display, one verb a call:\n"
     "  move X Y                 put the pointer at page position X Y\n"
     "  press left|right         press a button where the pointer is\n"
     "  release left|right       release it\n"
@@ -35,7 +39,10 @@ const char* const usage =
     "  pointer                  the pointer counter, visibility and position\n"
     "  wait-idle [--ms N] [--timeout-ms N]  until the program waits for input (default 50 ms)\n"
     "  clients                  the connected programs\n"
-    "  quit                     ends the display\n";
+    "  quit                     ends the display\n"
+    "\n"
+    "The display is the one at $NUMERIX_DISPLAY if set, else at\n"
+    "$XDG_RUNTIME_DIR/numerix/display, else at /tmp/numerix-<uid>/display.\n"};
 
 bool number(const std::string& text, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -83,11 +90,17 @@ int print(const std::optional<std::string>& text, const std::string& reason) {
 }
 
 int run(std::vector<std::string> arguments) {
+    if (const auto answered = command.standard_answer(arguments)) {
+        return *answered;
+    }
     if (arguments.empty()) {
-        std::cerr << usage;
+        std::cerr << command.usage();
         return 1;
     }
     const std::string verb = arguments.front();
+    if (is_option(verb)) {
+        return command.unknown_option(verb);
+    }
     arguments.erase(arguments.begin());
     bool bad = false;
     int flags = 0;
@@ -104,6 +117,10 @@ int run(std::vector<std::string> arguments) {
     const bool with_pointer = verb == "shot" && std::erase(arguments, std::string{"--pointer"}) > 0;
     if (bad) {
         return fail("an option needs a whole number");
+    }
+    // The verb's own options are taken out by now.
+    if (const auto stray = std::ranges::find_if(arguments, is_option); stray != arguments.end()) {
+        return command.unknown_option(*stray);
     }
 
     auto count_is = [&](std::size_t low, std::size_t high) {
@@ -196,12 +213,12 @@ int run(std::vector<std::string> arguments) {
     if (verb == "quit" && count_is(0, 0)) {
         return done(display->quit());
     }
-    std::cerr << usage;
+    std::cerr << command.usage();
     return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return run({argv + 1, argv + argc});
+    return run(arguments_of(argc, argv));
 }

@@ -5,12 +5,15 @@
 // Listens at $NUMERIX_DISPLAY (else $XDG_RUNTIME_DIR/numerix/display, else
 // /tmp/numerix-<uid>/display) until its window is closed or `numerix-ctl quit`.
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "server.h"
 #include "window.h"
 
@@ -21,27 +24,53 @@ using namespace std::chrono_literals;
 
 volatile std::sig_atomic_t stop_signal = 0;
 
+constexpr CommandLine command{
+    "numerix-display",
+    "usage: numerix-display [--headless] [--scale N]\n"
+    "\n"
+    "The screen, pointer, keyboard and speaker that the NUMERIX programs share, in a window\n"
+    "titled NUMERIX. A program that finds no display starts one itself; it lives until its\n"
+    "window is closed or `numerix-ctl quit`.\n"
+    "\n"
+    "  --headless  no window and no sound (tones are logged): for scripts and tests, driven\n"
+    "              with numerix-ctl\n"
+    "  --scale N   each page pixel as N x N pixels of the desktop (default: the largest whole\n"
+    "              factor that fits)\n"
+    "  --help      this text\n"
+    "  --version   the version\n"
+    "\n"
+    "In the window, Alt+Enter toggles full screen and F12 saves the page as\n"
+    "numerix-YYYYMMDD-HHMMSS.png (the window title says where).\n"
+    "\n"
+    "The display listens at $NUMERIX_DISPLAY if set, else at $XDG_RUNTIME_DIR/numerix/display,\n"
+    "else at /tmp/numerix-<uid>/display; set NUMERIX_DISPLAY to run a separate display.\n"};
+
 struct Options {
     bool headless = false;
     std::optional<int> scale;
 };
 
-std::optional<Options> parse(const std::vector<std::string>& arguments) {
+// The options, or the exit status of a mistake once it is reported.
+std::variant<Options, int> parse(const std::vector<std::string>& arguments) {
     Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--headless") {
             options.headless = true;
-        } else if (arguments[i] == "--scale" && i + 1 < arguments.size()) {
-            try {
-                options.scale = std::stoi(arguments[++i]);
-            } catch (const std::exception&) {
-                return std::nullopt;
+        } else if (arguments[i] == "--scale") {
+            int scale = 0;
+            const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), scale);
+            if (error != std::errc{} || end != value.data() + value.size() || scale < 1) {
+                return command.mistake("--scale needs a whole number of at least 1");
             }
-            if (*options.scale < 1) {
-                return std::nullopt;
-            }
+            options.scale = scale;
+        } else if (is_option(arguments[i])) {
+            return command.unknown_option(arguments[i]);
         } else {
-            return std::nullopt;
+            std::string what{"takes only options, not "};
+            what += arguments[i];
+            return command.mistake(what);
         }
     }
     return options;
@@ -50,11 +79,15 @@ std::optional<Options> parse(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto options = parse({argv + 1, argv + argc});
-    if (!options) {
-        std::cerr << "usage: numerix-display [--headless] [--scale N]\n";
-        return 1;
+    const auto arguments = arguments_of(argc, argv);
+    if (const auto answered = command.standard_answer(arguments)) {
+        return *answered;
     }
+    const auto parsed = parse(arguments);
+    if (const int* mistake_status = std::get_if<int>(&parsed)) {
+        return *mistake_status;
+    }
+    const Options* options = &std::get<Options>(parsed);
     std::signal(SIGTERM, [](int) { stop_signal = 1; });
     std::signal(SIGINT, [](int) { stop_signal = 1; });
     std::signal(SIGHUP, [](int) { stop_signal = 1; });

@@ -1,8 +1,25 @@
+// entry: composes a draw and saves it as a record, in the current folder.
+#include "command_line/command_line.h"
 #include "data/data_set.h"
-#include "entry.h"
+#include "entry/entry.h"
 #include "platform/program.h"
 
-int main() {
+namespace {
+
+constexpr numerix::CommandLine command{
+    "entry",
+    "usage: entry\n"
+    "\n"
+    "Composes a draw with the mouse (six values and a three-digit number) and saves it as a\n"
+    "numbered record in the data set of the current folder (made by initdata). Escape ends it.\n"
+    "It starts numerix-display when no display answers.\n"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const auto answered = command.standard_answer_only(numerix::arguments_of(argc, argv))) {
+        return *answered;
+    }
     return numerix::program_main("entry", [](numerix::System& system) {
         numerix::DataSet data_set{"."};
         numerix::EntryState state;

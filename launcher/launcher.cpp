@@ -24,6 +24,7 @@ constexpr auto title_time = std::chrono::seconds{2};
 // Runs one program of the suite in `folder` and waits for it. Returns its exit status, or a
 // negative value when it could not be started or was killed.
 int run_program_in(const std::filesystem::path& program, const std::filesystem::path& folder) {
+    std::cout.flush();
     const pid_t child = fork();
     if (child < 0) {
         std::cerr << "numerix: cannot start " << program.filename().string() << ": "
@@ -80,8 +81,14 @@ class Launcher {
         : plan_(plan), programs_(std::move(programs)) {}
 
     int run() {
-        if (!prepare_data_folder()) {
-            return 1;
+        if (plan_.session == Session::help) {
+            std::cout << launch_usage;
+            return 0;
+        }
+        if (plan_.session != Session::demo) {
+            if (const int refused = prepare_data_folder(); refused != 0) {
+                return refused;
+            }
         }
         switch (plan_.session) {
             case Session::whole:
@@ -92,32 +99,49 @@ class Launcher {
                 return lire_reporting_choice() ? 0 : 1;
             case Session::demo:
                 return demo() ? 0 : 1;
+            case Session::help:
+                break;
         }
         return 1;
     }
 
   private:
-    bool prepare_data_folder() {
-        if (plan_.session == Session::demo) {
-            return true;
-        }
+    // 0 once the data folder holds a data set, else the launcher's exit status.
+    int prepare_data_folder() {
+        const std::filesystem::path& folder = plan_.data_folder;
         std::error_code error;
-        std::filesystem::create_directories(plan_.data_folder, error);
-        if (error) {
-            std::cerr << "numerix: cannot create the data folder " << plan_.data_folder.string()
-                      << ": " << error.message() << "\n";
-            return false;
+        if (!std::filesystem::exists(folder, error)) {
+            if (!plan_.make_missing_folder) {
+                return refuse_missing_folder();
+            }
+            std::cout << "numerix: making the data folder " << folder.string() << "\n";
+            std::filesystem::create_directories(folder, error);
         }
-        if (access(plan_.data_folder.c_str(), W_OK) != 0) {
-            std::cerr << "numerix: the data folder " << plan_.data_folder.string()
+        if (error || !std::filesystem::is_directory(folder, error)) {
+            std::cerr << "numerix: cannot create the data folder " << folder.string() << ": "
+                      << (error ? error.message() : "a file of that name is in the way") << "\n";
+            return 1;
+        }
+        if (access(folder.c_str(), W_OK) != 0) {
+            std::cerr << "numerix: the data folder " << folder.string()
                       << " cannot be written: " << std::strerror(errno) << "\n";
-            return false;
+            return 1;
         }
-        if (std::filesystem::exists(plan_.data_folder / data_file::records)) {
-            return true;
+        if (std::filesystem::exists(folder / data_file::records)) {
+            return 0;
         }
-        std::cout << "numerix: new data set in " << plan_.data_folder.string() << "\n";
-        return step("initdata");
+        std::cout << "numerix: new data set in " << folder.string() << "\n";
+        return step("initdata") ? 0 : 1;
+    }
+
+    int refuse_missing_folder() const {
+        const std::string name = plan_.data_folder.string();
+        std::string what{"there is no folder "};
+        what += name;
+        what += " here, and it is not a verb (entry, lire, demo, help);\n";
+        what += "to make a new data folder of that name, write it with a \"/\", as in ./";
+        what += name;
+        return launch_command.mistake(what);
     }
 
     int whole_session() {
@@ -170,8 +194,12 @@ class Launcher {
         return std::filesystem::last_write_time(plan_.data_folder / name, ignored);
     }
 
+    // Runs `program` in the data folder; the screens of the demo need none and run where
+    // numerix was started.
     bool step(const char* program) {
-        const int status = run_program_in(programs_ / program, plan_.data_folder);
+        const auto folder =
+            plan_.session == Session::demo ? std::filesystem::path{"."} : plan_.data_folder;
+        const int status = run_program_in(programs_ / program, folder);
         if (status != 0) {
             std::cerr << "numerix: " << program << " stopped"
                       << (status > 0 ? " with status " + std::to_string(status) : std::string{})
@@ -191,30 +219,36 @@ std::variant<LaunchPlan, std::string> parse_launch_arguments(
     std::span<const std::string> arguments) {
     for (const std::string& argument : arguments) {
         // An option mistyped would otherwise become the name of a new data folder.
-        if (argument.starts_with('-')) {
-            return "unknown option " + argument + "\n" + launch_usage;
+        if (is_option(argument)) {
+            std::string what{"unknown option "};
+            what += argument;
+            return launch_command.mistake_text(what);
         }
     }
+    constexpr std::pair<std::string_view, Session> verbs[] = {
+        {"entry", Session::entry},
+        {"lire", Session::lire},
+        {"demo", Session::demo},
+        {"help", Session::help},
+    };
     LaunchPlan plan;
     std::size_t next = 0;
     if (next < arguments.size()) {
-        const std::string& first = arguments[next];
-        if (first == "entry") {
-            plan.session = Session::entry;
-            ++next;
-        } else if (first == "lire") {
-            plan.session = Session::lire;
-            ++next;
-        } else if (first == "demo") {
-            plan.session = Session::demo;
-            ++next;
+        for (const auto& [verb, session] : verbs) {
+            if (arguments[next] == verb) {
+                plan.session = session;
+                ++next;
+                break;
+            }
         }
     }
-    if (next < arguments.size()) {
+    const bool takes_folder = plan.session != Session::demo && plan.session != Session::help;
+    if (takes_folder && next < arguments.size()) {
         plan.data_folder = arguments[next++];
+        plan.make_missing_folder = arguments[next - 1].find('/') != std::string::npos;
     }
     if (next < arguments.size()) {
-        return std::string{"too many arguments\n"} + launch_usage;
+        return launch_command.mistake_text("too many arguments");
     }
     return plan;
 }
@@ -235,11 +269,13 @@ std::optional<std::string> chosen_record_line(const std::filesystem::path& data_
     if (!open.ok() || open->flag != 1) {
         return std::nullopt;
     }
-    std::string line = "numerix: fichier n° " + std::to_string(open->number) + " choisi";
+    std::string line{"numerix: record "};
+    line += std::to_string(open->number);
+    line += " chosen";
     auto found = data.find(open->number);
     if (found.ok() && found->has_value()) {
         const Record& record = **found;
-        line += " :";
+        line += ":";
         // entry fills values 1 to 6; the other five stay 0.
         for (int value : std::span(record.values).first<6>()) {
             line += " " + std::to_string(value);

@@ -5,7 +5,8 @@
 //   numerix [DATA_FOLDER]        initdata if the folder has no "chi.dat", splash for two seconds,
 //                                entry, then lire; reports the record chosen with "Jouer"
 //   numerix entry [DATA_FOLDER]  just entry (likewise lire)
-//   numerix demo                 the four screens, two seconds each
+//   numerix demo                 the four screens, two seconds each, in no data folder
+//   numerix help                 the usage, as --help
 
 #include <filesystem>
 #include <optional>
@@ -13,20 +14,42 @@
 #include <string>
 #include <variant>
 
+#include "command_line/command_line.h"
+
 namespace numerix {
 
 constexpr const char* launch_usage =
-    "usage: numerix [entry|lire|demo] [DATA_FOLDER]\n"
-    "  DATA_FOLDER defaults to numerix-data in the current folder\n";
+    "usage: numerix [DATA_FOLDER]\n"
+    "       numerix entry|lire [DATA_FOLDER]\n"
+    "       numerix demo | help | --help | --version\n"
+    "\n"
+    "Runs the NUMERIX suite on its display: the title for two seconds, then entry (compose and\n"
+    "save draws), then lire (browse, show, solve, and choose a draw with \"Jouer\").\n"
+    "\n"
+    "  entry, lire  only that program\n"
+    "  demo         the title and the three decorative screens, two seconds each\n"
+    "  help         this text\n"
+    "\n"
+    "DATA_FOLDER keeps the draws; it is numerix-data in the current folder when not named.\n"
+    "A folder that does not exist is made, and says so, only when it is that default or its\n"
+    "name has a \"/\" in it (./tirages, ~/numerix-data); any other name must be an existing\n"
+    "folder, so that a mistyped word makes nothing. A folder without \"chi.dat\" gets a fresh\n"
+    "data set first.\n";
 
-enum class Session { whole, entry, lire, demo };
+constexpr CommandLine launch_command{"numerix", launch_usage};
+
+enum class Session { whole, entry, lire, demo, help };
 
 struct LaunchPlan {
     Session session = Session::whole;
     std::filesystem::path data_folder = "numerix-data";
+    // Whether the data folder is made when it does not exist: for the default folder and for a
+    // name with a "/" in it, not for a single word that may be a mistyped verb.
+    bool make_missing_folder = true;
 };
 
-// The plan for the command line (without the program name), or what is wrong with it.
+// The plan for the command line (without the program name), or what is wrong with it as
+// launch_command reports it.
 std::variant<LaunchPlan, std::string> parse_launch_arguments(
     std::span<const std::string> arguments);
 
@@ -34,8 +57,8 @@ std::variant<LaunchPlan, std::string> parse_launch_arguments(
 // its bin folder (an installation).
 std::filesystem::path programs_folder(const std::filesystem::path& launcher_executable);
 
-// Runs the plan; messages for the person go to `out`, problems to standard error. Returns the
-// exit status for the launcher.
+// Runs the plan; messages for the person go to standard output, problems to standard error.
+// Returns the exit status for the launcher.
 int run_launch_plan(const LaunchPlan& plan, const std::filesystem::path& programs);
 
 // The programs of an installation find numerix-display on PATH: the launcher puts its own folder

@@ -1,20 +1,15 @@
 #include <filesystem>
-#include <iostream>
-#include <string>
-#include <vector>
 
 #include "launcher/launcher.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (!arguments.empty() && (arguments[0] == "-h" || arguments[0] == "--help")) {
-        std::cout << numerix::launch_usage;
-        return 0;
+    const auto arguments = numerix::arguments_of(argc, argv);
+    if (const auto answered = numerix::launch_command.standard_answer(arguments)) {
+        return *answered;
     }
     auto plan = numerix::parse_launch_arguments(arguments);
-    if (auto* problem = std::get_if<std::string>(&plan)) {
-        std::cerr << "numerix: " << *problem << "\n";
-        return 2;
+    if (const auto* mistake = std::get_if<std::string>(&plan)) {
+        return numerix::launch_command.report(*mistake);
     }
     const std::filesystem::path launcher = std::filesystem::canonical("/proc/self/exe");
     numerix::put_first_on_path(launcher.parent_path());

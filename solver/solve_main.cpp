@@ -1,6 +1,6 @@
 // numerix-solve: solves draws read from a file or standard input, six values and a target a line.
 //
-//     numerix-solve [--all | --count] [file]
+//     numerix-solve [--all | --count] [FILE]
 //
 // Prints each draw's best answer as steps (a blank line between draws); --all lists every
 // distinct exact solution, one a line; --count prints the number of them. A line that is not a
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <variant>
 
+#include "command_line/command_line.h"
 #include "solve_text.h"
 #include "solver.h"
 
@@ -19,11 +20,18 @@ namespace {
 
 enum class Listing { best, all, count };
 
-int usage() {
-    std::cerr << "usage: numerix-solve [--all | --count] [file]\n"
-                 "  reads draws, six values and a target a line, from the file or standard input\n";
-    return 2;
-}
+constexpr numerix::CommandLine command{
+    "numerix-solve",
+    "usage: numerix-solve [--all | --count] [FILE]\n"
+    "\n"
+    "Solves draws read from FILE, or from standard input when there is none or it is \"-\":\n"
+    "six values and a target a line (\"25 50 75 100 3 6 952\"). Prints the best answer of\n"
+    "each draw as steps, a blank line between draws.\n"
+    "\n"
+    "  --all      every distinct exact solution, one a line\n"
+    "  --count    the number of distinct exact solutions\n"
+    "  --help     this text\n"
+    "  --version  the version\n"};
 
 int solve_all(std::istream& input, std::string_view source, Listing listing) {
     numerix::Solver solver;
@@ -69,29 +77,35 @@ int solve_all(std::istream& input, std::string_view source, Listing listing) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto arguments = numerix::arguments_of(argc, argv);
+    if (const auto answered = command.standard_answer(arguments)) {
+        return *answered;
+    }
     Listing listing = Listing::best;
-    const char* file = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--all" && listing == Listing::best) {
+    const std::string* file = nullptr;
+    for (const std::string& argument : arguments) {
+        if ((argument == "--all" || argument == "--count") && listing != Listing::best) {
+            return command.mistake("--all and --count do not go together");
+        }
+        if (argument == "--all") {
             listing = Listing::all;
-        } else if (argument == "--count" && listing == Listing::best) {
+        } else if (argument == "--count") {
             listing = Listing::count;
-        } else if (argument.starts_with("-") && argument != "-") {
-            return usage();
+        } else if (numerix::is_option(argument)) {
+            return command.unknown_option(argument);
         } else if (file == nullptr) {
-            file = argv[i];
+            file = &argument;
         } else {
-            return usage();
+            return command.mistake("one FILE at most");
         }
     }
-    if (file == nullptr || std::string_view(file) == "-") {
+    if (file == nullptr || *file == "-") {
         return solve_all(std::cin, "standard input", listing);
     }
-    std::ifstream input(file);
+    std::ifstream input(*file);
     if (!input) {
-        std::cerr << "numerix-solve: " << file << ": cannot open\n";
+        std::cerr << "numerix-solve: " << *file << ": cannot open\n";
         return 1;
     }
-    return solve_all(input, file, listing);
+    return solve_all(input, *file, listing);
 }

@@ -63,7 +63,7 @@ TEST(ChosenRecord, names_the_number_and_the_draw_of_the_open_record) {
 
     ASSERT_TRUE(data.write_open_record({1, 1}).ok());
     EXPECT_EQ(chosen_record_line(folder.path()),
-              "numerix: fichier n° 1 choisi : 25 50 75 100 3 6 -> 357");
+              "numerix: record 1 chosen: 25 50 75 100 3 6 -> 357");
 }
 
 TEST(LaunchPlan, a_data_folder_that_cannot_be_made_is_said_in_plain_words) {

@@ -84,8 +84,7 @@ TEST(WholeSession, a_draw_saved_in_entry_is_shown_solved_and_chosen_in_lire) {
     ASSERT_TRUE(display.click(jouer));
     EXPECT_EQ(session.wait_for_exit(15s), 0) << session.output();
     EXPECT_EQ(display.files().read("numerix-data/ouv.dat"), "1,1\r\n");
-    EXPECT_NE(session.output().find("fichier n° 1 choisi : 100 75 50 25 3 6 -> 357"),
-              std::string::npos)
+    EXPECT_NE(session.output().find("record 1 chosen: 100 75 50 25 3 6 -> 357"), std::string::npos)
         << session.output();
 }
 
