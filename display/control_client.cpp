@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "keyboard.h"
 #include "platform/cp850.h"
 #include "png_file.h"
 #include "pointer_arrow.h"
@@ -108,6 +109,10 @@ ControlError ControlClient::click(Point position, std::uint16_t button) {
     return release(button);
 }
 
+ControlError ControlClient::key(PcKey key) {
+    return simple(make_message(MessageKind::press_pc_key, key.scan, key.extended ? 1 : 0));
+}
+
 ControlError ControlClient::key(KeyPress key) {
     return simple(make_message(MessageKind::send_key, key.flags, key.scan));
 }
@@ -159,48 +164,54 @@ std::vector<std::string> text_grid_rows(const PageMemory& page) {
     return rows;
 }
 
-std::optional<KeyPress> key_from_name(std::string_view name, std::optional<std::uint8_t> flags) {
+std::optional<PcKey> key_from_name(std::string_view name) {
     struct Named {
         std::string_view name;
-        std::uint8_t scan;
-        bool extended;
+        PcKey key;
     };
     static constexpr Named named[] = {
-        {"up", scan_code::up, true},          {"down", scan_code::down, true},
-        {"left", scan_code::left, true},      {"right", scan_code::right, true},
-        {"enter", scan_code::enter, false},   {"kpenter", scan_code::enter, true},
-        {"escape", scan_code::escape, false}, {"f1", scan_code::f1, false},
+        {"up", {scan_code::up, true}},
+        {"down", {scan_code::down, true}},
+        {"left", {scan_code::left, true}},
+        {"right", {scan_code::right, true}},
+        {"enter", {scan_code::enter, false}},
+        {"kpenter", {scan_code::enter, true}},
+        {"escape", {scan_code::escape, false}},
+        {"backspace", {scan_code::backspace, false}},
+        {"f1", {scan_code::f1, false}},
+        {"kp+", {scan_code::keypad_plus, false}},
+        {"kp-", {scan_code::keypad_minus, false}},
+        {"kp*", {scan_code::keypad_multiply, false}},
+        {"kp/", {scan_code::keypad_divide, true}},
+        {"numlock", {scan_code::num_lock, false}},
+        {"capslock", {scan_code::caps_lock, false}},
     };
     // Scan codes of the main block, in the order of the keyboard's rows.
     static constexpr std::string_view digit_row = "1234567890";  // 2..11
     static constexpr std::string_view letter_rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
     static constexpr std::uint8_t letter_row_start[] = {16, 30, 44};
 
-    std::optional<std::uint8_t> scan;
-    bool extended = false;
     for (const Named& key : named) {
         if (key.name == name) {
-            scan = key.scan;
-            extended = key.extended;
+            return key.key;
         }
     }
-    if (!scan && name.size() == 1) {
+    if (name.size() == 3 && name.starts_with("kp") &&
+        std::isdigit(static_cast<unsigned char>(name[2]))) {
+        return PcKey{scan_code::keypad_digits[name[2] - '0'], false};
+    }
+    if (name.size() == 1) {
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
         if (const auto at = digit_row.find(c); at != std::string_view::npos) {
-            scan = static_cast<std::uint8_t>(2 + at);
+            return PcKey{static_cast<std::uint8_t>(2 + at), false};
         }
         for (std::size_t row = 0; row < 3; ++row) {
             if (const auto at = letter_rows[row].find(c); at != std::string_view::npos) {
-                scan = static_cast<std::uint8_t>(letter_row_start[row] + at);
+                return PcKey{static_cast<std::uint8_t>(letter_row_start[row] + at), false};
             }
         }
     }
-    if (!scan) {
-        return std::nullopt;
-    }
-    const auto default_flags =
-        static_cast<std::uint8_t>(key_flag::num_lock | (extended ? key_flag::extended : 0));
-    return KeyPress{flags.value_or(default_flags), *scan};
+    return std::nullopt;
 }
 
 Status write_shot(const std::filesystem::path& file, const PageMemory& page,

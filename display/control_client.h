@@ -35,7 +35,10 @@ class ControlClient {
     ControlError release(std::uint16_t button);
     // Moves there, presses and releases: the program sees both changes, however fast.
     ControlError click(Point position, std::uint16_t button = mouse_button::left);
-    // Sends a key press to the foreground program.
+    // Presses a key of the display's emulated keyboard: a lock key toggles its lock, any other
+    // key reaches the foreground program with the flags the keyboard gives it.
+    ControlError key(PcKey key);
+    // Sends a key press with exactly these flags to the foreground program.
     ControlError key(KeyPress key);
     // Returns once the foreground program has been waiting in mouse status, with nothing new
     // for it (no button change, move, key or drawing), for `quiet`; fails after `timeout`.
@@ -63,9 +66,9 @@ class ControlClient {
 // The 30 rows of the text grid in UTF-8, blanks at the end of each row left off.
 std::vector<std::string> text_grid_rows(const PageMemory& page);
 
-// Key names of numerix-ctl: up, down, left, right, enter, kpenter, escape, f1, a letter or a
-// digit. Flags default to NumLock on, plus the extended flag for the grey arrows and kpenter.
-std::optional<KeyPress> key_from_name(std::string_view name, std::optional<std::uint8_t> flags);
+// Key names of numerix-ctl: up, down, left, right (the grey arrows), enter, kpenter, escape,
+// backspace, f1, kp0 to kp9, kp+, kp-, kp*, kp/, numlock, capslock, a letter or a digit.
+std::optional<PcKey> key_from_name(std::string_view name);
 
 // A shot of the page as an indexed PNG, with the pointer drawn over it when asked (and visible).
 Status write_shot(const std::filesystem::path& file, const PageMemory& page,

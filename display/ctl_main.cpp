@@ -31,7 +31,9 @@ constexpr CommandLine command{
     "  release left|right       release it\n"
     "  click X Y [left|right]   move, press and release\n"
     "  key NAME [--flags N]     a key press for the foreground program (up, down, left, right,\n"
-    "                           enter, kpenter, escape, f1, a letter or a digit)\n"
+    "                           enter, kpenter, escape, backspace, f1, kp0..kp9, kp+, kp-, kp*,\n"
+    "                           kp/, a letter or a digit), with the flags of the display's\n"
+    "                           keyboard unless N is given; numlock and capslock toggle its locks\n"
     "  shot FILE.png [--pointer]  the page as an indexed PNG\n"
     "  pixel X Y                the colour index at X Y\n"
     "  text                     the 30 rows of the text grid\n"
@@ -160,13 +162,14 @@ int run(std::vector<std::string> arguments) {
         if (flags_given && (flags < 0 || flags > 255)) {
             return fail("the flags are 0 to 255");
         }
-        const auto key = key_from_name(
-            arguments[0],
-            flags_given ? std::optional{static_cast<std::uint8_t>(flags)} : std::nullopt);
+        const auto key = key_from_name(arguments[0]);
         if (!key) {
             return fail("unknown key " + arguments[0]);
         }
-        return done(display->key(*key));
+        // Without flags, the display's keyboard adds those of its locks.
+        return done(flags_given
+                        ? display->key(KeyPress{static_cast<std::uint8_t>(flags), key->scan})
+                        : display->key(*key));
     }
     if (verb == "shot" && count_is(1, 1)) {
         std::optional<PointerReport> pointer;

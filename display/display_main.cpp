@@ -113,6 +113,9 @@ int main(int argc, char** argv) {
         server->on_tone = [&](int frequency_hz, double duration_ticks) {
             window->play_tone(frequency_hz, duration_ticks);
         };
+        server->on_locks_changed = [&](const EmulatedKeyboard& keyboard) {
+            window->show_locks(keyboard);
+        };
     }
     while (!server->quit_requested() && !stop_signal) {
         if (window) {

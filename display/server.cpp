@@ -270,6 +270,17 @@ void DisplayServer::handle_control(Client& client, const Message& message) {
             press_key({static_cast<std::uint8_t>(message.a), static_cast<std::uint8_t>(message.b)});
             reply(client, true);
             break;
+        case MessageKind::press_pc_key: {
+            const PcKey key{static_cast<std::uint8_t>(message.a), message.b != 0};
+            // The locks are the display's own: toggling them needs no program.
+            if (!foreground() && !is_lock_key(key)) {
+                reply(client, false, "no program is connected to take the key");
+                break;
+            }
+            press_pc_key(key);
+            reply(client, true);
+            break;
+        }
         case MessageKind::tone_log:
             reply(client, true, tone_log_text());
             break;
@@ -415,6 +426,14 @@ void DisplayServer::change_button(std::uint16_t button, bool pressed) {
     if (Client* program = foreground()) {
         tell(*program, make_message(MessageKind::button_change, buttons, current_.position.x,
                                     current_.position.y));
+    }
+}
+
+void DisplayServer::press_pc_key(PcKey key, HeldModifiers held) {
+    if (const auto press = keyboard_.press(key, held)) {
+        press_key(*press);
+    } else if (on_locks_changed) {
+        on_locks_changed(keyboard_);
     }
 }
 

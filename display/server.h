@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "keyboard.h"
 #include "platform/device.h"
 #include "platform/protocol.h"
 #include "pointer_arrow.h"
@@ -32,13 +33,20 @@ class DisplayServer {
     // wait-idle falls due), then handles everything that arrived.
     void run_once(std::optional<Clock::time_point> wake_by);
 
-    // Input from the person (the window) or from numerix-ctl.
+    // Input from the person (a view: the window) or from numerix-ctl.
     void move_pointer(Point position);
     void change_button(std::uint16_t button, bool pressed);
+    // A key through the display's emulated keyboard: a lock key toggles its lock (and
+    // on_locks_changed is called), any other key goes to the foreground program with the
+    // flags of the locks and of the modifiers `held` on the view.
+    void press_pc_key(PcKey key, HeldModifiers held = {});
+    // A key press with flags the caller chose, the locks left aside (numerix-ctl key --flags).
     void press_key(KeyPress key);
 
     // Called for every tone a program starts, after it is logged.
     std::function<void(int frequency_hz, double duration_ticks)> on_tone;
+    // Called when a lock key toggled a lock of the emulated keyboard.
+    std::function<void(const EmulatedKeyboard&)> on_locks_changed;
 
     bool quit_requested() const { return quit_requested_; }
     // What the window needs to draw the pointer overlay.
@@ -78,6 +86,7 @@ class DisplayServer {
 
     int counter_ = -1;
     MouseState current_{0, {page_width / 2, page_height / 2}};
+    EmulatedKeyboard keyboard_;
 
     std::vector<std::string> tone_log_;
     bool quit_requested_ = false;

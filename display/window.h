@@ -1,7 +1,8 @@
 #pragma once
 // The display's SDL2 window: the page scaled by a whole factor with nearest-pixel sampling and
-// black borders, the pointer overlay, the person's mouse and keys, full screen on Alt+Enter,
-// a screenshot on F12, and the speaker as a square wave.
+// black borders, the pointer overlay, the person's mouse and keys (by their place on the
+// keyboard, through the display's emulated keyboard), full screen on Alt+Enter, a screenshot on
+// F12, and the speaker as a square wave.
 
 #include <memory>
 #include <optional>
@@ -25,11 +26,14 @@ class Window {
     // Presents the page and the pointer when either changed since the last time.
     void present(const DisplayServer& server);
     void play_tone(int frequency_hz, double duration_ticks);
+    // Says in the title, for a while, how the locks of the display's keyboard now stand.
+    void show_locks(const EmulatedKeyboard& keyboard);
 
     struct Parts;
 
   private:
     explicit Window(std::unique_ptr<Parts> parts);
+    void show_notice(const std::string& notice);
     void save_screenshot(const DisplayServer& server);
     std::unique_ptr<Parts> parts_;
 };

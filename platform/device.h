@@ -39,15 +39,24 @@ constexpr std::uint8_t caps_lock = 64;
 constexpr std::uint8_t extended = 128;  // grey arrows, keypad Enter
 }  // namespace key_flag
 
-// Scan codes of the keys the programs trap.
+// Scan codes of the keys the programs trap. The grey arrows share theirs with keypad 8, 4, 6
+// and 2, and keypad Enter and keypad / theirs with Enter and /: the extended flag tells them
+// apart.
 namespace scan_code {
 constexpr std::uint8_t escape = 1;
+constexpr std::uint8_t backspace = 14;
 constexpr std::uint8_t enter = 28;
+constexpr std::uint8_t keypad_divide = 53;  // extended
+constexpr std::uint8_t keypad_multiply = 55;
 constexpr std::uint8_t f1 = 59;
 constexpr std::uint8_t up = 72;
 constexpr std::uint8_t left = 75;
 constexpr std::uint8_t right = 77;
 constexpr std::uint8_t down = 80;
+constexpr std::uint8_t keypad_minus = 74;
+constexpr std::uint8_t keypad_plus = 78;
+// Keypad 0 to 9, by digit.
+constexpr std::uint8_t keypad_digits[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
 }  // namespace scan_code
 
 struct KeyPress {

@@ -47,6 +47,15 @@ class SharedPage {
     PageMemory* page_ = nullptr;
 };
 
+// A key of the PC keyboard as a view or numerix-ctl reports it, before the display's keyboard
+// adds its flags: the scan code, and whether it is an extended (grey) key.
+struct PcKey {
+    std::uint8_t scan = 0;
+    bool extended = false;
+
+    constexpr bool operator==(const PcKey&) const = default;
+};
+
 enum class MessageKind : std::uint8_t {
     hello_program,  // text: the program's name
     hello_control,
@@ -69,13 +78,14 @@ enum class MessageKind : std::uint8_t {
     quiet_query,    // not news: a: the query's number
 
     // Control requests.
-    move,         // a: x, b: y
-    button,       // a: button bit, b: 1 pressed, 0 released
-    send_key,     // a: flags, b: scan code
-    tone_log,     // reply text: one "<hz> Hz <ticks> ticks" line per tone
-    pointer,      // reply a: 1, b: counter, c: x, d: y
-    client_list,  // reply text: one "<pid> <name>[ foreground]" line per program
-    wait_idle,    // a: quiet milliseconds, b: timeout milliseconds
+    move,          // a: x, b: y
+    button,        // a: button bit, b: 1 pressed, 0 released
+    send_key,      // a: flags, b: scan code; the flags as given
+    press_pc_key,  // a: scan code, b: 1 for an extended key; flags from the display's keyboard
+    tone_log,      // reply text: one "<hz> Hz <ticks> ticks" line per tone
+    pointer,       // reply a: 1, b: counter, c: x, d: y
+    client_list,   // reply text: one "<pid> <name>[ foreground]" line per program
+    wait_idle,     // a: quiet milliseconds, b: timeout milliseconds
     quit,
     reply,
 };

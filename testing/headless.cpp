@@ -222,11 +222,11 @@ RunningProgram HeadlessDisplay::start(const std::string& name,
 }
 
 ::testing::AssertionResult HeadlessDisplay::key(std::string_view name) {
-    const auto press = key_from_name(name, std::nullopt);
+    const auto press = key_from_name(name);
     if (!press) {
         return ::testing::AssertionFailure() << "unknown key " << name;
     }
-    return key(*press);
+    return outcome(control_->key(*press));
 }
 
 ::testing::AssertionResult HeadlessDisplay::key(KeyPress key) {

@@ -98,8 +98,8 @@ class HeadlessDisplay {
     ::testing::AssertionResult press(std::uint16_t button = mouse_button::left);
     ::testing::AssertionResult release(std::uint16_t button = mouse_button::left);
     ::testing::AssertionResult click(Point position, std::uint16_t button = mouse_button::left);
-    // A key by its numerix-ctl name ("up", "enter", "kpenter", "escape", "f1", "a", "7") with
-    // its usual flags, or any flags and scan code.
+    // A key by its numerix-ctl name ("up", "enter", "kpenter", "escape", "f1", "a", "7",
+    // "numlock") with the flags of the display's keyboard, or any flags and scan code.
     ::testing::AssertionResult key(std::string_view name);
     ::testing::AssertionResult key(KeyPress key);
     // Until the foreground program (the one started last that still runs) has waited in mouse

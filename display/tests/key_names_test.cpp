@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/control_client.h"
+#include "display/keyboard.h"
 
 namespace numerix {
 namespace {
@@ -26,14 +27,34 @@ TEST(KeyNames, give_the_scan_code_and_the_usual_flags) {
         {"m", std::nullopt, KeyPress{32, 50}},
         {"1", std::nullopt, KeyPress{32, 2}},
         {"0", std::nullopt, KeyPress{32, 11}},
+        // The keypad keeps its own codes whatever NumLock says; only keypad / is extended.
+        {"kp0", std::nullopt, KeyPress{32, 82}},
+        {"kp1", std::nullopt, KeyPress{32, 79}},
+        {"kp5", std::nullopt, KeyPress{32, 76}},
+        {"kp8", std::nullopt, KeyPress{32, 72}},
+        {"kp9", std::nullopt, KeyPress{32, 73}},
+        {"kp+", std::nullopt, KeyPress{32, 78}},
+        {"kp-", std::nullopt, KeyPress{32, 74}},
+        {"kp*", std::nullopt, KeyPress{32, 55}},
+        {"kp/", std::nullopt, KeyPress{160, 53}},
+        {"backspace", std::nullopt, KeyPress{32, 14}},
         {"up", std::uint8_t{0}, KeyPress{0, 72}},  // flags given: taken as they are
         {"escape", std::uint8_t{36}, KeyPress{36, 1}},
         {"", std::nullopt, std::nullopt},
         {"ab", std::nullopt, std::nullopt},
         {"?", std::nullopt, std::nullopt},
+        {"kp", std::nullopt, std::nullopt},
+        {"kp10", std::nullopt, std::nullopt},
     };
+    // The flags a key gets unless they are given: those of the display's keyboard as it starts.
     for (const Case& c : cases) {
-        EXPECT_EQ(key_from_name(c.name, c.flags), c.expected) << c.name;
+        EmulatedKeyboard keyboard;
+        const auto key = key_from_name(c.name);
+        std::optional<KeyPress> press;
+        if (key) {
+            press = c.flags ? KeyPress{*c.flags, key->scan} : keyboard.press(*key);
+        }
+        EXPECT_EQ(press, c.expected) << c.name;
     }
 }
 

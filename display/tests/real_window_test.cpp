@@ -175,17 +175,19 @@ TEST(StartingTheDisplay, a_program_with_no_screen_to_be_had_says_how_to_run_head
     EXPECT_FALSE(std::filesystem::exists(folder / "display")) << "no display is left listening";
 }
 
-// display-probe on a display with its window on a virtual screen, at a given scale; `id` is the
-// window's X id, empty with `problem` when something did not start.
-struct ProbeInWindow {
-    explicit ProbeInWindow(int scale)
+// A program on a display with its window on a virtual screen, at a given scale, after the
+// programs `before` have run to their end (initdata, say); `id` is the window's X id, empty with
+// `problem` when something did not start.
+struct ProgramInWindow {
+    explicit ProgramInWindow(int scale, const std::string& name = "display-probe",
+                             const std::vector<std::string>& before = {})
         : display{{.arguments = {"--scale", std::to_string(scale)},
                    .environment = {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"}}},
-          probe{display.start("display-probe")} {
+          program{run_after(display, before, name)} {
         if (screen.name().empty()) {
             problem = "Xvfb did not start";
         } else if (!display.wait_idle()) {
-            problem = "display-probe did not come to wait for input: " + probe.output();
+            problem = name + " did not come to wait for input: " + program.output();
         } else if (const auto [found, window] = xdotool(screen, "search --sync --name '^NUMERIX$'");
                    !found) {
             problem = "no window named NUMERIX: " + window;
@@ -194,9 +196,18 @@ struct ProbeInWindow {
         }
     }
 
+    static testing::RunningProgram run_after(testing::HeadlessDisplay& display,
+                                             const std::vector<std::string>& before,
+                                             const std::string& name) {
+        for (const auto& first : before) {
+            display.start(first).wait_for_exit();
+        }
+        return display.start(name);
+    }
+
     VirtualScreen screen;
     testing::HeadlessDisplay display;
-    testing::RunningProgram probe;
+    testing::RunningProgram program;
     std::string id;
     std::string problem;
 };
@@ -233,7 +244,7 @@ TEST(RealWindow, a_program_starts_the_display_with_the_largest_scale_that_fits) 
         xdotool(screen, "getwindowgeometry " + window.substr(0, window.find('\n')));
     EXPECT_NE(geometry.second.find("Geometry: 1280x960"), std::string::npos) << geometry.second;
 
-    EXPECT_EQ(control->key(*key_from_name("escape", std::nullopt)), std::nullopt);
+    EXPECT_EQ(control->key(*key_from_name("escape")), std::nullopt);
     EXPECT_EQ(exit_status(probe, std::chrono::seconds{20}), 0);
     // The display outlives the program that started it, until it is told to go.
     EXPECT_EQ(control->quit(), std::nullopt);
@@ -249,7 +260,7 @@ TEST(RealWindow, at_scale_2_a_click_reaches_the_program_and_the_page_shows_in_2x
         GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
                         "(scripts/install-deps installs them)";
     }
-    ProbeInWindow window{2};
+    ProgramInWindow window{2};
     ASSERT_FALSE(window.id.empty()) << window.problem;
     auto& [screen, display, probe, id, problem] = window;
     const auto geometry = xdotool(screen, "getwindowgeometry " + id);
@@ -294,7 +305,7 @@ TEST(RealWindow, f12_saves_the_page_and_the_title_says_so_for_a_while) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
                         "(scripts/install-deps installs them)";
     }
-    ProbeInWindow window{1};
+    ProgramInWindow window{1};
     ASSERT_FALSE(window.id.empty()) << window.problem;
     auto& [screen, display, probe, id, problem] = window;
 
@@ -318,6 +329,94 @@ TEST(RealWindow, f12_saves_the_page_and_the_title_says_so_for_a_while) {
 
     ASSERT_TRUE(display.key("escape"));
     EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
+}
+
+// Presses keys (xdotool key names) on the window, which has the focus.
+::testing::AssertionResult press_keys(const VirtualScreen& screen, const std::string& id,
+                                      const std::string& keys) {
+    const auto [sent, output] = xdotool(screen, "windowfocus --sync " + id + " key " + keys);
+    return sent ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << output;
+}
+
+// Whether row `row` of the text grid comes to hold `text` within two seconds (a key reaches the
+// display within a frame or two of the X server).
+::testing::AssertionResult row_holds(testing::HeadlessDisplay& display, int row,
+                                     const std::string& text) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (display.text_row(row).find(text) != std::string::npos) {
+            return ::testing::AssertionSuccess();
+        }
+        ::usleep(10000);
+    }
+    return ::testing::AssertionFailure() << "row " << row << " is " << display.text_row(row);
+}
+
+// Whether the window's title comes to contain `notice` within two seconds: the keys sent
+// before the lock key that put it there have then been handled.
+::testing::AssertionResult title_says(const VirtualScreen& screen, const std::string& id,
+                                      const std::string& notice) {
+    std::string title;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        title = xdotool(screen, "getwindowname " + id).second;
+        if (title.find(notice) != std::string::npos) {
+            return ::testing::AssertionSuccess();
+        }
+        ::usleep(10000);
+    }
+    return ::testing::AssertionFailure() << "the title is " << title;
+}
+
+TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_the_displays_numlock_rules) {
+    if (!installed("Xvfb") || !installed("xdotool")) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
+                        "(scripts/install-deps installs them)";
+    }
+    ProgramInWindow window{1, "entry", {"initdata"}};
+    ASSERT_FALSE(window.id.empty()) << window.problem;
+    auto& [screen, display, entry, id, problem] = window;
+    ASSERT_EQ(x_num_lock(screen.name()), false) << "the X server starts with NumLock off";
+
+    // entry: Enter saves six values, keypad Enter too, Escape ends it.
+    constexpr Point value_1{67, 132};
+    constexpr Point encore{230, 358};
+    struct Save {
+        const char* key;
+        const char* saved_as;
+    };
+    for (const Save save : {Save{"Return", "fichier n° 1"}, Save{"KP_Enter", "fichier n° 2"}}) {
+        for (int value = 0; value < 6; ++value) {
+            ASSERT_TRUE(display.click(value_1));
+            ASSERT_TRUE(display.wait_idle());
+        }
+        ASSERT_TRUE(press_keys(screen, id, save.key));
+        EXPECT_TRUE(row_holds(display, 23, save.saved_as)) << save.key;
+        ASSERT_TRUE(display.wait_idle());
+        ASSERT_TRUE(display.click(encore));
+        ASSERT_TRUE(display.wait_idle());
+    }
+    ASSERT_TRUE(press_keys(screen, id, "Escape"));
+    EXPECT_EQ(entry.wait_for_exit(), 0) << entry.output();
+
+    // lire: the grey arrows step through the two records while the display's NumLock is on.
+    auto lire = display.start("lire");
+    ASSERT_TRUE(display.wait_idle()) << lire.output();
+    ASSERT_TRUE(row_holds(display, 24, "fichier n° 1"));
+    ASSERT_TRUE(press_keys(screen, id, "Right"));
+    EXPECT_TRUE(row_holds(display, 24, "fichier n° 2"));
+
+    ASSERT_TRUE(press_keys(screen, id, "Num_Lock"));
+    ASSERT_TRUE(title_says(screen, id, "Verr Num désactivé"));
+    EXPECT_EQ(x_num_lock(screen.name()), true) << "the desktop's NumLock is the other way round";
+    // NumLock again after the arrows: once the title says so, they have been handled.
+    ASSERT_TRUE(press_keys(screen, id, "Right Left Up Down Num_Lock"));
+    ASSERT_TRUE(title_says(screen, id, "Verr Num activé"));
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_TRUE(row_holds(display, 24, "fichier n° 2")) << "no arrow steps with NumLock off";
+
+    ASSERT_TRUE(press_keys(screen, id, "Right"));
+    EXPECT_TRUE(row_holds(display, 24, "fichier n° 1")) << "on again, the arrows step";
+    ASSERT_TRUE(press_keys(screen, id, "Escape"));
+    EXPECT_EQ(lire.wait_for_exit(), 0) << lire.output();
 }
 
 }  // namespace

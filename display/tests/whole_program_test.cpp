@@ -254,6 +254,34 @@ TEST(Ctl, wait_idle_and_key_fail_clearly_without_a_program) {
     EXPECT_EQ(key.err, "numerix-ctl: no program is connected to take the key\n");
 }
 
+TEST(Ctl, a_key_carries_the_flags_of_the_displays_keyboard_unless_they_are_given) {
+    HeadlessDisplay display;
+    ASSERT_EQ(display.ctl({"key", "numlock"}).status, 0) << "the locks need no program";
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    struct Step {
+        std::vector<std::string> arguments;
+        int counter;  // the pointer counter after it: h hides on NumLock on only
+    };
+    const Step steps[] = {
+        {{"key", "h"}, 0},                    // the display's NumLock is off
+        {{"key", "h", "--flags", "32"}, -1},  // flags given are sent as they are
+        {{"key", "numlock"}, -1},
+        {{"key", "h"}, -2},
+        {{"key", "capslock"}, -2},
+        {{"key", "h"}, -2},
+        {{"key", "capslock"}, -2},
+        {{"key", "h"}, -3},
+    };
+    for (const Step& step : steps) {
+        const auto run = display.ctl(step.arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_TRUE(display.wait_idle());
+        EXPECT_EQ(display.pointer().counter, step.counter)
+            << "after key " << step.arguments[1] << (step.arguments.size() > 2 ? " --flags" : "");
+    }
+}
+
 TEST(Ctl, fails_clearly_when_no_display_answers) {
     HeadlessDisplay display;
     ASSERT_EQ(display.ctl({"quit"}).status, 0);

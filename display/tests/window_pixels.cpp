@@ -5,6 +5,7 @@
 #include "display/png_file.h"
 
 // Last: Xlib's macros (KeyPress, Status) would clash with the headers above.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -13,6 +14,18 @@ namespace numerix {
 unsigned long rgb_of(Colour colour) {
     const Rgb rgb = palette[index_of(colour)];
     return static_cast<unsigned long>(rgb.r) << 16 | static_cast<unsigned long>(rgb.g) << 8 | rgb.b;
+}
+
+std::optional<bool> x_num_lock(const std::string& x_display) {
+    Display* x = XOpenDisplay(x_display.c_str());
+    if (!x) {
+        return std::nullopt;
+    }
+    Bool on = False;
+    const bool known =
+        XkbGetNamedIndicator(x, XInternAtom(x, "Num Lock", False), nullptr, &on, nullptr, nullptr);
+    XCloseDisplay(x);
+    return known ? std::optional{on == True} : std::nullopt;
 }
 
 WindowPixels::WindowPixels(const std::string& x_display, unsigned long window)

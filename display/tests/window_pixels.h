@@ -1,7 +1,8 @@
 #pragma once
-// What a window shows on an X server, read back pixel by pixel (Xlib stays behind this header:
-// its macros clash with our names).
+// What an X server shows: a window's pixels, read back one by one, and the server's own
+// NumLock (Xlib stays behind this header: its macros clash with our names).
 
+#include <optional>
 #include <string>
 
 #include "platform/geometry.h"
@@ -10,6 +11,9 @@ namespace numerix {
 
 // 0xRRGGBB of a palette colour.
 unsigned long rgb_of(Colour colour);
+
+// Whether the X server at `x_display` has its NumLock on; empty when it cannot be asked.
+std::optional<bool> x_num_lock(const std::string& x_display);
 
 class WindowPixels {
   public:
