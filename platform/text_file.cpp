@@ -36,6 +36,30 @@ bool is_separator(char c) {
     return c == ' ' || c == ',' || c == '\r' || c == '\n';
 }
 
+// How much of an offending token an error quotes: a line of a hundred million digits stays a
+// one-line message.
+constexpr std::size_t quoted_token_characters = 20;
+
+// `token` in double quotes, cut after `quoted_token_characters` with "..." and with every byte
+// that is not printable ASCII written as \xHH, so a file's contents cannot send escape sequences
+// to the terminal. A tab is left as it is: it only moves to the next column.
+std::string quoted(std::string_view token) {
+    constexpr char hex_digits[] = "0123456789ABCDEF";
+    std::string text = "\"";
+    for (const char c : token.substr(0, quoted_token_characters)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') || c == '\t') {
+            text += c;
+        } else {
+            text.append("\\x").append(1, hex_digits[byte >> 4]).append(1, hex_digits[byte & 0xF]);
+        }
+    }
+    if (token.size() > quoted_token_characters) {
+        text += "...";
+    }
+    return text += '"';
+}
+
 }  // namespace
 
 void set_file_step_hook(FileStepHook hook) {
@@ -88,9 +112,8 @@ void NumberReader::skip_separators() {
 }
 
 std::string NumberReader::describe_token(std::size_t start) const {
-    return std::string("\"")
-        .append(text_, start, position_ - start)
-        .append("\" on line ")
+    return quoted(std::string_view(text_).substr(start, position_ - start))
+        .append(" on line ")
         .append(std::to_string(line_));
 }
 
@@ -101,6 +124,7 @@ Result<int> NumberReader::read_number() {
     // One pass over the token: its digits, whether anything else is in it, and its value
     // while that can still fit.
     std::size_t start = position_;
+    last_line_ = line_;
     bool negative = text_[position_] == '-';
     if (negative || text_[position_] == '+') {
         ++position_;

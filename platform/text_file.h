@@ -27,6 +27,8 @@ class NumberReader {
 
     const std::string& file_name() const { return file_name_; }
     bool at_end() const { return position_ == text_.size(); }
+    // The line on which the number read last begins, for errors about its value.
+    int line_of_last_number() const { return last_line_; }
     // The next number. Reading past the end or text that is not a whole number is an error.
     Result<int> read_number();
     // Fills `numbers` with the next numbers, one unit named `unit` in errors ("record"): a stream
@@ -36,13 +38,15 @@ class NumberReader {
 
   private:
     void skip_separators();
-    // The token from `start` to the reading position, and its line, for an error.
+    // The token from `start` to the reading position, quoted short and safe for a terminal,
+    // and its line, for an error.
     std::string describe_token(std::size_t start) const;
 
     std::string file_name_;
     std::string text_;
     std::size_t position_ = 0;
     int line_ = 1;
+    int last_line_ = 1;
 };
 
 // One or more lines of numbers, built in the exact bytes of the data files.

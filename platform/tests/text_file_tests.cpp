@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "testing/temp_folder.h"
@@ -21,6 +23,18 @@ std::vector<int> read_all(NumberReader& reader) {
         numbers.push_back(*number);
     }
     return numbers;
+}
+
+// The error that reading all of `text` runs into, if any.
+std::optional<FileError> first_error(const std::string& file_name, const std::string& text) {
+    NumberReader reader(file_name, text);
+    while (!reader.at_end()) {
+        Result<int> number = reader.read_number();
+        if (!number) {
+            return number.error();
+        }
+    }
+    return std::nullopt;
 }
 
 TEST(NumberReader, takes_numbers_in_sequence_whatever_the_lines) {
@@ -79,15 +93,48 @@ TEST(NumberReader, text_that_is_not_a_whole_number_is_an_error_naming_it) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        NumberReader reader("chi.dat", c.text);
-        Result<int> number = reader.read_number();
-        while (number && !reader.at_end()) {
-            number = reader.read_number();
-        }
-        ASSERT_FALSE(number);
-        EXPECT_EQ(number.error().file, "chi.dat");
-        EXPECT_EQ(number.error().reason, c.reason);
+        const std::optional<FileError> error = first_error("chi.dat", c.text);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->file, "chi.dat");
+        EXPECT_EQ(error->reason, c.reason);
     }
+}
+
+TEST(NumberReader, an_error_quotes_twenty_characters_at_most_with_anything_unprintable_escaped) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a line of a hundred thousand digits", std::string(100000, '7'),
+         "\"77777777777777777777...\" on line 1 is too large"},
+        {"a long word", "1\r\n" + std::string(30, 'x') + "\r\n",
+         "\"xxxxxxxxxxxxxxxxxxxx...\" on line 2 is not a whole number"},
+        {"exactly twenty characters", std::string(19, '1') + "a",
+         "\"1111111111111111111a\" on line 1 is not a whole number"},
+        {"a terminal escape sequence", "\x1b]0;title\x07\x1b[2J",
+         "\"\\x1B]0;title\\x07\\x1B[2J\" on line 1 is not a whole number"},
+        {"bytes beyond ASCII", "4\xC3\xA9", "\"4\\xC3\\xA9\" on line 1 is not a whole number"},
+        {"a quote and a backslash", "1\"\\", "\"1\\x22\\x5C\" on line 1 is not a whole number"},
+        {"a NUL byte", std::string("5\0", 2), "\"5\\x00\" on line 1 is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<FileError> error = first_error("fisup.dat", c.text);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->reason, c.reason);
+    }
+}
+
+TEST(NumberReader, the_line_of_the_last_number_is_where_it_begins) {
+    NumberReader reader("chi.dat", " 1 \r\n\r\n 2 \r\n3");
+    ASSERT_TRUE(reader.read_number());
+    EXPECT_EQ(reader.line_of_last_number(), 1);
+    ASSERT_TRUE(reader.read_number());
+    EXPECT_EQ(reader.line_of_last_number(), 3);
+    ASSERT_TRUE(reader.read_number());
+    EXPECT_EQ(reader.line_of_last_number(), 4);
 }
 
 TEST(NumberReader, read_unit_tells_an_empty_file_from_one_cut_short) {
