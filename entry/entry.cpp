@@ -27,8 +27,8 @@ void enable_traps(System& system, EntryState& state) {
     traps.define(trap_keypad_enter, key_flag::extended | key_flag::num_lock, scan_code::enter);
     traps.define(trap_enter, key_flag::num_lock, scan_code::enter);
     traps.define(trap_escape, key_flag::num_lock, scan_code::escape);
-    traps.bind(trap_keypad_enter, [&state] { enter_handler(state); });
-    traps.bind(trap_enter, [&state] { enter_handler(state); });
+    traps.bind(trap_keypad_enter, [&system, &state] { enter_handler(system, state); });
+    traps.bind(trap_enter, [&system, &state] { enter_handler(system, state); });
     traps.bind(trap_escape, [&system] { escape_handler(system); });
     for (const int trap : {trap_keypad_enter, trap_enter, trap_escape}) {
         traps.enable(trap);

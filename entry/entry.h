@@ -18,6 +18,10 @@ constexpr int trap_keypad_enter = 16;
 constexpr int trap_enter = 17;
 constexpr int trap_escape = 18;
 
+// The low tone of a refused Enter and of a save with no record number left.
+constexpr int refusal_tone_hz = 70;
+constexpr double refusal_tone_ticks = 10;
+
 // Runs the whole program on `state` (zeroed, as at program start) until it ends by ProgramEnd.
 void run_entry(System& system, DataSet& data_set, EntryState& state);
 
@@ -30,8 +34,9 @@ void screen_setup(System& system, EntryState& state);
 // Passes of the input loop until an accepted entry is ready to be saved.
 void input_loop(System& system, EntryState& state);
 
-// Keys 16 and 17 and the "Entrer" button: accepts the entry once six values are placed.
-void enter_handler(EntryState& state);
+// Keys 16 and 17 and the "Entrer" button: accepts the entry once six values are placed, unless
+// digit cell 1 has been cleared: the number would begin with 0, so the refusal tone sounds.
+void enter_handler(System& system, EntryState& state);
 // Key 18 and the "Fin" button: the four panel words turn cyan and the program ends. The screen
 // is left as it is.
 [[noreturn]] void escape_handler(System& system);

@@ -13,6 +13,12 @@ bool six_values_placed(const EntryState& state) {
                        [](int value) { return value != 0; });
 }
 
+// The number of a draw never begins with 0 (renumbering drops such Records): digit 1 is 0 only
+// once cell 1 has been cleared, since each set-up makes it 1 and the keypad refuses a first 0.
+bool entry_complete(const EntryState& state) {
+    return six_values_placed(state) && state.digits[0] != 0;
+}
+
 bool inside(Rect area, const MouseReading& mouse) {
     return area.contains({mouse.x, mouse.y});
 }
@@ -171,7 +177,7 @@ void input_pass(System& system, EntryState& state) {
     enable_entrer(system, state);
     if (state.entrer_enabled) {
         track(system, state, layout_element(Role::entrer_button),
-              [&state] { enter_handler(state); });
+              [&system, &state] { enter_handler(system, state); });
     }
 }
 
@@ -180,19 +186,25 @@ void input_pass(System& system, EntryState& state) {
 void input_loop(System& system, EntryState& state) {
     for (;;) {
         input_pass(system, state);
-        if (state.done && six_values_placed(state)) {
+        if (state.done && entry_complete(state)) {
             return;
         }
-        // An Enter that came while a slot was being cleared in the same pass would save a draw
-        // with an empty slot: it counts for no more than an Enter with five values.
+        // An Enter that came while a slot or cell 1 was being cleared in the same pass would save
+        // a draw with an empty slot or a first 0: it counts for no more than an Enter with five
+        // values.
         state.done = false;
     }
 }
 
-void enter_handler(EntryState& state) {
-    if (six_values_placed(state)) {
-        state.done = true;
+void enter_handler(System& system, EntryState& state) {
+    if (!six_values_placed(state)) {
+        return;
     }
+    if (!entry_complete(state)) {
+        system.tone(refusal_tone_hz, refusal_tone_ticks);
+        return;
+    }
+    state.done = true;
 }
 
 void escape_handler(System& system) {

@@ -7,9 +7,6 @@ namespace numerix {
 
 namespace {
 
-constexpr int refusal_tone_hz = 70;
-constexpr double refusal_tone_ticks = 10;
-
 Record composed_record(const EntryState& state) {
     Record record;
     record.digits = state.digits;

@@ -76,6 +76,23 @@ TEST(Save, enter_with_six_values_saves_the_digits_as_they_stand) {
     }
 }
 
+TEST(Save, enter_refuses_with_the_tone_once_the_first_digit_cell_is_cleared) {
+    for (const KeyPress key : {enter_key, keypad_enter_key}) {
+        SCOPED_TRACE(key.flags);
+        EntryRun run;
+        run.pick_values({10, 9, 8, 7, 6, 5});
+        run.type_digits({4, 5, 6});
+        run.right_drag(digit_cell_point(1), digit_cell_point(1));
+        run.rest();
+        run.key(key);
+        run.rest();
+        ASSERT_EQ(run.run(), Outcome::script_ran_out);
+        EXPECT_EQ(run.device.tones, (std::vector<ToneRecord>{{70, 10}}));
+        EXPECT_FALSE(run.state.done);
+        EXPECT_EQ(saved_records(run).size(), 1u) << "no draw whose number begins with 0";
+    }
+}
+
 TEST(Save, enter_with_fewer_than_six_values_does_nothing) {
     EntryRun run;
     run.pick_values({10, 9, 8, 7, 6});
