@@ -1,6 +1,8 @@
 #include "data_set.h"
 
 #include <algorithm>
+#include <bitset>
+#include <iterator>
 #include <utility>
 
 #include "lock.h"
@@ -22,84 +24,68 @@ std::string padded_line(long number) {
     return LineWriter().padded(number).end_line().text();
 }
 
-Status write_whole(const path& file, std::string_view text) {
-    Result<OutputFile> output = OutputFile::create(file);
-    if (!output) {
-        return output.error();
-    }
-    NUMERIX_TRY(output->write(text));
-    return output->close();
-}
-
-// An append reaches the disk before the operation reports success.
-Status append_to(const path& file, std::string_view text) {
-    Result<OutputFile> output = OutputFile::append(file);
-    if (!output) {
-        return output.error();
-    }
-    NUMERIX_TRY(output->append_whole(text));
-    return output->close();
-}
-
-// Every number of "fisup.dat"; it holds at least one (the end marker).
+// Every number of "fisup.dat", each a record number (1 to 999) or the end marker, which must be
+// there: a list without it would be emptied by the next save. It holds at least one number.
 Result<std::vector<int>> read_free_numbers(const path& folder) {
     Result<NumberReader> reader = NumberReader::open(folder / data_file::free_numbers);
     if (!reader) {
         return reader.error();
     }
     std::vector<int> numbers;
+    bool end_marker_seen = false;
     do {
         int number = 0;
         NUMERIX_TRY(reader->read_unit({&number, 1}, "number"));
+        if (number == end_marker) {
+            end_marker_seen = true;
+        } else if (number < 1 || number > highest_record_number) {
+            return FileError{reader->file_name(), "cannot read",
+                             "free number " + std::to_string(number) + " on line " +
+                                 std::to_string(reader->line_of_last_number()) +
+                                 " is neither 1 to 999 nor the end marker 1000"};
+        }
         numbers.push_back(number);
     } while (!reader->at_end());
+    if (!end_marker_seen) {
+        return FileError{reader->file_name(), "cannot read", "the end marker 1000 is missing"};
+    }
     return numbers;
 }
 
-// Reads the Records of "chi.dat" in file order, handing each to `visit`, until `visit` returns
-// false or the file ends. Reads one Record before testing for the end: the file holds at least
-// the placeholder.
-template <typename Visit>
-Status visit_records(const path& folder, Visit visit) {
+// Every Record of "chi.dat" in file order, read and checked whole before anything is written,
+// so a damaged file changes nothing.
+Result<std::vector<Record>> read_all_records(const path& folder) {
     Result<NumberReader> reader = NumberReader::open(folder / data_file::records);
     if (!reader) {
         return reader.error();
     }
-    do {
-        Result<Record> record = read_record(*reader);
-        if (!record) {
-            return record.error();
-        }
-        if (!visit(*record)) {
-            break;
-        }
-    } while (!reader->at_end());
-    return success();
+    return read_records(*reader);
 }
 
-// Copy-through rewrite of "chi.dat": `keep` sees each Record in file order, may change it, and
-// says whether it stays. Kept Records are written in layout A.
+// Copy-through rewrite of "chi.dat" from `records`, as read from it: `keep` sees each Record in
+// file order, may change it, and says whether it stays. Kept Records are written in layout A.
 template <typename Keep>
-Status rewrite_records(const path& folder, Keep keep) {
-    Result<NumberReader> reader = NumberReader::open(folder / data_file::records);
-    if (!reader) {
-        return reader.error();
-    }
+Status write_records(const path& folder, std::vector<Record>& records, Keep keep) {
     Result<Rewrite> rewrite =
         Rewrite::begin(folder / data_file::records, folder / data_file::records_temporary);
     if (!rewrite) {
         return rewrite.error();
     }
-    do {
-        Result<Record> record = read_record(*reader);
-        if (!record) {
-            return record.error();
+    for (Record& record : records) {
+        if (keep(record)) {
+            NUMERIX_TRY(rewrite->keep(record_text(record, Layout::a)));
         }
-        if (keep(*record)) {
-            NUMERIX_TRY(rewrite->keep(record_text(*record, Layout::a)));
-        }
-    } while (!reader->at_end());
+    }
     return rewrite->finish();
+}
+
+template <typename Keep>
+Status rewrite_records(const path& folder, Keep keep) {
+    Result<std::vector<Record>> records = read_all_records(folder);
+    if (!records) {
+        return records.error();
+    }
+    return write_records(folder, *records, keep);
 }
 
 // Replaces "fisup.dat" by `numbers`, one a line in compact form, through "fisup2.dat".
@@ -115,12 +101,11 @@ Status rewrite_free_numbers(const path& folder, const std::vector<int>& numbers)
     return rewrite->finish();
 }
 
-Result<int> scan_highest_number(const path& folder) {
+int highest_of(const std::vector<Record>& records) {
     int highest = 0;
-    NUMERIX_TRY(visit_records(folder, [&](const Record& record) {
+    for (const Record& record : records) {
         highest = std::max(highest, record.number);
-        return true;
-    }));
+    }
     return highest;
 }
 
@@ -135,11 +120,11 @@ Result<OpenRecord> read_open_record_from(const path& folder) {
 }
 
 Result<FolderLock> lock_for_change(const path& folder) {
-    return FolderLock::take(folder, FolderLock::Mode::exclusive);
+    return FolderLock::take(folder, FolderLock::Mode::changing);
 }
 
 Result<FolderLock> lock_for_reading(const path& folder) {
-    return FolderLock::take(folder, FolderLock::Mode::shared);
+    return FolderLock::take(folder, FolderLock::Mode::reading);
 }
 
 }  // namespace
@@ -159,12 +144,35 @@ Status DataSet::initialise() {
     }
     old_hand_over.end_line();
 
-    NUMERIX_TRY(write_whole(folder_ / data_file::records, record_text(Record{}, Layout::a)));
-    NUMERIX_TRY(write_whole(folder_ / data_file::free_numbers, compact_line(end_marker)));
-    NUMERIX_TRY(write_whole(folder_ / data_file::open_record, open_record.text()));
-    NUMERIX_TRY(write_whole(folder_ / data_file::solution, ""));
-    NUMERIX_TRY(write_whole(folder_ / data_file::solution_count, ""));
-    return write_whole(folder_ / data_file::old_hand_over, old_hand_over.text());
+    // All or nothing: every file is written and flushed beside its name before the first one
+    // takes its place, so a full disk or a kill meanwhile changes nothing. They take their
+    // places in this order, "chi.dat" last: until it does, the folder is either no data set yet
+    // or the old one, with which the files already placed agree (a list of free numbers reset
+    // early frees nothing a Record carries).
+    const std::pair<const char*, std::string> files[] = {
+        {data_file::free_numbers, compact_line(end_marker)},
+        {data_file::open_record, open_record.text()},
+        {data_file::solution, ""},
+        {data_file::solution_count, ""},
+        {data_file::old_hand_over, old_hand_over.text()},
+        {data_file::records, record_text(Record{}, Layout::a)},
+    };
+    std::vector<Rewrite> replacements;
+    replacements.reserve(std::size(files));
+    for (const auto& [name, text] : files) {
+        Result<Rewrite> replacement =
+            Rewrite::begin(folder_ / name, replacement_of(folder_ / name));
+        if (!replacement) {
+            return replacement.error();
+        }
+        NUMERIX_TRY(replacement->keep(text));
+        NUMERIX_TRY(replacement->ready());
+        replacements.push_back(std::move(*replacement));
+    }
+    for (Rewrite& replacement : replacements) {
+        NUMERIX_TRY(replacement.put_in_place());
+    }
+    return success();
 }
 
 Status DataSet::purge_open_record() {
@@ -188,7 +196,11 @@ Result<int> DataSet::highest_number() {
     if (!lock) {
         return lock.error();
     }
-    return scan_highest_number(folder_);
+    Result<std::vector<Record>> records = read_all_records(folder_);
+    if (!records) {
+        return records.error();
+    }
+    return highest_of(*records);
 }
 
 Result<std::vector<Record>> DataSet::records() {
@@ -196,12 +208,7 @@ Result<std::vector<Record>> DataSet::records() {
     if (!lock) {
         return lock.error();
     }
-    std::vector<Record> all;
-    NUMERIX_TRY(visit_records(folder_, [&](const Record& record) {
-        all.push_back(record);
-        return true;
-    }));
-    return all;
+    return read_all_records(folder_);
 }
 
 Result<std::optional<int>> DataSet::save_new(Record record) {
@@ -213,9 +220,21 @@ Result<std::optional<int>> DataSet::save_new(Record record) {
     if (!free_numbers) {
         return free_numbers.error();
     }
+    Result<std::vector<Record>> records = read_all_records(folder_);
+    if (!records) {
+        return records.error();
+    }
+    // A listed number that a Record still carries is not free, whatever the list says: giving
+    // it out would make two Records of one number.
+    std::bitset<end_marker> carried;
+    for (const Record& record : *records) {
+        carried.set(static_cast<std::size_t>(record.number));
+    }
     int smallest = end_marker;
     for (int number : *free_numbers) {
-        smallest = std::min(smallest, number);
+        if (number < smallest && !carried.test(static_cast<std::size_t>(number))) {
+            smallest = number;
+        }
     }
     const bool reused = smallest != end_marker;
     if (reused) {
@@ -223,20 +242,18 @@ Result<std::optional<int>> DataSet::save_new(Record record) {
         std::erase(*free_numbers, smallest);
         NUMERIX_TRY(rewrite_free_numbers(folder_, *free_numbers));
     } else {
-        Result<int> highest = scan_highest_number(folder_);
-        if (!highest) {
-            return highest.error();
-        }
-        if (*highest + 1 > highest_record_number) {
+        const int highest = highest_of(*records);
+        if (highest + 1 > highest_record_number) {
             return std::optional<int>{};
         }
-        record.number = *highest + 1;
+        record.number = highest + 1;
     }
-    const Status appended = append_to(folder_ / data_file::records, record_text(record, Layout::b));
+    const Status appended =
+        append_whole_to(folder_ / data_file::records, record_text(record, Layout::b));
     if (!appended.ok()) {
         if (reused) {
             // Without its Record the number must be free again, or it would belong to nothing.
-            (void)append_to(folder_ / data_file::free_numbers, padded_line(record.number));
+            (void)append_whole_to(folder_ / data_file::free_numbers, padded_line(record.number));
         }
         return appended.error();
     }
@@ -250,7 +267,7 @@ Status DataSet::remove(int number) {
     }
     NUMERIX_TRY(
         rewrite_records(folder_, [&](const Record& record) { return record.number != number; }));
-    return append_to(folder_ / data_file::free_numbers, padded_line(number));
+    return append_whole_to(folder_ / data_file::free_numbers, padded_line(number));
 }
 
 Result<bool> DataSet::is_free(int number) {
@@ -270,14 +287,14 @@ Result<std::optional<Record>> DataSet::find(int number) {
     if (!lock) {
         return lock.error();
     }
-    std::optional<Record> found;
-    NUMERIX_TRY(visit_records(folder_, [&](const Record& record) {
-        if (record.number == number) {
-            found = record;
-        }
-        return !found;
-    }));
-    return found;
+    Result<std::vector<Record>> records = read_all_records(folder_);
+    if (!records) {
+        return records.error();
+    }
+    const auto found =
+        std::find_if(records->begin(), records->end(),
+                     [number](const Record& record) { return record.number == number; });
+    return found == records->end() ? std::nullopt : std::optional<Record>{*found};
 }
 
 Status DataSet::renumber() {
@@ -285,15 +302,22 @@ Status DataSet::renumber() {
     if (!lock) {
         return lock.error();
     }
+    Result<std::vector<Record>> records = read_all_records(folder_);
+    if (!records) {
+        return records.error();
+    }
+    // The list is reset first: a kill before the Records follow leaves old numbers neither
+    // carried nor listed, which is harmless, where the other order would leave renumbered
+    // Records whose numbers are still listed as free.
+    NUMERIX_TRY(rewrite_free_numbers(folder_, {end_marker}));
     int counter = 0;
-    NUMERIX_TRY(rewrite_records(folder_, [&](Record& record) {
+    return write_records(folder_, *records, [&](Record& record) {
         if (record.digits[0] != 0 || counter == 0) {
             record.number = counter++;
             return true;
         }
         return false;
-    }));
-    return rewrite_free_numbers(folder_, {end_marker});
+    });
 }
 
 Status DataSet::write_hand_over(const HandOver& hand_over) {
@@ -320,7 +344,7 @@ Status DataSet::write_hand_over(const HandOver& hand_over) {
     }
     // The closing 11 is part of the format the external programs read.
     lines.compact(hand_over.mode).comma().compact(11).end_line();
-    return write_whole(folder_ / data_file::hand_over, lines.text());
+    return replace_whole(folder_ / data_file::hand_over, lines.text());
 }
 
 Result<HandOver> DataSet::read_hand_over() {
@@ -359,7 +383,7 @@ Status DataSet::write_open_record(OpenRecord open) {
     }
     LineWriter line;
     line.compact(open.flag).comma().compact(open.number).end_line();
-    return write_whole(folder_ / data_file::open_record, line.text());
+    return replace_whole(folder_ / data_file::open_record, line.text());
 }
 
 Result<OpenRecord> DataSet::read_open_record() {
@@ -375,8 +399,8 @@ Status DataSet::write_solutions(std::string_view steps, std::string_view count) 
     if (!lock) {
         return lock.error();
     }
-    NUMERIX_TRY(write_whole(folder_ / data_file::solution, steps));
-    return write_whole(folder_ / data_file::solution_count, count);
+    NUMERIX_TRY(replace_whole(folder_ / data_file::solution, steps));
+    return replace_whole(folder_ / data_file::solution_count, count);
 }
 
 }  // namespace numerix

@@ -1,8 +1,15 @@
 #pragma once
 // The data set: the files of one data folder and every operation the programs make on them.
-// Each operation that changes the set holds the folder's lock from its first read to its last
-// write, removes entries only by the copy-through rewrite (the file is never missing, a crash
-// leaves the old file or the new one whole), and returns a Result the caller must look at.
+// Each operation holds the folder's lock from its first read to its last write, and returns a
+// Result the caller must look at. Files change only in the three ways of rewrite.h (entries
+// leave by the copy-through rewrite, whole files are replaced through a temporary, Records and
+// freed numbers are appended whole), so a crash or a full disk leaves every file whole, old or
+// new. Numbers are checked on reading: a record number outside 1 to 999 (0 for the placeholder
+// only), or a free number that is neither 1 to 999 nor the end marker, is a damaged file.
+//
+// Where two files change, the order keeps them consistent at every step: a number may be left
+// neither carried by a Record nor listed as free (harmless: it is given out again once the
+// numbers above it are gone, as after a purge), but never both.
 
 #include <filesystem>
 #include <optional>
@@ -44,7 +51,8 @@ class DataSet {
 
     const std::filesystem::path& folder() const { return folder_; }
 
-    // initdata: the six files of a fresh data set ("ch.dat" is left alone).
+    // initdata: the six files of a fresh data set, all or nothing ("ch.dat" and the rewrites'
+    // temporaries are left alone).
     Status initialise();
     // purge: drops every Record carrying the current number of "ouv.dat", except the
     // placeholder, which every reader needs; "fisup.dat" is untouched.
@@ -55,10 +63,10 @@ class DataSet {
     // Every Record of "chi.dat", in file order.
     Result<std::vector<Record>> records();
 
-    // entry's save: reuses the smallest listed free number (removing every copy of it from
-    // "fisup.dat"), else takes one more than the highest record number; appends `record` under
-    // it in layout B. Returns the number given, or nullopt when none is left (highest 999 and
-    // nothing free): then no file changes.
+    // entry's save: reuses the smallest listed free number that no Record carries (removing
+    // every copy of it from "fisup.dat"), else takes one more than the highest record number;
+    // appends `record` under it in layout B. Returns the number given, or nullopt when none is
+    // left (highest 999 and nothing free): then no file changes.
     Result<std::optional<int>> save_new(Record record);
 
     // lire's delete: drops every Record carrying `number` and lists the number in "fisup.dat".
@@ -67,8 +75,8 @@ class DataSet {
     Result<bool> is_free(int number);
     // The Record carrying `number`, if any.
     Result<std::optional<Record>> find(int number);
-    // lire's renumbering: Records numbered 0, 1, 2 ... in file order, dropping those whose digit 1
-    // is 0 after the first kept one; "fisup.dat" reset to the end marker.
+    // lire's renumbering: "fisup.dat" reset to the end marker, then the Records numbered 0, 1,
+    // 2 ... in file order, dropping those whose digit 1 is 0 after the first kept one.
     Status renumber();
 
     // The hand-over files.

@@ -57,4 +57,24 @@ Result<Record> read_record(NumberReader& reader) {
     return record;
 }
 
+Result<std::vector<Record>> read_records(NumberReader& reader) {
+    std::vector<Record> records;
+    do {
+        Result<Record> record = read_record(reader);
+        if (!record) {
+            return record.error();
+        }
+        const int lowest = records.empty() ? 0 : 1;
+        if (record->number < lowest || record->number > highest_record_number) {
+            return FileError{reader.file_name(), "cannot read",
+                             "record number " + std::to_string(record->number) + " on line " +
+                                 std::to_string(reader.line_of_last_number()) + " is not " +
+                                 std::to_string(lowest) + " to " +
+                                 std::to_string(highest_record_number)};
+        }
+        records.push_back(*record);
+    } while (!reader.at_end());
+    return records;
+}
+
 }  // namespace numerix

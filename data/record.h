@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/result.h"
 #include "platform/text_file.h"
@@ -31,6 +32,11 @@ std::string record_text(const Record& record, Layout layout);
 // The next Record from the stream: 30 numbers whatever the lines. A stream that ends before the
 // first of them holds no record; one that ends after it ends inside a record. Both are errors.
 Result<Record> read_record(NumberReader& reader);
+
+// Every Record of a "chi.dat" stream, in file order, each number checked: the first Record (the
+// placeholder) carries 0 to 999, every other one 1 to 999. Any other number is a damaged file,
+// reported with its line. The stream holds at least one Record.
+Result<std::vector<Record>> read_records(NumberReader& reader);
 
 constexpr int highest_record_number = 999;
 constexpr int end_marker = 1000;  // the last entry of "fisup.dat", never a record number

@@ -53,20 +53,43 @@ Status Rewrite::write_pending() {
 }
 
 Status Rewrite::finish() {
-    if (Status status = write_pending(); !status) {
-        return status;
-    }
-    if (Status status = output_.flush_to_disk(); !status) {
-        return status;
-    }
-    if (Status status = output_.close(); !status) {
-        return status;
-    }
-    if (Status status = rename_file(temporary_, file_); !status) {
-        return status;
-    }
+    NUMERIX_TRY(ready());
+    return put_in_place();
+}
+
+Status Rewrite::ready() {
+    NUMERIX_TRY(write_pending());
+    NUMERIX_TRY(output_.flush_to_disk());
+    return output_.close();
+}
+
+Status Rewrite::put_in_place() {
+    NUMERIX_TRY(rename_file(temporary_, file_));
     finished_ = true;
     return flush_folder_to_disk(file_.parent_path().empty() ? "." : file_.parent_path());
+}
+
+std::filesystem::path replacement_of(const std::filesystem::path& file) {
+    std::filesystem::path temporary = file;
+    return temporary += ".new";
+}
+
+Status replace_whole(const std::filesystem::path& file, std::string_view text) {
+    Result<Rewrite> rewrite = Rewrite::begin(file, replacement_of(file));
+    if (!rewrite) {
+        return rewrite.error();
+    }
+    NUMERIX_TRY(rewrite->keep(text));
+    return rewrite->finish();
+}
+
+Status append_whole_to(const std::filesystem::path& file, std::string_view text) {
+    Result<OutputFile> output = OutputFile::append(file);
+    if (!output) {
+        return output.error();
+    }
+    NUMERIX_TRY(output->append_whole(text));
+    return output->close();
 }
 
 }  // namespace numerix

@@ -1,10 +1,12 @@
 #pragma once
 // Small data sets for the data layer's tests, and a way to run initdata and purge in a folder.
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -50,6 +52,28 @@ inline std::map<std::string, std::string> snapshot(const testing::TempFolder& fo
     }
     return files;
 }
+
+// No file may grow past `limit` bytes while a FullDisk lives, as when the disk is full; a
+// program started meanwhile inherits the limit.
+class FullDisk {
+  public:
+    explicit FullDisk(rlim_t limit) : ignore_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit full = before_;
+        full.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, ignore_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    void (*ignore_)(int);
+    rlimit before_{};
+};
 
 struct ProgramRun {
     int exit_status = -1;

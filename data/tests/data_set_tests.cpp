@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include "data_fixture.h"
 
 namespace numerix {
@@ -67,6 +63,27 @@ TEST_F(DataSetTest, without_a_freed_number_the_next_after_the_highest_is_taken) 
     EXPECT_EQ(record_numbers(), (std::vector<int>{0, 1, 2, 9, 4, 10}));
 }
 
+TEST_F(DataSetTest, a_listed_number_that_a_record_still_carries_is_never_given_out) {
+    struct Case {
+        const char* free_numbers;
+        int number;
+        const char* free_numbers_after;
+    };
+    const Case cases[] = {
+        {"1000\r\n 2 \r\n 5 \r\n", 5, "1000\r\n2\r\n"},
+        {"1000\r\n 2 \r\n 3 \r\n", 4, "1000\r\n 2 \r\n 3 \r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.free_numbers);
+        make({1, 2, 3}, c.free_numbers);
+        Result<std::optional<int>> saved = data.save_new(numbered(0));
+        ASSERT_TRUE(saved) << saved.error().describe();
+        EXPECT_EQ(*saved, c.number);
+        EXPECT_EQ(folder.read("fisup.dat"), c.free_numbers_after);
+        EXPECT_EQ(record_numbers(), (std::vector<int>{0, 1, 2, 3, c.number}));
+    }
+}
+
 TEST_F(DataSetTest, no_number_left_changes_no_file) {
     make({5, 999});
     folder.write("fisup2.dat", "stale\r\n");
@@ -77,30 +94,11 @@ TEST_F(DataSetTest, no_number_left_changes_no_file) {
     EXPECT_EQ(fixture::snapshot(folder), before);
 }
 
-// No file may grow past `limit` bytes while a FullDisk lives, as when the disk is full.
-class FullDisk {
-  public:
-    explicit FullDisk(rlim_t limit) : ignore_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        rlimit full = before_;
-        full.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &full);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, ignore_);
-    }
-
-  private:
-    void (*ignore_)(int);
-    rlimit before_{};
-};
-
 TEST_F(DataSetTest, a_save_cut_short_by_a_full_disk_leaves_the_records_whole_and_the_number_free) {
     make({1, 2, 4, 5}, "1000\r\n3\r\n");
     const std::string records_before = folder.read("chi.dat");
     const auto save_on_a_full_disk = [&] {
-        const FullDisk full{records_before.size() + 40};  // room for part of a Record only
+        const fixture::FullDisk full{records_before.size() + 40};  // room for part of a Record only
         return data.save_new(numbered(0, {4, 5, 6}));
     };
     Result<std::optional<int>> saved = save_on_a_full_disk();

@@ -1,5 +1,9 @@
-// Programs run side by side: the folder lock keeps every save.
+// Programs run side by side: the folder lock keeps every save, gives up on a holder that never
+// lets go, and is out of reach of other users.
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,8 +11,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <numeric>
-#include <thread>
+#include <optional>
+#include <utility>
 
 #include "data/data_set.h"
 #include "data/lock.h"
@@ -62,27 +68,136 @@ TEST(FolderLock, saves_from_processes_side_by_side_all_get_distinct_numbers) {
     EXPECT_EQ(folder.read("fisup.dat"), "1000\r\n");
 }
 
-TEST(FolderLock, a_change_waits_while_another_holds_the_folder) {
+// A process that runs `body` and then holds on until the test lets it go; its report comes back
+// through a pipe. It ends with _exit, as a killed program would: whatever it holds is let go by
+// the system and nothing is tidied.
+class Helper {
+  public:
+    explicit Helper(const std::function<std::string()>& body) {
+        int report[2];
+        int release[2];
+        if (pipe(report) != 0 || pipe(release) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(report[0]);
+            close(release[1]);
+            const std::string text = body() + '\n';
+            if (write(report[1], text.data(), text.size()) < 0) {
+                _exit(1);
+            }
+            char byte;
+            while (read(release[0], &byte, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(report[1]);
+        close(release[0]);
+        report_ = report[0];
+        release_ = release[1];
+    }
+    ~Helper() { let_go(); }
+
+    // What the body returned, once it has run.
+    std::string report() {
+        std::string text;
+        char byte;
+        while (read(report_, &byte, 1) == 1 && byte != '\n') {
+            text += byte;
+        }
+        return text;
+    }
+
+    void let_go() {
+        if (pid_ <= 0) {
+            return;
+        }
+        close(release_);
+        close(report_);
+        waitpid(std::exchange(pid_, -1), nullptr, 0);
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int report_ = -1;
+    int release_ = -1;
+};
+
+TEST(FolderLock, a_change_while_another_program_holds_the_folder_waits_then_gives_up) {
     testing::TempFolder folder;
     DataSet data(folder.path());
     ASSERT_TRUE(data.initialise());
-    std::string before = folder.read("chi.dat");
-    // flock belongs to an open descriptor, so a second one in this process waits as another
-    // program would.
-    bool saved = false;
-    std::thread other;
-    {
-        Result<FolderLock> held = FolderLock::take(folder.path(), FolderLock::Mode::exclusive);
-        ASSERT_TRUE(held);
-        other = std::thread([&] { saved = DataSet(folder.path()).save_new(numbered(0)).ok(); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        EXPECT_EQ(folder.read("chi.dat"), before);
-    }
-    other.join();
-    EXPECT_TRUE(saved);
-    EXPECT_NE(folder.read("chi.dat"), before);
+    std::optional<FolderLock> kept;  // in the holder's process
+    Helper holder([&] {
+        Result<FolderLock> held = FolderLock::take(folder.path(), FolderLock::Mode::changing);
+        if (!held) {
+            return held.error().describe();
+        }
+        kept.emplace(std::move(*held));
+        return std::string("held");
+    });
+    ASSERT_EQ(holder.report(), "held");
+    EXPECT_EQ(std::filesystem::status(folder / lock_file_name).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto before = fixture::snapshot(folder);
+
+    Result<std::optional<int>> refused = data.save_new(numbered(0));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().describe(),
+              "numerix.lock: cannot lock: the data folder is in use by another program");
+    EXPECT_EQ(fixture::snapshot(folder), before);
+
+    // The holder ends without a word, as a killed program does: its lock file stays, unlocked.
+    holder.let_go();
+    ASSERT_TRUE(folder.contains(lock_file_name));
+    Result<std::optional<int>> saved = data.save_new(numbered(0));
+    ASSERT_TRUE(saved) << saved.error().describe();
+    EXPECT_EQ(*saved, 1);
     EXPECT_EQ(folder.file_names(), (std::vector<std::string>{"chi.dat", "fisup.dat", "oldch.dat",
                                                              "ouv.dat", "sol.dat", "sol2.dat"}));
+}
+
+TEST(FolderLock, another_user_can_neither_take_the_lock_nor_stall_a_change) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "running part of the test as another user (nobody) needs root";
+    }
+    constexpr uid_t nobody = 65534;
+    testing::TempFolder folder;
+    // Data folders are made 0755: every user may look in, only the owner may write.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all |
+                                                    std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::group_exec |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
+    DataSet data(folder.path());
+    ASSERT_TRUE(data.initialise());
+    ASSERT_TRUE(data.save_new(numbered(0)));
+
+    Helper other_user([&] {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) {
+            return std::string("cannot become nobody");
+        }
+        std::string report;
+        {
+            Result<FolderLock> taken = FolderLock::take(folder.path(), FolderLock::Mode::changing,
+                                                        std::chrono::milliseconds{0});
+            report += taken ? "took the lock" : taken.error().describe();
+        }
+        Result<int> highest = DataSet(folder.path()).highest_number();
+        report +=
+            highest ? "; read " + std::to_string(*highest) : "; " + highest.error().describe();
+        // What any user may do to a folder it can open: an flock on the folder itself, held.
+        const int fd = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+        report += fd >= 0 && flock(fd, LOCK_EX) == 0 ? "; holds the folder" : "; no flock";
+        return report;
+    });
+    ASSERT_EQ(other_user.report(),
+              "numerix.lock: cannot open: Permission denied; read 1; holds the folder");
+    Result<std::optional<int>> saved = data.save_new(numbered(0));
+    ASSERT_TRUE(saved) << saved.error().describe();
+    EXPECT_EQ(*saved, 2);
 }
 
 }  // namespace

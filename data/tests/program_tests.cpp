@@ -55,14 +55,32 @@ TEST(Initdata, over_a_data_set_it_starts_afresh_and_leaves_the_hand_over_alone) 
     EXPECT_EQ(*saved, 1);
 }
 
-TEST(Initdata, a_file_that_cannot_be_created_stops_it_after_the_earlier_ones) {
+TEST(Initdata, on_a_full_disk_it_changes_nothing) {
+    testing::TempFolder folder;
+    folder.write("chi.dat", fixture::records_file({{numbered(1), Layout::b}}));
+    folder.write("fisup.dat", "1000\r\n 3 \r\n");
+    folder.write("ouv.dat", "1,1\r\n");
+    const auto before = fixture::snapshot(folder);
+    const auto run_on_a_full_disk = [&] {
+        const fixture::FullDisk full{100};  // room for every file but the placeholder Record
+        return run_program("initdata", folder);
+    };
+    fixture::ProgramRun run = run_on_a_full_disk();
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors, "initdata: chi.dat.new: cannot write: File too large\n");
+    EXPECT_EQ(fixture::snapshot(folder), before);
+}
+
+TEST(Initdata, a_file_that_cannot_be_replaced_stops_it_before_chi_dat) {
     testing::TempFolder folder;
     std::filesystem::create_directory(folder / "ouv.dat");
     fixture::ProgramRun run = run_program("initdata", folder);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.errors, "initdata: ouv.dat: cannot create: Is a directory\n");
-    EXPECT_EQ(folder.file_names(), (std::vector<std::string>{"chi.dat", "fisup.dat", "ouv.dat"}));
-    EXPECT_EQ(folder.read("chi.dat"), placeholder_file);
+    EXPECT_EQ(run.errors,
+              "initdata: ouv.dat: cannot replace it with ouv.dat.new: Is a directory\n");
+    // "fisup.dat" went first; without "chi.dat" the folder is still no data set, and nothing
+    // of the run is left beside it.
+    EXPECT_EQ(folder.file_names(), (std::vector<std::string>{"fisup.dat", "ouv.dat"}));
 }
 
 class Purge : public ::testing::Test {

@@ -62,6 +62,23 @@ TEST_F(BrowserTest, a_missing_record_file_stops_the_program_with_a_report) {
     EXPECT_NE(text_at(30, 1, 80).find("chi.dat"), std::string::npos) << text_at(30, 1, 80);
 }
 
+TEST_F(BrowserTest, a_record_number_out_of_range_stops_the_program_before_it_is_shown) {
+    for (const int number : {1000000, 2147483647}) {
+        SCOPED_TRACE(number);
+        Record damaged = sample_record(2);
+        damaged.number = number;
+        write_data({sample_record(1), damaged});
+        EXPECT_THROW(start(), ProgramFailure);
+        // The row holds as much of the report as fits in 80 columns.
+        const std::string report =
+            "chi.dat: cannot read: record number " + std::to_string(number) + " on line 48";
+        EXPECT_NE(text_at(30, 1, 80).find(report), std::string::npos) << text_at(30, 1, 80);
+        EXPECT_EQ(text_at(lire_screen::number_row, lire_screen::number_column, 12),
+                  padded("fichier n\u00b0 1", 12))
+            << "the number display shows no number it cannot reach";
+    }
+}
+
 struct KeyCase {
     std::uint8_t flags;
     std::uint8_t scan;
