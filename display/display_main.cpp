@@ -1,9 +1,11 @@
 // numerix-display: the screen, pointer, keyboard and speaker that the suite's programs share.
 //
-//   numerix-display [--headless] [--scale N]
+//   numerix-display [--headless] [--scale N] [--web [ADDR:]PORT]
 //
 // Listens at $NUMERIX_DISPLAY (else $XDG_RUNTIME_DIR/numerix/display, else
-// /tmp/numerix-<uid>/display) until its window is closed or `numerix-ctl quit`.
+// /tmp/numerix-<uid>/display) until its window is closed or `numerix-ctl quit`. With --web it
+// also shows itself to browsers, and prints the address to open, with its key, on a line of
+// its own.
 
 #include <charconv>
 #include <csignal>
@@ -15,6 +17,7 @@
 
 #include "command_line/command_line.h"
 #include "server.h"
+#include "web/web_view.h"
 #include "window.h"
 
 namespace {
@@ -26,7 +29,7 @@ volatile std::sig_atomic_t stop_signal = 0;
 
 constexpr CommandLine command{
     "numerix-display",
-    "usage: numerix-display [--headless] [--scale N]\n"
+    "usage: numerix-display [--headless] [--scale N] [--web [ADDR:]PORT]\n"
     "\n"
     "The screen, pointer, keyboard and speaker that the NUMERIX programs share, in a window\n"
     "titled NUMERIX. A program that finds no display starts one itself; it lives until its\n"
@@ -36,6 +39,8 @@ constexpr CommandLine command{
     "              with numerix-ctl\n"
     "  --scale N   each page pixel as N x N pixels of the desktop (default: the largest whole\n"
     "              factor that fits)\n"
+    "  --web [ADDR:]PORT  also show the display to web browsers, at ADDR (default 127.0.0.1);\n"
+    "              prints the address to open, with its access key\n"
     "  --help      this text\n"
     "  --version   the version\n"
     "\n"
@@ -48,6 +53,7 @@ constexpr CommandLine command{
 struct Options {
     bool headless = false;
     std::optional<int> scale;
+    std::optional<WebAddress> web;
 };
 
 // The options, or the exit status of a mistake once it is reported.
@@ -65,6 +71,11 @@ std::variant<Options, int> parse(const std::vector<std::string>& arguments) {
                 return command.mistake("--scale needs a whole number of at least 1");
             }
             options.scale = scale;
+        } else if (arguments[i] == "--web") {
+            options.web = parse_web_address(i + 1 < arguments.size() ? arguments[++i] : "");
+            if (!options.web) {
+                return command.mistake("--web needs [ADDR:]PORT, ADDR a numeric address");
+            }
         } else if (is_option(arguments[i])) {
             return command.unknown_option(arguments[i]);
         } else {
@@ -109,25 +120,48 @@ int main(int argc, char** argv) {
         std::cerr << "numerix-display: " << reason << "\n";
         return 1;
     }
-    if (window) {
-        server->on_tone = [&](int frequency_hz, double duration_ticks) {
+    std::unique_ptr<WebView> web;
+    if (options->web) {
+        web = WebView::open(*options->web, reason);
+        if (!web) {
+            std::cerr << "numerix-display: " << reason << "\n";
+            return 1;
+        }
+        std::cout << web->url() << std::endl;
+        if (!web->loopback()) {
+            std::cerr << "numerix-display: the browser view can be reached from other machines: "
+                         "anyone with its address and key can play\n";
+        }
+    }
+    server->on_tone = [&](int frequency_hz, double duration_ticks) {
+        if (window) {
             window->play_tone(frequency_hz, duration_ticks);
-        };
+        }
+        if (web) {
+            web->play_tone(frequency_hz, duration_ticks);
+        }
+    };
+    if (window) {
         server->on_locks_changed = [&](const EmulatedKeyboard& keyboard) {
             window->show_locks(keyboard);
         };
     }
     while (!server->quit_requested() && !stop_signal) {
+        if (window && !window->handle_events(*server)) {
+            break;  // the window was closed
+        }
+        // With a window, input is read and the page checked about 60 times a second. Without,
+        // the bound only lets a signal that slips in before the wait end it in time.
+        auto wake_by = Clock::now() + (window ? 16ms : 250ms);
+        if (const auto turn = web ? web->next_turn() : std::nullopt) {
+            wake_by = std::min(wake_by, *turn);
+        }
+        server->run_once(wake_by, web ? web->wake_fd() : -1);
+        if (web) {
+            web->serve(*server);
+        }
         if (window) {
-            if (!window->handle_events(*server)) {
-                break;  // the window was closed
-            }
-            // Input is read and the page checked about 60 times a second.
-            server->run_once(Clock::now() + 16ms);
             window->present(*server);
-        } else {
-            // The bound only lets a signal that slips in before the wait end it in time.
-            server->run_once(Clock::now() + 250ms);
         }
     }
     return 0;

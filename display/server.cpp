@@ -84,7 +84,7 @@ DisplayServer::~DisplayServer() {
     ::unlink(socket_.c_str());
 }
 
-void DisplayServer::run_once(std::optional<Clock::time_point> wake_by) {
+void DisplayServer::run_once(std::optional<Clock::time_point> wake_by, int also_wake_on) {
     std::optional<Clock::time_point> deadline = next_deadline();
     if (wake_by && (!deadline || *wake_by < *deadline)) {
         deadline = wake_by;
@@ -94,6 +94,10 @@ void DisplayServer::run_once(std::optional<Clock::time_point> wake_by) {
     for (const auto& client : clients_) {
         const short events = client->outbox.empty() ? POLLIN : POLLIN | POLLOUT;
         watched.push_back({client->fd, events, 0});
+    }
+    const std::size_t clients_watched = clients_.size();
+    if (also_wake_on >= 0) {
+        watched.push_back({also_wake_on, POLLIN, 0});
     }
     timespec timeout{};
     if (deadline) {
@@ -106,7 +110,7 @@ void DisplayServer::run_once(std::optional<Clock::time_point> wake_by) {
         ::ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr, nullptr);
     if (ready > 0) {
         // Clients first: one accepted below is not in `watched`.
-        for (std::size_t i = 1; i < watched.size(); ++i) {
+        for (std::size_t i = 1; i <= clients_watched; ++i) {
             Client& client = *clients_[i - 1];
             if (watched[i].revents & POLLOUT) {
                 flush(client);

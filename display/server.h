@@ -30,8 +30,9 @@ class DisplayServer {
     DisplayServer& operator=(const DisplayServer&) = delete;
 
     // Waits for traffic until `wake_by` at the latest (without it, until something happens or a
-    // wait-idle falls due), then handles everything that arrived.
-    void run_once(std::optional<Clock::time_point> wake_by);
+    // wait-idle falls due), then handles everything that arrived. Returns early as well when
+    // `also_wake_on` (another view's descriptor) becomes readable.
+    void run_once(std::optional<Clock::time_point> wake_by, int also_wake_on = -1);
 
     // Input from the person (a view: the window) or from numerix-ctl.
     void move_pointer(Point position);

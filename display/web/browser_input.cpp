@@ -1,0 +1,80 @@
+#include "browser_input.h"
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+
+namespace numerix {
+
+namespace {
+
+std::vector<std::string_view> words_of(std::string_view message) {
+    std::vector<std::string_view> words;
+    while (!message.empty()) {
+        const auto space = message.find(' ');
+        words.push_back(message.substr(0, space));
+        message = space == std::string_view::npos ? std::string_view{} : message.substr(space + 1);
+    }
+    return words;
+}
+
+std::optional<int> number(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<Point> point(std::string_view x, std::string_view y) {
+    const auto column = number(x);
+    const auto row = number(y);
+    if (!column || !row) {
+        return std::nullopt;
+    }
+    return Point{*column, *row};
+}
+
+std::optional<std::uint16_t> button(std::string_view name) {
+    if (name == "left") {
+        return mouse_button::left;
+    }
+    if (name == "right") {
+        return mouse_button::right;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<BrowserInput> parse_browser_input(std::string_view message) {
+    if (message.size() > max_browser_message) {
+        return std::nullopt;
+    }
+    const auto words = words_of(message);
+    if (words.size() == 3 && words[0] == "move") {
+        if (const auto at = point(words[1], words[2])) {
+            return PointerMoved{*at};
+        }
+    } else if (words.size() == 4 && (words[0] == "press" || words[0] == "release")) {
+        const auto which = button(words[1]);
+        const auto at = point(words[2], words[3]);
+        if (which && at) {
+            return ButtonChanged{*which, words[0] == "press", *at};
+        }
+    } else if (words.size() <= 2 && !words.empty() &&
+               (words[0] == "keydown" || words[0] == "keyup")) {
+        // Some keys have no name in some browsers: the word is then empty or missing.
+        const PcKey* key = words.size() == 2 ? pc_key_by_code(words[1]) : nullptr;
+        if (!key) {
+            return OtherKey{};
+        }
+        return KeyChanged{*key, words[0] == "keydown"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace numerix

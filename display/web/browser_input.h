@@ -1,0 +1,56 @@
+#pragma once
+// What a browser tells the display, as short text messages:
+//
+//   move X Y                  the pointer is over page pixel X Y
+//   press left|right X Y      a button went down there
+//   release left|right X Y    and up
+//   keydown CODE              a key went down (again, while it is held), by its place on the
+//   keyup CODE                keyboard: KeyboardEvent.code ("KeyA", "ArrowUp", "NumpadEnter")
+//
+// Anything else is malformed, and the browser that sent it is cut off.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "display/pc_keys.h"
+#include "platform/geometry.h"
+
+namespace numerix {
+
+struct PointerMoved {
+    Point position;
+    bool operator==(const PointerMoved&) const = default;
+};
+
+struct ButtonChanged {
+    std::uint16_t button;  // mouse_button::left or right
+    bool pressed;
+    Point position;
+    bool operator==(const ButtonChanged&) const = default;
+};
+
+struct KeyChanged {
+    PcKey key;
+    bool down;
+    bool operator==(const KeyChanged& other) const {
+        return key.scan == other.key.scan && key.extended == other.key.extended &&
+               down == other.down;
+    }
+};
+
+// A key the programs never see (one no PC keyboard has).
+struct OtherKey {
+    bool operator==(const OtherKey&) const = default;
+};
+
+using BrowserInput = std::variant<PointerMoved, ButtonChanged, KeyChanged, OtherKey>;
+
+// Longer messages are never sent by the page.
+constexpr std::size_t max_browser_message = 64;
+
+// The input a message says, or nothing when it is malformed.
+std::optional<BrowserInput> parse_browser_input(std::string_view message);
+
+}  // namespace numerix

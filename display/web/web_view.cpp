@@ -1,0 +1,145 @@
+#include "web_view.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "access_key.h"
+
+namespace numerix {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// At most one update a screen refresh.
+constexpr auto frame_interval = std::chrono::microseconds{16'667};
+// A change is sent this long after it is first seen, so that a redraw done in a few steps
+// (hide the pointer, draw, show it) arrives as one update.
+constexpr auto settle_time = 2ms;
+// A program may draw without a word to the display (a tile put down, an animation step), so
+// the page is looked at every frame until it has been still this long.
+constexpr auto watch_time = 2s;
+
+template <typename... Cases>
+struct Overloaded : Cases... {
+    using Cases::operator()...;
+};
+
+}  // namespace
+
+std::unique_ptr<WebView> WebView::open(const WebAddress& address, std::string& reason) {
+    auto key = make_access_key(reason);
+    if (!key) {
+        return nullptr;
+    }
+    std::unique_ptr<WebView> view{new WebView};
+    view->wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (view->wake_fd_ < 0) {
+        reason = std::string{"cannot make a wake-up for the browser view: "} + std::strerror(errno);
+        return nullptr;
+    }
+    view->server_ = WebServer::start(
+        address, std::move(*key),
+        [view = view.get()](const BrowserInput& input) { view->receive(input); }, reason);
+    if (!view->server_) {
+        return nullptr;
+    }
+    return view;
+}
+
+WebView::WebView() = default;
+
+WebView::~WebView() {
+    server_.reset();
+    if (wake_fd_ >= 0) {
+        ::close(wake_fd_);
+    }
+}
+
+void WebView::receive(const BrowserInput& input) {
+    {
+        const std::lock_guard hold{input_lock_};
+        // Only where the pointer ended up matters while the display is busy.
+        if (!input_.empty() && std::holds_alternative<PointerMoved>(input) &&
+            std::holds_alternative<PointerMoved>(input_.back())) {
+            input_.back() = input;
+        } else {
+            input_.push_back(input);
+        }
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(wake_fd_, &one, sizeof one);
+}
+
+void WebView::take_input(DisplayServer& server) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto read = ::read(wake_fd_, &count, sizeof count);
+    std::vector<BrowserInput> input;
+    {
+        const std::lock_guard hold{input_lock_};
+        input.swap(input_);
+    }
+    if (!input.empty()) {
+        last_change_ = Clock::now();  // the programs answer it by drawing
+    }
+    for (const BrowserInput& item : input) {
+        std::visit(
+            Overloaded{
+                [&](const PointerMoved& moved) { server.move_pointer(moved.position); },
+                [&](const ButtonChanged& change) {
+                    server.move_pointer(change.position);
+                    server.change_button(change.button, change.pressed);
+                },
+                [&](const KeyChanged& change) {
+                    if (change.down) {
+                        const int flags =
+                            key_flag::num_lock | (change.key.extended ? key_flag::extended : 0);
+                        server.press_key({static_cast<std::uint8_t>(flags), change.key.scan});
+                    }
+                },
+                [](const OtherKey&) {},
+            },
+            item);
+    }
+}
+
+void WebView::serve(DisplayServer& server) {
+    take_input(server);
+    const auto now = Clock::now();
+    last_turn_ = now;
+    // Read before the page is copied: a change made meanwhile is seen at the next turn.
+    const std::uint32_t generation = server.page().generation.load(std::memory_order_acquire);
+    const PointerReport pointer = server.pointer();
+    if (generation != shown_generation_ || pointer != shown_pointer_) {
+        last_change_ = now;
+        if (!update_due_) {
+            update_due_ = std::max(now + settle_time, last_update_ + frame_interval);
+        }
+    }
+    if (update_due_ && now >= *update_due_) {
+        server_->show(server.page(), pointer);
+        shown_generation_ = generation;
+        shown_pointer_ = pointer;
+        last_update_ = now;
+        update_due_.reset();
+    }
+}
+
+std::optional<Clock::time_point> WebView::next_turn() const {
+    if (update_due_) {
+        return update_due_;
+    }
+    if (last_turn_ < last_change_ + watch_time) {
+        return last_turn_ + frame_interval;
+    }
+    return std::nullopt;
+}
+
+void WebView::play_tone(int frequency_hz, double duration_ticks) {
+    server_->play_tone(frequency_hz, duration_ticks);
+}
+
+}  // namespace numerix

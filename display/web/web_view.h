@@ -1,0 +1,68 @@
+#pragma once
+// The display in browsers, beside its window or alone: one more view of the same display. It
+// shows the page and the pointer as the window does and feeds the browsers' mouse and keys to
+// the same input calls, so no program can tell which views are open.
+//
+// The network runs on a thread of its own (web_server.h); everything here runs on the
+// display's thread, between two turns of the server:
+//
+//     server.run_once(earliest of the loop's own wake-up and view.next_turn(), view.wake_fd());
+//     view.serve(server);
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "browser_input.h"
+#include "display/server.h"
+#include "web_server.h"
+
+namespace numerix {
+
+class WebView {
+  public:
+    // Listens at `address` with a fresh access key; empty with the reason when it cannot.
+    static std::unique_ptr<WebView> open(const WebAddress& address, std::string& reason);
+    ~WebView();
+    WebView(const WebView&) = delete;
+    WebView& operator=(const WebView&) = delete;
+
+    // The address a person opens, with its key.
+    std::string url() const { return server_->url(); }
+    bool loopback() const { return server_->loopback(); }
+
+    // Readable while browser input waits for serve().
+    int wake_fd() const { return wake_fd_; }
+    // Hands the browsers' input to the server, and the page and pointer to the browsers when
+    // they changed and an update is due.
+    void serve(DisplayServer& server);
+    // When serve() has work at the latest: an update falling due, or the next look at the page
+    // while it is busy. Nothing once the page has been still for a while.
+    std::optional<Clock::time_point> next_turn() const;
+
+    void play_tone(int frequency_hz, double duration_ticks);
+
+  private:
+    WebView();
+    void take_input(DisplayServer& server);
+    void receive(const BrowserInput& input);  // on the network's thread
+
+    int wake_fd_ = -1;
+    std::mutex input_lock_;
+    std::vector<BrowserInput> input_;
+
+    std::optional<std::uint32_t> shown_generation_;
+    PointerReport shown_pointer_;
+    Clock::time_point last_update_{};
+    Clock::time_point last_change_{};
+    Clock::time_point last_turn_{};
+    std::optional<Clock::time_point> update_due_;
+
+    // Last: stopped first, so its thread no longer calls receive() while the rest goes.
+    std::unique_ptr<WebServer> server_;
+};
+
+}  // namespace numerix
