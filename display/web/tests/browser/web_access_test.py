@@ -1,0 +1,137 @@
+"""What the browser view serves and refuses, seen from the network: plain HTTP requests and
+WebSocket clients (Debian's python3-websocket) against a headless display with its view.
+
+    NUMERIX_BIN_DIR=build/bin /usr/bin/python3 web_access_test.py
+"""
+
+import http.client
+import os
+import struct
+import sys
+import unittest
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import websocket  # noqa: E402
+from session import WebDisplay, first_difference, wait_until  # noqa: E402
+
+BIN = os.path.abspath(os.environ.get("NUMERIX_BIN_DIR", "build/bin"))
+
+
+def palette_rgb(message):
+    return [message[1 + 3 * i:4 + 3 * i] for i in range(16)]
+
+
+def update_rgb(message, palette, picture):
+    """Applies an update message to `picture` (a bytearray of RGB rows), as the page does."""
+    (count,) = struct.unpack_from("<H", message, 1)
+    at = 3
+    for _ in range(count):
+        left, top, width, height = struct.unpack_from("<4H", message, at)
+        at += 8
+        for n in range(width * height):
+            byte = message[at + n // 2]
+            index = byte & 0x0F if n % 2 else byte >> 4
+            x, y = left + n % width, top + n // width
+            picture[3 * (640 * y + x):3 * (640 * y + x) + 3] = palette[index]
+        at += (width * height + 1) // 2
+    return at == len(message)
+
+
+class BrowserView(unittest.TestCase):
+    def setUp(self):
+        self.display = WebDisplay(BIN)
+        self.addCleanup(self.display.close)
+        self.display.run("initdata")
+        self.display.start("entry")
+        self.display.ctl("wait-idle")
+        parts = urllib.parse.urlsplit(self.display.url)
+        self.host, self.port = parts.hostname, parts.port
+        self.socket_url = "ws://%s:%d/socket?key=%s" % (self.host, self.port, self.display.key)
+
+    def get(self, target, method="GET"):
+        connection = http.client.HTTPConnection(self.host, self.port, timeout=10)
+        self.addCleanup(connection.close)
+        connection.request(method, target)
+        response = connection.getresponse()
+        return response.status, response.getheader("Content-Type"), response.read().decode()
+
+    def browser(self, **options):
+        socket = websocket.create_connection(self.socket_url, timeout=10, **options)
+        self.addCleanup(socket.close)
+        return socket
+
+    def test_only_the_page_is_served_and_only_with_the_key(self):
+        key = self.display.key
+        status, kind, body = self.get("/?key=" + key)
+        self.assertEqual((status, kind), (200, "text/html; charset=utf-8"))
+        self.assertIn('<canvas id="page"', body)
+        self.assertIn("new WebSocket", body, "the script is in the page")
+        for target, expected in [("/", 403), ("/?key=" + "f" * 32, 403), ("/view.js", 403),
+                                 ("/socket", 403), ("/view.js?key=" + key, 404),
+                                 ("/socket?key=" + key, 404), ("/..%2f?key=" + key, 404)]:
+            self.assertEqual(self.get(target)[0], expected, target)
+        self.assertEqual(self.get("/", method="POST")[0], 403)
+        self.assertEqual(self.get("/?key=" + key, method="POST")[0], 405)
+
+    def test_a_socket_without_the_key_or_from_another_site_is_refused(self):
+        refused = [
+            ("ws://%s:%d/socket" % (self.host, self.port), {}),
+            (self.socket_url.replace(self.display.key, "0" * 32), {}),
+            (self.socket_url, {"origin": "http://evil.example"}),
+            (self.socket_url, {"suppress_origin": True}),
+        ]
+        for url, options in refused:
+            with self.assertRaises(websocket.WebSocketBadStatusException) as refusal:
+                websocket.create_connection(url, timeout=10, **options)
+            self.assertEqual(refusal.exception.status_code, 403, (url, options))
+
+    def test_a_browser_gets_the_palette_then_the_whole_page(self):
+        socket = self.browser()
+        palette = socket.recv()
+        self.assertEqual((palette[:1], len(palette)), (b"P", 49))
+        page = socket.recv()
+        self.assertEqual(page[:3], b"U\x01\x00", "one rectangle")
+        self.assertEqual(struct.unpack_from("<4H", page, 3), (0, 0, 640, 480))
+        picture = bytearray(640 * 480 * 3)
+        self.assertTrue(update_rgb(page, palette_rgb(palette), picture))
+        _, _, shot = self.display.shot_rgb(pointer=True)
+        self.assertIsNone(first_difference(640, bytes(picture), shot))
+
+    def test_a_malformed_or_oversized_message_cuts_off_that_browser_only(self):
+        watcher = self.browser()
+        watcher.recv()
+        watcher.recv()
+        for message in ["bogus", "move 1", "move " + "1" * 100, "keydown " + "A" * 70]:
+            sender = self.browser()
+            sender.recv()
+            sender.recv()
+            sender.send(message)
+            with self.assertRaises(websocket.WebSocketConnectionClosedException, msg=message):
+                while True:  # anything already on its way, then the end
+                    if not sender.recv():
+                        raise websocket.WebSocketConnectionClosedException()
+        # The pointer moves over entry's page: the other browser is told.
+        self.display.ctl("move", "300", "200")
+        self.assertEqual(watcher.recv()[:1], b"U")
+
+    def test_a_ninth_browser_waits_until_one_of_eight_goes(self):
+        browsers = [self.browser() for _ in range(8)]
+        with self.assertRaises(websocket.WebSocketBadStatusException) as refusal:
+            websocket.create_connection(self.socket_url, timeout=10)
+        self.assertEqual(refusal.exception.status_code, 503)
+        browsers[0].close()
+
+        def ninth_accepted():
+            try:
+                self.browser()
+                return True
+            except websocket.WebSocketBadStatusException:
+                return False
+
+        wait_until(ninth_accepted, "a ninth browser accepted once one went")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,94 @@
+"""The browser view in a real browser: Debian's headless Chromium on a headless display with
+its browser view, the suite's `entry` running on it.
+
+    NUMERIX_BIN_DIR=build/bin python3 web_view_test.py
+"""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import devtools  # noqa: E402
+from session import ViewPage, WebDisplay, first_difference, wait_until  # noqa: E402
+
+BIN = os.path.abspath(os.environ.get("NUMERIX_BIN_DIR", "build/bin"))
+SKIPPED = 77  # what ctest is told to take as a skip
+
+
+def value_button(value):
+    """The middle of entry's value button for `value`."""
+    order = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 75, 100]
+    index = order.index(value)
+    return 44 + 55 * (index % 7) + 23, 120 + 40 * (index // 7) + 12
+
+
+def tile_point(slot):
+    """A pixel inside the tile of value slot `slot` (1 to 6)."""
+    return 59 * slot + 4, 324
+
+
+def numbers_in(path):
+    with open(path) as file:
+        return [int(float(word)) for word in file.read().replace(",", " ").split()]
+
+
+class EntryInTheBrowser(unittest.TestCase):
+    def setUp(self):
+        self.display = WebDisplay(BIN)
+        self.addCleanup(self.display.close)
+        self.display.run("initdata")
+        self.entry = self.display.start("entry")
+        self.display.ctl("wait-idle")
+        self.browser = devtools.Browser(width=1400, height=1100)
+        self.addCleanup(self.browser.close)
+        self.view = ViewPage(self.browser.open(self.display.url))
+        self.view.wait_connected()
+
+    def test_the_canvas_equals_the_display_pixel_for_pixel(self):
+        _, _, shot = self.display.shot_rgb(pointer=True)
+        # The page arrives a moment after the connection.
+        deadline = time.monotonic() + 20
+        while (canvas := self.view.canvas_rgb()) != shot and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertIsNone(first_difference(640, canvas, shot))
+        self.assertEqual(self.view.page.evaluate("document.title"), "NUMERIX")
+        scale = self.view.page.evaluate("document.getElementById('page').clientWidth / 640")
+        self.assertEqual(scale, 2, "the largest whole scale that fits 1400x1100")
+
+    def test_six_values_clicked_and_enter_in_the_browser_save_a_draw(self):
+        values = [25, 100, 3, 3, 7, 50]
+        for slot, value in enumerate(values, start=1):
+            before = self.display.pixel(*tile_point(slot))
+            self.view.click(*value_button(value))
+            wait_until(lambda: self.display.pixel(*tile_point(slot)) != before,
+                       "value %d put down in slot %d" % (value, slot))
+        self.view.page.key("Enter", "Enter", 13)
+        chi = os.path.join(self.display.folder, "chi.dat")
+        wait_until(lambda: len(numbers_in(chi)) == 60, "a second record in chi.dat")
+        record = numbers_in(chi)[30:]
+        self.assertEqual(record[0:3], [1, 0, 0], "the digits as they stand")
+        self.assertEqual(record[3:9], values)
+        self.assertEqual(record[29], 1, "record number 1")
+        self.display.ctl("wait-idle")
+        self.assertIn("enregistré", self.display.ctl("text").splitlines()[19])
+
+
+class WithoutTheKey(unittest.TestCase):
+    def test_a_page_without_the_key_is_refused(self):
+        with WebDisplay(BIN) as display, devtools.Browser() as browser:
+            for url in (display.address + "/", display.address + "/?key=" + "0" * 32):
+                page = browser.open(url)
+                self.assertEqual(page.evaluate("fetch(location.href).then(r => r.status)"), 403)
+                self.assertIn("Accès refusé", page.evaluate("document.body.innerText"))
+                self.assertFalse(page.evaluate("!!document.getElementById('page')"))
+
+
+if __name__ == "__main__":
+    missing = devtools.chromium_missing()
+    if missing:
+        print("skipped: " + missing)
+        sys.exit(SKIPPED)
+    unittest.main()
