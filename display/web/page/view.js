@@ -73,11 +73,13 @@
 
   // --- the speaker ----------------------------------------------------------------------
 
-  // Browsers let a page make sound only after the person has done something on it.
+  // Made at once, since making it can take the browser a while; browsers let it sound only
+  // once the person has done something on the page.
+  if (window.AudioContext) {
+    audio = new AudioContext();
+  }
+
   function wake_audio() {
-    if (!audio && window.AudioContext) {
-      audio = new AudioContext();
-    }
     if (audio && audio.state === "suspended") {
       audio.resume();
     }
@@ -155,12 +157,12 @@
 
   document.addEventListener("pointermove", (event) => send("move " + page_point(event)));
   document.addEventListener("pointerdown", (event) => {
-    wake_audio();
     if (event.button in buttons) {
-      document.documentElement.setPointerCapture(event.pointerId);
       send("press " + buttons[event.button] + " " + page_point(event));
+      document.documentElement.setPointerCapture(event.pointerId);
       event.preventDefault();
     }
+    wake_audio();
   });
   document.addEventListener("pointerup", (event) => {
     if (event.button in buttons) {
@@ -176,11 +178,11 @@
   }
 
   document.addEventListener("keydown", (event) => {
-    wake_audio();
+    send("keydown " + event.code);
     if (!browser_key(event)) {
       event.preventDefault();
     }
-    send("keydown " + event.code);
+    wake_audio();
   });
   document.addEventListener("keyup", (event) => send("keyup " + event.code));
 
