@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "display/key_places.h"
 #include "platform/device.h"
 
 namespace numerix {
@@ -48,6 +49,35 @@ std::optional<std::uint16_t> button(std::string_view name) {
     return std::nullopt;
 }
 
+// Sets the modifier a word names; false when it names none or one already set.
+bool hold(HeldModifiers& held, std::string_view word) {
+    bool* modifier = word == "left-shift"    ? &held.left_shift
+                     : word == "right-shift" ? &held.right_shift
+                     : word == "ctrl"        ? &held.ctrl
+                     : word == "alt"         ? &held.alt
+                                             : nullptr;
+    if (!modifier || *modifier) {
+        return false;
+    }
+    *modifier = true;
+    return true;
+}
+
+std::optional<BrowserInput> key_pressed(const std::vector<std::string_view>& words) {
+    HeldModifiers held;
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        if (!hold(held, words[i])) {
+            return std::nullopt;
+        }
+    }
+    // Some keys have no name in some browsers: the word is then empty or missing.
+    const KeyPlace* place = words.size() >= 2 ? key_named(words[1]) : nullptr;
+    if (!place) {
+        return OtherKey{};
+    }
+    return KeyPressed{place->pc, held};
+}
+
 }  // namespace
 
 std::optional<BrowserInput> parse_browser_input(std::string_view message) {
@@ -65,14 +95,8 @@ std::optional<BrowserInput> parse_browser_input(std::string_view message) {
         if (which && at) {
             return ButtonChanged{*which, words[0] == "press", *at};
         }
-    } else if (words.size() <= 2 && !words.empty() &&
-               (words[0] == "keydown" || words[0] == "keyup")) {
-        // Some keys have no name in some browsers: the word is then empty or missing.
-        const PcKey* key = words.size() == 2 ? pc_key_by_code(words[1]) : nullptr;
-        if (!key) {
-            return OtherKey{};
-        }
-        return KeyChanged{*key, words[0] == "keydown"};
+    } else if (!words.empty() && words[0] == "key") {
+        return key_pressed(words);
     }
     return std::nullopt;
 }

@@ -4,8 +4,10 @@
 //   move X Y                  the pointer is over page pixel X Y
 //   press left|right X Y      a button went down there
 //   release left|right X Y    and up
-//   keydown CODE              a key went down (again, while it is held), by its place on the
-//   keyup CODE                keyboard: KeyboardEvent.code ("KeyA", "ArrowUp", "NumpadEnter")
+//   key CODE [MODIFIER...]    a key went down (again, while it is held), by its place on the
+//                             keyboard: KeyboardEvent.code ("KeyA", "ArrowUp", "NumpadEnter");
+//                             then the modifier keys held, each once, among left-shift,
+//                             right-shift, ctrl and alt
 //
 // Anything else is malformed, and the browser that sent it is cut off.
 
@@ -14,8 +16,9 @@
 #include <string_view>
 #include <variant>
 
-#include "display/pc_keys.h"
+#include "display/keyboard.h"
 #include "platform/geometry.h"
+#include "platform/protocol.h"
 
 namespace numerix {
 
@@ -31,12 +34,13 @@ struct ButtonChanged {
     bool operator==(const ButtonChanged&) const = default;
 };
 
-struct KeyChanged {
+struct KeyPressed {
     PcKey key;
-    bool down;
-    bool operator==(const KeyChanged& other) const {
-        return key.scan == other.key.scan && key.extended == other.key.extended &&
-               down == other.down;
+    HeldModifiers held;
+    bool operator==(const KeyPressed& other) const {
+        return key == other.key && held.left_shift == other.held.left_shift &&
+               held.right_shift == other.held.right_shift && held.ctrl == other.held.ctrl &&
+               held.alt == other.held.alt;
     }
 };
 
@@ -45,7 +49,7 @@ struct OtherKey {
     bool operator==(const OtherKey&) const = default;
 };
 
-using BrowserInput = std::variant<PointerMoved, ButtonChanged, KeyChanged, OtherKey>;
+using BrowserInput = std::variant<PointerMoved, ButtonChanged, KeyPressed, OtherKey>;
 
 // Longer messages are never sent by the page.
 constexpr std::size_t max_browser_message = 64;

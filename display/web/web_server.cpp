@@ -43,9 +43,9 @@ constexpr std::size_t max_queued_bytes = 512 * 1024;
 // Connections of any kind at once, so that idle ones cannot pile up.
 constexpr int max_connections = 32;
 
-using Message = std::shared_ptr<const std::string>;
+using Outgoing = std::shared_ptr<const std::string>;
 
-Message shared(std::string bytes) {
+Outgoing shared(std::string bytes) {
     return std::make_shared<const std::string>(std::move(bytes));
 }
 
@@ -78,7 +78,7 @@ struct WebServer::Parts {
 
     void accept();
     void take_frame();
-    void broadcast(const Message& message);
+    void broadcast(const Outgoing& message);
 };
 
 namespace {
@@ -120,7 +120,7 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
     }
 
     // Queues a message; a browser far behind gets the whole page once it catches up instead.
-    void send(const Message& message) {
+    void send(const Outgoing& message) {
         if (needs_whole_page_) {
             return;
         }
@@ -219,7 +219,7 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
     WebServer::Parts& server_;
     http::request<http::empty_body> request_;  // kept until the handshake is done
     beast::flat_buffer incoming_;
-    std::deque<Message> queue_;  // the front one is being written
+    std::deque<Outgoing> queue_;  // the front one is being written
     std::size_t queued_bytes_ = 0;
     bool writing_ = false;
     bool needs_whole_page_ = false;
@@ -340,7 +340,7 @@ void WebServer::Parts::take_frame() {
     }
 }
 
-void WebServer::Parts::broadcast(const Message& message) {
+void WebServer::Parts::broadcast(const Outgoing& message) {
     // A browser cut off while sending leaves the set: walk a copy.
     const std::vector<BrowserSession*> targets{browsers.begin(), browsers.end()};
     for (BrowserSession* browser : targets) {

@@ -86,23 +86,16 @@ void WebView::take_input(DisplayServer& server) {
         last_change_ = Clock::now();  // the programs answer it by drawing
     }
     for (const BrowserInput& item : input) {
-        std::visit(
-            Overloaded{
-                [&](const PointerMoved& moved) { server.move_pointer(moved.position); },
-                [&](const ButtonChanged& change) {
-                    server.move_pointer(change.position);
-                    server.change_button(change.button, change.pressed);
-                },
-                [&](const KeyChanged& change) {
-                    if (change.down) {
-                        const int flags =
-                            key_flag::num_lock | (change.key.extended ? key_flag::extended : 0);
-                        server.press_key({static_cast<std::uint8_t>(flags), change.key.scan});
-                    }
-                },
-                [](const OtherKey&) {},
-            },
-            item);
+        std::visit(Overloaded{
+                       [&](const PointerMoved& moved) { server.move_pointer(moved.position); },
+                       [&](const ButtonChanged& change) {
+                           server.move_pointer(change.position);
+                           server.change_button(change.button, change.pressed);
+                       },
+                       [&](const KeyPressed& key) { server.press_pc_key(key.key, key.held); },
+                       [](const OtherKey&) {},
+                   },
+                   item);
     }
 }
 

@@ -177,14 +177,38 @@
     return event.metaKey || event.ctrlKey || ["F5", "F11", "F12"].includes(event.code);
   }
 
+  // Which shift keys are held, as the events say: a shift the page did not see go down (it
+  // was pressed elsewhere) counts as the left one.
+  const shifts = new Set();
+  function held_modifiers(event) {
+    if (!event.shiftKey) {
+      shifts.clear();
+    } else if (shifts.size === 0) {
+      shifts.add("left-shift");
+    }
+    const held = [...shifts];
+    if (event.ctrlKey) held.push("ctrl");
+    if (event.altKey) held.push("alt");
+    return held;
+  }
+
   document.addEventListener("keydown", (event) => {
-    send("keydown " + event.code);
+    if (event.code === "ShiftLeft" || event.code === "ShiftRight") {
+      shifts.add(event.code === "ShiftLeft" ? "left-shift" : "right-shift");
+    }
+    // A lock key held down toggles its lock once.
+    const held_lock = event.repeat && ["CapsLock", "NumLock"].includes(event.code);
+    if (!held_lock) {
+      send(["key", event.code, ...held_modifiers(event)].join(" "));
+    }
     if (!browser_key(event)) {
       event.preventDefault();
     }
     wake_audio();
   });
-  document.addEventListener("keyup", (event) => send("keyup " + event.code));
+  document.addEventListener("keyup", (event) => {
+    shifts.delete(event.code === "ShiftLeft" ? "left-shift" : "right-shift");
+  });
 
   addEventListener("resize", fit);
   fit();

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "display/key_places.h"
 #include "display/web/browser_input.h"
 #include "platform/device.h"
 
@@ -13,16 +14,20 @@ TEST(BrowserInput, messages_of_the_page_give_moves_buttons_and_keys) {
         const char* message;
         std::optional<BrowserInput> expected;
     };
-    const PcKey arrow_up = *pc_key_by_code("ArrowUp");
+    constexpr PcKey arrow_up{scan_code::up, true};
     const Case cases[] = {
         {"move 12 34", PointerMoved{{12, 34}}},
         {"move -5 900", PointerMoved{{-5, 900}}},  // clamped by the display, as any move
         {"press left 1 2", ButtonChanged{mouse_button::left, true, {1, 2}}},
         {"release right 639 479", ButtonChanged{mouse_button::right, false, {639, 479}}},
-        {"keydown ArrowUp", KeyChanged{arrow_up, true}},
-        {"keyup ArrowUp", KeyChanged{arrow_up, false}},
-        {"keydown MediaPlayPause", OtherKey{}},
-        {"keydown ", OtherKey{}},  // a key the browser has no name for
+        {"key ArrowUp", KeyPressed{arrow_up, {}}},
+        {"key ArrowUp left-shift", KeyPressed{arrow_up, {.left_shift = true}}},
+        {"key ArrowUp alt right-shift ctrl",
+         KeyPressed{arrow_up, {.right_shift = true, .ctrl = true, .alt = true}}},
+        {"key NumLock", KeyPressed{{scan_code::num_lock, false}, {}}},
+        {"key MediaPlayPause ctrl", OtherKey{}},
+        {"key ", OtherKey{}},                      // a key the browser has no name for
+        {"key ShiftLeft left-shift", OtherKey{}},  // held, not pressed, for the programs
         // Malformed: the browser is cut off.
         {"", std::nullopt},
         {"move 12", std::nullopt},
@@ -31,56 +36,62 @@ TEST(BrowserInput, messages_of_the_page_give_moves_buttons_and_keys) {
         {"move  1 2", std::nullopt},
         {"press middle 1 2", std::nullopt},
         {"jump 1 2", std::nullopt},
-        {"keydown Key A", std::nullopt},
+        {"key ArrowUp ctrl ctrl", std::nullopt},
+        {"key ArrowUp meta", std::nullopt},
+        {"keydown ArrowUp", std::nullopt},
         {"move 1 99999999999", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parse_browser_input(c.message), c.expected) << '"' << c.message << '"';
     }
-    EXPECT_EQ(parse_browser_input("keydown " + std::string(70, 'A')), std::nullopt)
+    EXPECT_EQ(parse_browser_input("key " + std::string(70, 'A')), std::nullopt)
         << "longer than any message of the page";
 }
 
-TEST(KeyTable, gives_the_pc_scan_codes_of_the_keys_the_programs_trap) {
+TEST(KeyTable, gives_the_pc_key_at_each_place_of_the_keyboard) {
     struct Case {
         std::string_view code;
-        std::uint8_t scan;
-        bool extended;
+        std::uint16_t usb_usage;
+        PcKey pc;
     };
     const Case cases[] = {
-        {"ArrowUp", scan_code::up, true},
-        {"ArrowDown", scan_code::down, true},
-        {"ArrowLeft", scan_code::left, true},
-        {"ArrowRight", scan_code::right, true},
-        {"Numpad8", scan_code::up, false},
-        {"Enter", scan_code::enter, false},
-        {"NumpadEnter", scan_code::enter, true},
-        {"Escape", scan_code::escape, false},
-        {"F1", scan_code::f1, false},
-        {"KeyQ", 16, false},
-        {"KeyA", 30, false},
-        {"KeyZ", 44, false},
-        {"Digit1", 2, false},
-        {"Digit0", 11, false},
+        {"ArrowUp", 0x52, {scan_code::up, true}},
+        {"ArrowDown", 0x51, {scan_code::down, true}},
+        {"ArrowLeft", 0x50, {scan_code::left, true}},
+        {"ArrowRight", 0x4F, {scan_code::right, true}},
+        {"Numpad8", 0x60, {scan_code::up, false}},
+        {"Enter", 0x28, {scan_code::enter, false}},
+        {"NumpadEnter", 0x58, {scan_code::enter, true}},
+        {"Escape", 0x29, {scan_code::escape, false}},
+        {"F1", 0x3A, {scan_code::f1, false}},
+        {"NumLock", 0x53, {scan_code::num_lock, false}},
+        {"CapsLock", 0x39, {scan_code::caps_lock, false}},
+        // Letters by place: the key right of Tab is Q on a QWERTY keyboard, A on an AZERTY one.
+        {"KeyQ", 0x14, {16, false}},
+        {"KeyA", 0x04, {30, false}},
+        {"KeyZ", 0x1D, {44, false}},
+        {"Digit1", 0x1E, {2, false}},
+        {"Digit0", 0x27, {11, false}},
     };
     for (const Case& c : cases) {
-        const PcKey* key = pc_key_by_code(c.code);
-        ASSERT_NE(key, nullptr) << c.code;
-        EXPECT_EQ(key->scan, c.scan) << c.code;
-        EXPECT_EQ(key->extended, c.extended) << c.code;
-        EXPECT_EQ(pc_key_by_usage(key->usb_usage), key) << c.code;
+        const KeyPlace* place = key_named(c.code);
+        ASSERT_NE(place, nullptr) << c.code;
+        EXPECT_EQ(place->pc, c.pc) << c.code;
+        EXPECT_EQ(place->usb_usage, c.usb_usage) << c.code;
+        EXPECT_EQ(key_at_usage(c.usb_usage), place) << c.code;
     }
-    EXPECT_EQ(pc_key_by_code("F12"), nullptr) << "the window keeps F12 for its screenshot";
+    EXPECT_EQ(key_named("F12"), nullptr) << "the window keeps F12 for its screenshot";
+    EXPECT_EQ(key_named("ShiftLeft"), nullptr) << "modifiers are held, not pressed";
 }
 
-TEST(KeyTable, names_each_key_and_each_scan_code_once) {
+TEST(KeyTable, names_each_place_and_each_pc_key_once) {
     std::set<std::string_view> codes;
     std::set<std::uint16_t> usages;
-    std::set<std::pair<std::uint8_t, bool>> scans;
-    for (const PcKey& key : pc_keys) {
-        EXPECT_TRUE(codes.insert(key.code).second) << key.code;
-        EXPECT_TRUE(usages.insert(key.usb_usage).second) << key.code;
-        EXPECT_TRUE(scans.insert({key.scan, key.extended}).second) << key.code;
+    std::set<std::pair<std::uint8_t, bool>> keys;
+    for (const KeyPlace& place : key_places) {
+        EXPECT_TRUE(codes.insert(place.code).second) << place.code;
+        EXPECT_TRUE(usages.insert(place.usb_usage).second) << place.code;
+        EXPECT_TRUE(keys.insert({place.pc.scan, place.pc.extended}).second) << place.code;
     }
 }
 
