@@ -30,7 +30,12 @@ struct DisplayServer::Client {
     bool gone = false;
     std::string name;
     std::uint64_t order = 0;  // connection order: the latest program is the foreground one
-    std::optional<int> counter_on_arrival;  // a child puts the counter back when it leaves
+    // A child (a program that came while another was connected) has its own hides and shows
+    // undone when it leaves: what it changed of the counter, as it took effect. Only its own,
+    // so the order in which the display hears the child leave and the parent show again does
+    // not matter.
+    bool child = false;
+    int counter_change = 0;
 
     // News sent to the program, counted.
     std::uint32_t news_sent = 0;
@@ -193,10 +198,10 @@ void DisplayServer::handle(Client& client, const Message& message) {
     }
     switch (message.kind) {
         case MessageKind::hide_pointer:
-            --counter_;
+            change_counter(client, -1);
             break;
         case MessageKind::show_pointer:
-            counter_ = std::min(counter_ + 1, 0);
+            change_counter(client, +1);
             break;
         case MessageKind::quiet: {
             // A report written before the latest news or drawing no longer holds.
@@ -241,9 +246,8 @@ void DisplayServer::handle_hello(Client& client, const Message& message) {
         });
         if (alone) {
             counter_ = -1;  // as the driver's reset at program start: pointer hidden
-        } else {
-            client.counter_on_arrival = counter_;
         }
+        client.child = !alone;
     }
     Message welcome = make_message(MessageKind::welcome, current_.buttons, current_.position.x,
                                    current_.position.y);
@@ -317,8 +321,8 @@ void DisplayServer::disconnect(Client& client) {
     client.gone = true;
     ::close(client.fd);
     if (client.program) {
-        if (client.counter_on_arrival) {
-            counter_ = *client.counter_on_arrival;
+        if (client.child) {
+            counter_ = std::min(counter_ - client.counter_change, 0);
         }
         // The program underneath takes over from where the pointer is now.
         if (Client* next = foreground()) {
@@ -326,6 +330,13 @@ void DisplayServer::disconnect(Client& client) {
                                      current_.position.x, current_.position.y));
         }
     }
+}
+
+void DisplayServer::change_counter(Client& program, int step) {
+    // Showing never raises the counter above 0, as the driver's counter.
+    const int changed = std::min(counter_ + step, 0);
+    program.counter_change += changed - counter_;
+    counter_ = changed;
 }
 
 DisplayServer::Client* DisplayServer::foreground() const {

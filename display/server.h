@@ -68,6 +68,8 @@ class DisplayServer {
     void handle_hello(Client& client, const Message& message);
     void handle_control(Client& client, const Message& message);
     void disconnect(Client& client);
+    // A hide (-1) or show (+1) of `program`.
+    void change_counter(Client& program, int step);
     // Sends news to a program: a button change, a move, a key.
     void tell(Client& program, Message news);
     void flush(Client& program);

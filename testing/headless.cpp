@@ -162,7 +162,7 @@ HeadlessDisplay::HeadlessDisplay(DisplayStart how) : environment_(std::move(how.
     std::error_code error;
     bin_ = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
     socket_ = private_.path() / "display";
-    const auto log = private_.path() / "display.log";
+    const auto log = private_.path() / "display.log";  // as display_output() reads it
     display_pid_ = spawn(bin_ / "numerix-display", how.arguments, private_.path(), socket_,
                          environment_, log, log);
     const auto give_up = std::chrono::steady_clock::now() + 10s;
@@ -193,6 +193,10 @@ HeadlessDisplay::~HeadlessDisplay() {
     if (display_pid_ > 0) {
         reap(display_pid_, 5s);
     }
+}
+
+std::string HeadlessDisplay::display_output() const {
+    return read_whole(private_.path() / "display.log");
 }
 
 RunningProgram HeadlessDisplay::start(const std::string& name,
@@ -261,6 +265,15 @@ PointerReport HeadlessDisplay::pointer() {
         throw std::runtime_error("no pointer report: " + reason);
     }
     return *report;
+}
+
+std::string HeadlessDisplay::clients() {
+    std::string reason;
+    const auto list = control_->client_list(reason);
+    if (!list) {
+        throw std::runtime_error("no client list: " + reason);
+    }
+    return *list;
 }
 
 ::testing::AssertionResult HeadlessDisplay::shot(const std::filesystem::path& file,

@@ -88,6 +88,10 @@ class HeadlessDisplay {
     const std::filesystem::path& display_folder() const { return private_.path(); }
     // Where the suite's executables are.
     const std::filesystem::path& bin() const { return bin_; }
+    // The display's process, to pause it (SIGSTOP) or kill it.
+    pid_t display_pid() const { return display_pid_; }
+    // What the display wrote on standard output and standard error so far.
+    std::string display_output() const;
 
     // Runs the executable `name` of the build (or any path) in folder(), with NUMERIX_DISPLAY
     // naming this display.
@@ -118,6 +122,8 @@ class HeadlessDisplay {
     // Every tone played since the display started, oldest first.
     std::vector<ToneRecord> tones();
     PointerReport pointer();
+    // One "<pid> <name>[ foreground]" line per connected program.
+    std::string clients();
     // The page as an indexed PNG (with the pointer when asked), for looking at a failure.
     ::testing::AssertionResult shot(const std::filesystem::path& file, bool with_pointer = false);
 

@@ -5,10 +5,13 @@
 
 #include <signal.h>
 
+#include <random>
 #include <thread>
 
 #include <png.h>
 
+#include "data/data_set.h"
+#include "data/record.h"
 #include "display/pointer_arrow.h"
 #include "testing/headless.h"
 #include "testing/picture.h"
@@ -165,6 +168,44 @@ TEST(ChildProgram, draws_on_the_same_page_and_its_pointer_changes_are_undone) {
 
     ASSERT_TRUE(display.key("escape"));
     EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
+}
+
+TEST(ChildProgram, the_pointer_comes_back_after_calcul_exe_however_late_the_display_hears_it) {
+    HeadlessDisplay display;
+    ASSERT_EQ(display.start("initdata").wait_for_exit(), 0);
+    Record draw;
+    draw.digits = {3, 5, 7};
+    draw.values = {100, 75, 50, 25, 3, 6};
+    draw.number = 1;
+    display.files().write(data_file::records,
+                          record_text(Record{}, Layout::a) + record_text(draw, Layout::b));
+    auto lire = display.start("lire");
+    ASSERT_TRUE(display.wait_idle());
+    ASSERT_TRUE(display.key("enter"));  // "affiche.exe" shows the draw
+    ASSERT_TRUE(display.wait_idle());
+    ASSERT_EQ(display.pointer().counter, 0);
+
+    // lire hides the pointer, runs "calcul.exe" and shows it again. The display paused while
+    // calcul.exe works hears it leave and lire show the pointer in one batch, lire first.
+    std::minstd_rand random{12};
+    std::uniform_int_distribution<int> pause_ms{100, 300};
+    int caught_at_work = 0;
+    for (int trial = 0; trial < 20; ++trial) {
+        ASSERT_TRUE(display.key("f1"));
+        bool at_work = false;
+        for (int look = 0; look < 2000 && !at_work; ++look) {
+            at_work = display.clients().find("calcul.exe") != std::string::npos;
+        }
+        ::kill(display.display_pid(), SIGSTOP);
+        std::this_thread::sleep_for(std::chrono::milliseconds{pause_ms(random)});
+        ::kill(display.display_pid(), SIGCONT);
+        caught_at_work += at_work ? 1 : 0;
+        ASSERT_TRUE(display.wait_idle());
+        ASSERT_EQ(display.pointer().counter, 0) << "trial " << trial;
+    }
+    EXPECT_GT(caught_at_work, 0) << "the display was never paused while calcul.exe worked";
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(lire.wait_for_exit(), 0) << lire.output();
 }
 
 TEST(Ctl, verbs_answer_and_refuse_as_a_person_expects) {
