@@ -118,14 +118,10 @@ ControlError ControlClient::key(KeyPress key) {
 }
 
 ControlError ControlClient::wait_idle(std::chrono::milliseconds quiet,
-                                      std::chrono::milliseconds timeout) {
-    auto error =
-        simple(make_message(MessageKind::wait_idle, static_cast<std::int32_t>(quiet.count()),
-                            static_cast<std::int32_t>(timeout.count())));
-    if (error) {
-        *error = "not idle after " + std::to_string(timeout.count()) + " ms: " + *error;
-    }
-    return error;
+                                      std::chrono::milliseconds timeout, NoProgram no_program) {
+    return simple(make_message(MessageKind::wait_idle, static_cast<std::int32_t>(quiet.count()),
+                               static_cast<std::int32_t>(timeout.count()),
+                               no_program == NoProgram::wait_for_one ? 1 : 0));
 }
 
 ControlError ControlClient::quit() {

@@ -42,8 +42,12 @@ class ControlClient {
     ControlError key(KeyPress key);
     // Returns once the foreground program has been waiting in mouse status, with nothing new
     // for it (no button change, move, key or drawing), for `quiet`; fails after `timeout`.
+    // With no program connected it fails at once, unless one is on its way: a program just
+    // started, or the next of a session.
+    enum class NoProgram { fail, wait_for_one };
     ControlError wait_idle(std::chrono::milliseconds quiet = std::chrono::milliseconds{50},
-                           std::chrono::milliseconds timeout = std::chrono::milliseconds{10000});
+                           std::chrono::milliseconds timeout = std::chrono::milliseconds{10000},
+                           NoProgram no_program = NoProgram::fail);
     ControlError quit();
 
     // The page as it is now (live: it changes while programs draw).

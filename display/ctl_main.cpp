@@ -135,6 +135,9 @@ int run(std::vector<std::string> arguments) {
         (arguments.size() < 2 || !number(arguments[0], x) || !number(arguments[1], y))) {
         return fail(verb + " needs X and Y as whole numbers");
     }
+    if (needs_point && !on_page({x, y})) {
+        return fail("the point is off the page (0..639, 0..479)");
+    }
 
     std::string reason;
     auto display = ControlClient::connect(display_socket_path(), reason);
@@ -180,9 +183,6 @@ int run(std::vector<std::string> arguments) {
         return written ? 0 : fail(written.error().describe());
     }
     if (verb == "pixel" && count_is(2, 2)) {
-        if (!on_page({x, y})) {
-            return fail("the point is off the page (0..639, 0..479)");
-        }
         std::cout << static_cast<int>(display->page().pixels[y][x]) << "\n";
         return 0;
     }

@@ -298,12 +298,19 @@ void DisplayServer::handle_control(Client& client, const Message& message) {
         case MessageKind::client_list:
             reply(client, true, client_list_text());
             break;
-        case MessageKind::wait_idle:
-            client.idle_wait =
-                IdleWait{std::chrono::milliseconds{std::max(message.a, 0)},
-                         Clock::now() + std::chrono::milliseconds{std::max(message.b, 0)}};
+        case MessageKind::wait_idle: {
+            const IdleWait wait{std::chrono::milliseconds{std::max(message.a, 0)},
+                                std::chrono::milliseconds{std::max(message.b, 0)},
+                                Clock::now() + std::chrono::milliseconds{std::max(message.b, 0)}};
+            // Unless the caller knows a program is on its way, there is nothing to wait for.
+            if (!foreground() && message.c == 0) {
+                reply(client, false, "no program is connected");
+                break;
+            }
+            client.idle_wait = wait;
             answer_idle_waits();
             break;
+        }
         case MessageKind::quit:
             reply(client, true);
             quit_requested_ = true;
@@ -408,10 +415,11 @@ void DisplayServer::answer_idle_waits() {
             reply(*client, true);
         } else if (now >= wait.deadline) {
             client->idle_wait.reset();
-            std::string reason = !program ? "no program is connected"
-                                          : "the program " + program->name + " (pid " +
-                                                std::to_string(program->pid) +
-                                                ") did not settle into waiting for input";
+            std::string reason = "not idle after " + std::to_string(wait.timeout.count()) + " ms: ";
+            reason += !program ? "no program is connected"
+                               : "the program " + program->name + " (pid " +
+                                     std::to_string(program->pid) +
+                                     ") did not settle into waiting for input";
             reply(*client, false, reason);
         }
     }

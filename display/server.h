@@ -58,6 +58,7 @@ class DisplayServer {
     struct Client;
     struct IdleWait {
         std::chrono::milliseconds quiet;
+        std::chrono::milliseconds timeout;
         Clock::time_point deadline;
     };
 

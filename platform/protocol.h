@@ -85,7 +85,9 @@ enum class MessageKind : std::uint8_t {
     tone_log,      // reply text: one "<hz> Hz <ticks> ticks" line per tone
     pointer,       // reply a: 1, b: counter, c: x, d: y
     client_list,   // reply text: one "<pid> <name>[ foreground]" line per program
-    wait_idle,     // a: quiet milliseconds, b: timeout milliseconds
+    // a: quiet milliseconds, b: timeout milliseconds, c: 1 to wait for a program to connect
+    // when none is (else the request fails at once)
+    wait_idle,
     quit,
     reply,
 };

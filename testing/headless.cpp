@@ -104,6 +104,21 @@ std::optional<int> reap(pid_t pid, std::chrono::milliseconds timeout) {
     }
 }
 
+// The parent of process `pid`, or 0 when it cannot be read.
+pid_t parent_of(pid_t pid) {
+    // /proc/PID/stat: "PID (NAME) STATE PPID ..."; the name may hold blanks and parentheses.
+    const std::string stat = read_whole("/proc/" + std::to_string(pid) + "/stat");
+    const auto after_name = stat.rfind(')');
+    if (after_name == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(stat.substr(after_name + 1));
+    std::string state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
 ::testing::AssertionResult outcome(const ControlError& error) {
     if (error) {
         return ::testing::AssertionFailure() << *error;
@@ -205,8 +220,29 @@ RunningProgram HeadlessDisplay::start(const std::string& name,
         name.find('/') == std::string::npos ? bin_ / name : std::filesystem::path{name};
     const auto output =
         private_.path() / (std::to_string(++outputs_) + "-" + program.filename().string() + ".out");
-    return RunningProgram{
+    RunningProgram started{
         spawn(program, arguments, folder(), socket_, environment_, output, output), output};
+    // What the test does next (numerix-ctl wait-idle, say) may rely on the program being there.
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    while (started.running() && !connected_from(started.pid()) &&
+           std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(1ms);
+    }
+    return started;
+}
+
+bool HeadlessDisplay::connected_from(pid_t ancestor) {
+    std::istringstream lines(clients());
+    std::string line;
+    while (std::getline(lines, line)) {
+        // A program of the process or of one it started (numerix starts the programs itself).
+        for (pid_t pid = std::atoi(line.c_str()); pid > 1; pid = parent_of(pid)) {
+            if (pid == ancestor) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 ::testing::AssertionResult HeadlessDisplay::move(Point position) {
@@ -239,7 +275,8 @@ RunningProgram HeadlessDisplay::start(const std::string& name,
 
 ::testing::AssertionResult HeadlessDisplay::wait_idle(std::chrono::milliseconds quiet,
                                                       std::chrono::milliseconds timeout) {
-    return outcome(control_->wait_idle(quiet, timeout));
+    // A program just started, or the next one of a session, is on its way.
+    return outcome(control_->wait_idle(quiet, timeout, ControlClient::NoProgram::wait_for_one));
 }
 
 std::vector<ToneRecord> HeadlessDisplay::tones() {

@@ -94,7 +94,8 @@ class HeadlessDisplay {
     std::string display_output() const;
 
     // Runs the executable `name` of the build (or any path) in folder(), with NUMERIX_DISPLAY
-    // naming this display.
+    // naming this display. Returns once it (or a program it started) is connected to the
+    // display, or it has ended.
     RunningProgram start(const std::string& name, const std::vector<std::string>& arguments = {});
 
     // The verbs of numerix-ctl, done in process. Each fails with the display's reason.
@@ -109,7 +110,8 @@ class HeadlessDisplay {
     // Until the foreground program (the one started last that still runs) has waited in mouse
     // status for `quiet` with nothing new: no button change, move or key it has not taken in,
     // no drawing. A program in a tone, a delay or file work is not idle; one that runs straight
-    // through never is (wait for its exit instead).
+    // through never is (wait for its exit instead). With no program connected, it waits for one
+    // to come (the next of a session).
     ::testing::AssertionResult wait_idle(std::chrono::milliseconds quiet = 50ms,
                                          std::chrono::milliseconds timeout = 10s);
 
@@ -131,6 +133,9 @@ class HeadlessDisplay {
     CtlRun ctl(const std::vector<std::string>& arguments);
 
   private:
+    // Whether a connected program is `ancestor` or one of its descendants.
+    bool connected_from(pid_t ancestor);
+
     TempFolder private_;  // socket and output, kept out of the programs' folder
     TempFolder files_;
     std::filesystem::path bin_;

@@ -24,6 +24,8 @@ extern char** environ;
 namespace numerix {
 namespace {
 
+using namespace std::chrono_literals;
+
 bool installed(const char* program) {
     return std::system((std::string{"command -v "} + program + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -235,7 +237,8 @@ TEST(RealWindow, a_program_starts_the_display_with_the_largest_scale_that_fits) 
         }
     }
     ASSERT_TRUE(control) << reason << read_all(folder / "probe.err");
-    EXPECT_EQ(control->wait_idle(), std::nullopt);
+    // The display answers before the program that started it has connected.
+    EXPECT_EQ(control->wait_idle(50ms, 10s, ControlClient::NoProgram::wait_for_one), std::nullopt);
 
     // 1400x1100 holds 640x480 twice but not three times.
     const auto [found, window] = xdotool(screen, "search --sync --name '^NUMERIX$'");

@@ -225,6 +225,9 @@ TEST(Ctl, verbs_answer_and_refuse_as_a_person_expects) {
         {{"pointer"}, 0, "counter 0 visible at 320 240\n"},
         {{"clients"}, 0, std::to_string(probe.pid()) + " display-probe foreground\n"},
         {{"move", "12", "34"}, 0, ""},
+        {{"move", "-1", "34"}, 1, "numerix-ctl: the point is off the page"},
+        {{"click", "12", "480"}, 1, "numerix-ctl: the point is off the page"},
+        {{"click", "639", "479", "right"}, 0, ""},
         {{"move", "12"}, 1, "numerix-ctl: move needs X and Y"},
         {{"press", "middle"}, 1, "numerix-ctl: the button is left or right"},
         {{"key", "nosuchkey"}, 1, "numerix-ctl: unknown key nosuchkey"},
@@ -287,9 +290,12 @@ TEST(Ctl, shot_is_the_page_and_adds_the_pointer_only_when_asked) {
 
 TEST(Ctl, wait_idle_and_key_fail_clearly_without_a_program) {
     HeadlessDisplay display;
-    const auto idle = display.ctl({"wait-idle", "--timeout-ms", "200"});
+    const auto idle = display.ctl({"wait-idle", "--timeout-ms", "20000"});
     EXPECT_EQ(idle.status, 1);
-    EXPECT_EQ(idle.err, "numerix-ctl: not idle after 200 ms: no program is connected\n");
+    EXPECT_EQ(idle.err, "numerix-ctl: no program is connected\n") << "at once, not after 20 s";
+    const auto waited = display.wait_idle(50ms, 200ms);  // waits for a program to come
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(std::string{waited.message()}, "not idle after 200 ms: no program is connected");
     const auto key = display.ctl({"key", "escape"});
     EXPECT_EQ(key.status, 1);
     EXPECT_EQ(key.err, "numerix-ctl: no program is connected to take the key\n");
