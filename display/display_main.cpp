@@ -10,6 +10,8 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -45,7 +47,8 @@ constexpr CommandLine command{
     "  --version   the version\n"
     "\n"
     "In the window, Alt+Enter toggles full screen and F12 saves the page as\n"
-    "numerix-YYYYMMDD-HHMMSS.png (the window title says where).\n"
+    "numerix-YYYYMMDD-HHMMSS.png in $NUMERIX_SHOT_FOLDER (numerix sets it to the folder it was\n"
+    "started from), else in the current folder; the window title says where.\n"
     "\n"
     "The display listens at $NUMERIX_DISPLAY if set, else at $XDG_RUNTIME_DIR/numerix/display,\n"
     "else at /tmp/numerix-<uid>/display; set NUMERIX_DISPLAY to run a separate display.\n"};
@@ -87,6 +90,16 @@ std::variant<Options, int> parse(const std::vector<std::string>& arguments) {
     return options;
 }
 
+// Where F12 saves: the folder numerix was started from, which it hands on, since the display is
+// started by the first program that needs it, in the data folder.
+std::filesystem::path shot_folder() {
+    std::error_code error;
+    if (const char* folder = std::getenv("NUMERIX_SHOT_FOLDER"); folder && *folder) {
+        return std::filesystem::absolute(folder, error);
+    }
+    return std::filesystem::current_path(error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +119,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Window> window;
     if (!options->headless) {
         std::string reason;
-        window = Window::open(options->scale, reason);
+        window = Window::open(options->scale, shot_folder(), reason);
         if (!window) {
             std::cerr << "numerix-display: cannot open a window: " << reason << "\n"
                       << "To run without a window, start `numerix-display --headless &` first "

@@ -1,12 +1,15 @@
 #include "window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <utility>
 
 #include "control_client.h"
@@ -84,6 +87,7 @@ struct Window::Parts {
     PointerReport presented_pointer;
     bool cursor_shown = true;
     std::optional<std::chrono::steady_clock::time_point> title_reset_at;
+    std::filesystem::path shot_folder;
 
     ~Parts() {
         if (speaker.device) {
@@ -102,12 +106,85 @@ struct Window::Parts {
     }
 };
 
-std::unique_ptr<Window> Window::open(std::optional<int> scale, std::string& reason) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        reason = SDL_GetError();
-        return nullptr;
+namespace {
+
+// SDL's back ends (ALSA, PulseAudio, Wayland) write their own complaints on standard error while
+// they look for a screen or a sound device; the display says what matters in its own words.
+class QuietStandardError {
+  public:
+    QuietStandardError() : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0) {
+            ::dup2(nowhere, STDERR_FILENO);
+        }
+        if (nowhere >= 0) {
+            ::close(nowhere);
+        }
+    }
+    ~QuietStandardError() {
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_;
+};
+
+// The scale asked for, or the largest whole one that fits the desktop when none was asked for
+// or the one asked for does not fit (which is then said in one line).
+int whole_scale(std::optional<int> asked) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return asked.value_or(1);
+    }
+    const int fits = std::max(1, std::min(usable.w / page_width, usable.h / page_height));
+    if (asked && *asked > fits) {
+        std::cerr << "numerix-display: --scale " << *asked << " does not fit the desktop ("
+                  << usable.w << "x" << usable.h << "), using " << fits << "\n";
+    }
+    return std::min(asked.value_or(fits), fits);
+}
+
+// No sound is no reason to refuse the screen: the tones are still logged.
+void open_speaker(Speaker& speaker) {
+    {
+        const QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec wanted{};
+            wanted.freq = audio_rate;
+            wanted.format = AUDIO_S16SYS;
+            wanted.channels = 1;
+            wanted.samples = 512;
+            wanted.callback = &Speaker::fill;
+            wanted.userdata = &speaker;
+            speaker.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        }
+    }
+    if (!speaker.device) {
+        std::cerr << "numerix-display: no sound device (" << SDL_GetError()
+                  << "), the tones are silent\n";
+        return;
+    }
+    SDL_PauseAudioDevice(speaker.device, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(std::optional<int> scale, std::filesystem::path shot_folder,
+                                     std::string& reason) {
+    {
+        const QuietStandardError quiet;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            reason = SDL_GetError();
+            return nullptr;
+        }
     }
     auto parts = std::make_unique<Parts>();
+    parts->shot_folder = std::move(shot_folder);
     // With no screen to show on, SDL falls back to drivers that draw nowhere; nobody would see
     // that window. Only someone who asks for such a driver by name gets it.
     const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -115,24 +192,18 @@ std::unique_ptr<Window> Window::open(std::optional<int> scale, std::string& reas
         reason = "there is no screen to show a window on (no X11 or Wayland display)";
         return nullptr;
     }
-    if (!scale) {
-        SDL_Rect usable{};
-        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                    ? std::max(1, std::min(usable.w / page_width, usable.h / page_height))
-                    : 1;
-    }
+    const int whole = whole_scale(scale);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    parts->window =
-        SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         page_width * *scale, page_height * *scale, SDL_WINDOW_RESIZABLE);
+    parts->window = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     page_width * whole, page_height * whole, SDL_WINDOW_RESIZABLE);
     if (parts->window) {
-        // Smaller than one pixel per page pixel, the page would lose rows and columns.
-        SDL_SetWindowMinimumSize(parts->window, page_width, page_height);
         parts->renderer = SDL_CreateRenderer(parts->window, -1, 0);
     }
     if (parts->renderer) {
+        // Smaller than one pixel per page pixel, the page would lose rows and columns. Set once
+        // the renderer is made: making it may make the window anew, without its limits.
+        SDL_SetWindowMinimumSize(parts->window, page_width, page_height);
         SDL_RenderSetLogicalSize(parts->renderer, page_width, page_height);
-        SDL_RenderSetIntegerScale(parts->renderer, SDL_TRUE);
         parts->texture = SDL_CreateTexture(parts->renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STREAMING, page_width, page_height);
     }
@@ -140,21 +211,10 @@ std::unique_ptr<Window> Window::open(std::optional<int> scale, std::string& reas
         reason = SDL_GetError();
         return nullptr;
     }
-    // No sound is no reason to refuse the screen: the tones are still logged.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec wanted{};
-        wanted.freq = audio_rate;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = 1;
-        wanted.samples = 512;
-        wanted.callback = &Speaker::fill;
-        wanted.userdata = &parts->speaker;
-        parts->speaker.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (parts->speaker.device) {
-            SDL_PauseAudioDevice(parts->speaker.device, 0);
-        }
-    }
-    return std::unique_ptr<Window>{new Window{std::move(parts)}};
+    open_speaker(parts->speaker);
+    auto window = std::unique_ptr<Window>{new Window{std::move(parts)}};
+    window->fit_page();
+    return window;
 }
 
 Window::Window(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -167,11 +227,21 @@ void Window::show_notice(const std::string& notice) {
     parts_->title_reset_at = std::chrono::steady_clock::now() + notice_time;
 }
 
-// F12: the page as it is now, in the display's current folder.
+// F12: the page as it is now, named in full in the title, where the person will look for it.
 void Window::save_screenshot(const DisplayServer& server) {
-    const std::string name = screenshot_name();
-    const Status saved = write_shot(name, server.page(), std::nullopt);
-    show_notice(saved.ok() ? name + " enregistré" : saved.error().describe());
+    const std::filesystem::path file = parts_->shot_folder / screenshot_name();
+    const Status saved = write_shot(file, server.page(), std::nullopt);
+    show_notice(saved.ok() ? file.string() + " enregistré" : saved.error().describe());
+}
+
+void Window::fit_page() {
+    // Whole factors keep every page pixel the same size; a window smaller than the page (a
+    // window manager may ignore the minimum size) shows it scaled down rather than cut off.
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(parts_->renderer, &width, &height);
+    const bool whole = width >= page_width && height >= page_height;
+    SDL_RenderSetIntegerScale(parts_->renderer, whole ? SDL_TRUE : SDL_FALSE);
 }
 
 void Window::show_locks(const EmulatedKeyboard& keyboard) {
@@ -190,6 +260,9 @@ bool Window::handle_events(DisplayServer& server) {
             case SDL_QUIT:
                 return false;
             case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    fit_page();
+                }
                 parts_->presented_generation.reset();  // exposed, resized: draw again
                 break;
             case SDL_MOUSEMOTION: {

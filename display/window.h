@@ -4,6 +4,7 @@
 // keyboard, through the display's emulated keyboard), full screen on Alt+Enter, a screenshot on
 // F12, and the speaker as a square wave.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,9 +15,11 @@ namespace numerix {
 
 class Window {
   public:
-    // `scale` defaults to the largest whole factor that fits the desktop. Empty with the reason
+    // `scale` defaults to the largest whole factor that fits the desktop, and is cut down to it
+    // (saying so) when larger. F12 saves its pictures in `shot_folder`. Empty with the reason
     // when no window can be opened.
-    static std::unique_ptr<Window> open(std::optional<int> scale, std::string& reason);
+    static std::unique_ptr<Window> open(std::optional<int> scale, std::filesystem::path shot_folder,
+                                        std::string& reason);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -34,6 +37,7 @@ class Window {
   private:
     explicit Window(std::unique_ptr<Parts> parts);
     void show_notice(const std::string& notice);
+    void fit_page();
     void save_screenshot(const DisplayServer& server);
     std::unique_ptr<Parts> parts_;
 };

@@ -289,6 +289,11 @@ std::optional<std::string> chosen_record_line(const std::filesystem::path& data_
 }
 
 int run_launch_plan(const LaunchPlan& plan, const std::filesystem::path& programs) {
+    // The display, started by the first program in the data folder, saves its F12 pictures here.
+    std::error_code error;
+    if (const auto here = std::filesystem::current_path(error); !error) {
+        setenv("NUMERIX_SHOT_FOLDER", here.c_str(), 0);
+    }
     return Launcher{plan, programs}.run();
 }
 

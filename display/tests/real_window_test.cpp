@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -110,9 +111,12 @@ std::pair<bool, std::string> xdotool(const VirtualScreen& screen, const std::str
     return {status == 0, output};
 }
 
-// Starts display-probe from the build with `environment` in place of the usual display settings;
-// its standard error goes to `err`.
-pid_t start_probe(const std::vector<std::string>& environment, const std::filesystem::path& err) {
+// Starts the executable `name` of the build with `arguments` in `folder`, with `environment` in
+// place of the usual display settings; its standard output and error go to `output`. It starts
+// the display itself, as a program started by a person does.
+pid_t start_program(const std::string& name, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment,
+                    const std::filesystem::path& folder, const std::filesystem::path& output) {
     std::vector<std::string> entries = environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view text{*entry};
@@ -126,14 +130,24 @@ pid_t start_probe(const std::vector<std::string>& environment, const std::filesy
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
+    std::vector<std::string> words{name};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
     const std::string program =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "display-probe").string();
-    const std::string err_name = err.string();
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
+    const std::string output_name = output.string();
+    const std::string folder_name = folder.string();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int fd = ::open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 2);
-        ::execle(program.c_str(), "display-probe", static_cast<char*>(nullptr), envp.data());
+        const int fd = ::open(output_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0 || ::chdir(folder_name.c_str()) != 0) {
+            ::_exit(126);
+        }
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     return pid;
@@ -164,12 +178,72 @@ struct QuitDisplayAtEnd {
     }
 };
 
+// Presses keys (xdotool key names) on the window, which has the focus.
+::testing::AssertionResult press_keys(const VirtualScreen& screen, const std::string& id,
+                                      const std::string& keys) {
+    const auto [sent, output] = xdotool(screen, "windowfocus --sync " + id + " key " + keys);
+    return sent ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << output;
+}
+
+// Whether row `row` of the text grid comes to hold `text` within two seconds (a key reaches the
+// display within a frame or two of the X server).
+::testing::AssertionResult row_holds(testing::HeadlessDisplay& display, int row,
+                                     const std::string& text) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (display.text_row(row).find(text) != std::string::npos) {
+            return ::testing::AssertionSuccess();
+        }
+        ::usleep(10000);
+    }
+    return ::testing::AssertionFailure() << "row " << row << " is " << display.text_row(row);
+}
+
+// The window's title once it holds `notice` (within two seconds): whatever put it there, a
+// lock key or F12, has been handled, and so have the keys before it. Empty if it never does.
+std::optional<std::string> title_once(const VirtualScreen& screen, const std::string& id,
+                                      const std::string& notice) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const std::string title = xdotool(screen, "getwindowname " + id).second;
+        if (title.find(notice) != std::string::npos) {
+            return title;
+        }
+        ::usleep(10000);
+    }
+    return std::nullopt;
+}
+
+// The screenshots (numerix-*.png) in `folder`.
+std::vector<std::filesystem::path> screenshots_in(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("numerix-") && name.ends_with(".png")) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// Connects to the display at `socket` once it answers (a program is starting it).
+std::optional<ControlClient> connect_once_up(const std::filesystem::path& socket,
+                                             std::string& reason) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (auto connected = ControlClient::connect(socket, reason)) {
+            return connected;
+        }
+        ::usleep(10000);
+    }
+    return std::nullopt;
+}
+
 TEST(StartingTheDisplay, a_program_with_no_screen_to_be_had_says_how_to_run_headless) {
     testing::TempFolder folder;
-    const auto err = folder / "probe.err";
+    const auto err = folder / "probe.out";
     // No X server, no Wayland: the display the program starts cannot open its window.
     const QuitDisplayAtEnd quit_at_end{folder / "display"};
-    const pid_t probe = start_probe({"NUMERIX_DISPLAY=" + (folder / "display").string()}, err);
+    const pid_t probe =
+        start_program("display-probe", {}, {"NUMERIX_DISPLAY=" + (folder / "display").string()},
+                      folder.path(), err);
     EXPECT_EQ(exit_status(probe, std::chrono::seconds{20}), 1);
     const std::string message = read_all(err);
     EXPECT_NE(message.find("numerix-display: cannot open a window"), std::string::npos) << message;
@@ -177,25 +251,38 @@ TEST(StartingTheDisplay, a_program_with_no_screen_to_be_had_says_how_to_run_head
     EXPECT_FALSE(std::filesystem::exists(folder / "display")) << "no display is left listening";
 }
 
-// A program on a display with its window on a virtual screen, at a given scale, after the
-// programs `before` have run to their end (initdata, say); `id` is the window's X id, empty with
-// `problem` when something did not start.
+// How ProgramInWindow runs: the program on a display with its window at `scale`, after the
+// programs `before` have run to their end (initdata, say), with `environment` added for the
+// display and the programs.
+struct WindowRun {
+    int scale = 1;
+    std::string program = "display-probe";
+    std::vector<std::string> before{};
+    std::vector<std::string> environment{"SDL_AUDIODRIVER=dummy"};
+};
+
+// A program on a display with its window on a virtual screen; `id` is the window's X id, empty
+// with `problem` when something did not start.
 struct ProgramInWindow {
-    explicit ProgramInWindow(int scale, const std::string& name = "display-probe",
-                             const std::vector<std::string>& before = {})
-        : display{{.arguments = {"--scale", std::to_string(scale)},
-                   .environment = {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"}}},
-          program{run_after(display, before, name)} {
+    explicit ProgramInWindow(const WindowRun& run)
+        : display{{.arguments = {"--scale", std::to_string(run.scale)},
+                   .environment = with_screen(run.environment)}},
+          program{run_after(display, run.before, run.program)} {
         if (screen.name().empty()) {
             problem = "Xvfb did not start";
         } else if (!display.wait_idle()) {
-            problem = name + " did not come to wait for input: " + program.output();
+            problem = run.program + " did not come to wait for input: " + program.output();
         } else if (const auto [found, window] = xdotool(screen, "search --sync --name '^NUMERIX$'");
                    !found) {
             problem = "no window named NUMERIX: " + window;
         } else {
             id = window.substr(0, window.find('\n'));
         }
+    }
+
+    std::vector<std::string> with_screen(std::vector<std::string> environment) const {
+        environment.push_back("DISPLAY=" + screen.name());
+        return environment;
     }
 
     static testing::RunningProgram run_after(testing::HeadlessDisplay& display,
@@ -224,19 +311,13 @@ TEST(RealWindow, a_program_starts_the_display_with_the_largest_scale_that_fits) 
     testing::TempFolder folder;
     const auto socket = folder / "display";
     const QuitDisplayAtEnd quit_at_end{socket};
-    const pid_t probe = start_probe(
+    const pid_t probe = start_program(
+        "display-probe", {},
         {"NUMERIX_DISPLAY=" + socket.string(), "DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"},
-        folder / "probe.err");
+        folder.path(), folder / "probe.out");
     std::string reason;
-    std::optional<ControlClient> control;
-    for (int attempt = 0; attempt < 1000 && !control; ++attempt) {
-        if (auto connected = ControlClient::connect(socket, reason)) {
-            control.emplace(std::move(*connected));
-        } else {
-            ::usleep(10000);
-        }
-    }
-    ASSERT_TRUE(control) << reason << read_all(folder / "probe.err");
+    auto control = connect_once_up(socket, reason);
+    ASSERT_TRUE(control) << reason << read_all(folder / "probe.out");
     // The display answers before the program that started it has connected.
     EXPECT_EQ(control->wait_idle(50ms, 10s, ControlClient::NoProgram::wait_for_one), std::nullopt);
 
@@ -263,7 +344,7 @@ TEST(RealWindow, at_scale_2_a_click_reaches_the_program_and_the_page_shows_in_2x
         GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
                         "(scripts/install-deps installs them)";
     }
-    ProgramInWindow window{2};
+    ProgramInWindow window{{.scale = 2}};
     ASSERT_FALSE(window.id.empty()) << window.problem;
     auto& [screen, display, probe, id, problem] = window;
     const auto geometry = xdotool(screen, "getwindowgeometry " + id);
@@ -303,30 +384,58 @@ TEST(RealWindow, at_scale_2_a_click_reaches_the_program_and_the_page_shows_in_2x
     EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
 }
 
+TEST(RealWindow, a_scale_too_large_is_cut_down_and_a_window_too_small_shows_the_whole_page) {
+    if (!installed("Xvfb") || !installed("xdotool")) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
+                        "(scripts/install-deps installs them)";
+    }
+    ProgramInWindow window{{.scale = 5}};
+    ASSERT_FALSE(window.id.empty()) << window.problem;
+    auto& [screen, display, probe, id, problem] = window;
+    // 1400x1100 holds 640x480 twice but not five times.
+    const auto geometry = xdotool(screen, "getwindowgeometry " + id);
+    EXPECT_NE(geometry.second.find("Geometry: 1280x960"), std::string::npos) << geometry.second;
+    EXPECT_EQ(display.display_output(),
+              "numerix-display: --scale 5 does not fit the desktop (1400x1100), using 2\n");
+    EXPECT_EQ(x_minimum_size(screen.name(), std::stoul(id)), (std::pair{640, 480}));
+
+    // Without a window manager nothing holds the minimum: the page is scaled down to 400x300.
+    ASSERT_TRUE(xdotool(screen, "windowsize --sync " + id + " 400 300").first);
+    const WindowPixels seen{screen.name(), std::stoul(id)};
+    struct Expected {
+        Point window;
+        Colour colour;
+    };
+    const Expected expected[] = {
+        {{20, 12}, Colour::red},     // page 32,19 in the red box (cut off, it would be 140,102)
+        {{35, 12}, Colour::black},   // page 56,19, right of the box
+        {{4, 12}, Colour::black},    // page 7,19, left of it
+        {{395, 12}, Colour::black},  // the page's right edge is in the window
+    };
+    for (const Expected& e : expected) {
+        EXPECT_EQ(seen.wait_for(e.window, e.colour), rgb_of(e.colour))
+            << "window pixel " << e.window.x << "," << e.window.y;
+    }
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
+}
+
 TEST(RealWindow, f12_saves_the_page_and_the_title_says_so_for_a_while) {
     if (!installed("Xvfb") || !installed("xdotool")) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
                         "(scripts/install-deps installs them)";
     }
-    ProgramInWindow window{1};
+    ProgramInWindow window{{}};
     ASSERT_FALSE(window.id.empty()) << window.problem;
     auto& [screen, display, probe, id, problem] = window;
 
-    ASSERT_TRUE(xdotool(screen, "windowfocus --sync " + id + " key F12").first);
-    std::filesystem::path saved;
-    for (int tries = 0; tries < 200 && saved.empty(); ++tries) {
-        for (const auto& entry : std::filesystem::directory_iterator(display.display_folder())) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with("numerix-") && name.ends_with(".png")) {
-                saved = entry.path();
-            }
-        }
-        ::usleep(10000);
-    }
-    ASSERT_FALSE(saved.empty()) << "no screenshot in the display's folder";
-    const auto title = xdotool(screen, "getwindowname " + id);
-    EXPECT_NE(title.second.find(saved.filename().string() + " enregistré"), std::string::npos)
-        << title.second;
+    ASSERT_TRUE(press_keys(screen, id, "F12"));
+    // The title names the picture once it is written, by its full path.
+    const auto title = title_once(screen, id, " enregistré");
+    ASSERT_TRUE(title) << "no notice in the title";
+    const auto saved = screenshots_in(display.display_folder());
+    ASSERT_EQ(saved.size(), 1u) << "one screenshot in the display's folder";
+    EXPECT_NE(title->find(saved[0].string() + " enregistré"), std::string::npos) << *title;
     EXPECT_TRUE(xdotool(screen, "search --sync --name '^NUMERIX$'").first)
         << "the title comes back after two seconds";
 
@@ -334,39 +443,73 @@ TEST(RealWindow, f12_saves_the_page_and_the_title_says_so_for_a_while) {
     EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
 }
 
-// Presses keys (xdotool key names) on the window, which has the focus.
-::testing::AssertionResult press_keys(const VirtualScreen& screen, const std::string& id,
-                                      const std::string& keys) {
-    const auto [sent, output] = xdotool(screen, "windowfocus --sync " + id + " key " + keys);
-    return sent ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << output;
+TEST(RealWindow, f12_in_a_session_saves_in_the_folder_numerix_was_started_from) {
+    if (!installed("Xvfb") || !installed("xdotool")) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
+                        "(scripts/install-deps installs them)";
+    }
+    VirtualScreen screen;
+    ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
+    testing::TempFolder started_in;  // where the person types `numerix entry`
+    testing::TempFolder aside;       // the display's socket and the session's messages
+    const auto socket = aside / "display";
+    const QuitDisplayAtEnd quit_at_end{socket};
+    // entry, in the data folder numerix-data, starts the display there.
+    const pid_t session = start_program(
+        "numerix", {"entry"},
+        {"NUMERIX_DISPLAY=" + socket.string(), "DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"},
+        started_in.path(), aside / "numerix.out");
+    std::string reason;
+    auto control = connect_once_up(socket, reason);
+    ASSERT_TRUE(control) << reason << read_all(aside / "numerix.out");
+    ASSERT_EQ(control->wait_idle(50ms, 10s, ControlClient::NoProgram::wait_for_one), std::nullopt);
+    const auto [found, window] = xdotool(screen, "search --sync --name '^NUMERIX$'");
+    ASSERT_TRUE(found) << window;
+    const std::string id = window.substr(0, window.find('\n'));
+
+    ASSERT_TRUE(press_keys(screen, id, "F12"));
+    const auto title = title_once(screen, id, " enregistré");
+    ASSERT_TRUE(title) << "no notice in the title";
+    const auto saved = screenshots_in(started_in.path());
+    ASSERT_EQ(saved.size(), 1u) << "one screenshot where numerix was started";
+    EXPECT_NE(title->find(saved[0].string() + " enregistré"), std::string::npos) << *title;
+    EXPECT_TRUE(screenshots_in(started_in / "numerix-data").empty());
+
+    ASSERT_TRUE(press_keys(screen, id, "Escape"));
+    EXPECT_EQ(exit_status(session, std::chrono::seconds{20}), 0) << read_all(aside / "numerix.out");
 }
 
-// Whether row `row` of the text grid comes to hold `text` within two seconds (a key reaches the
-// display within a frame or two of the X server).
-::testing::AssertionResult row_holds(testing::HeadlessDisplay& display, int row,
-                                     const std::string& text) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (display.text_row(row).find(text) != std::string::npos) {
-            return ::testing::AssertionSuccess();
-        }
-        ::usleep(10000);
+TEST(RealWindow, the_terminal_hears_the_displays_own_words_only) {
+    if (!installed("Xvfb") || !installed("xdotool")) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
+                        "(scripts/install-deps installs them)";
     }
-    return ::testing::AssertionFailure() << "row " << row << " is " << display.text_row(row);
-}
-
-// Whether the window's title comes to contain `notice` within two seconds: the keys sent
-// before the lock key that put it there have then been handled.
-::testing::AssertionResult title_says(const VirtualScreen& screen, const std::string& id,
-                                      const std::string& notice) {
-    std::string title;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        title = xdotool(screen, "getwindowname " + id).second;
-        if (title.find(notice) != std::string::npos) {
-            return ::testing::AssertionSuccess();
-        }
-        ::usleep(10000);
+    // No runtime folder and a sound device that is not there: SDL's back ends would complain.
+    const std::vector<std::string> unsettled{"XDG_RUNTIME_DIR=", "SDL_AUDIODRIVER=alsa",
+                                             "AUDIODEV=numerix-no-such-device"};
+    {
+        ProgramInWindow window{{.environment = unsettled}};
+        ASSERT_FALSE(window.id.empty()) << window.problem;
+        const std::string said = window.display.display_output();
+        EXPECT_TRUE(said.starts_with("numerix-display: no sound device (")) << said;
+        EXPECT_TRUE(said.ends_with("), the tones are silent\n")) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        ASSERT_TRUE(window.display.key("escape"));
     }
-    return ::testing::AssertionFailure() << "the title is " << title;
+    // Nowhere to show a window: the display's two lines and the program's own.
+    testing::TempFolder folder;
+    const QuitDisplayAtEnd quit_at_end{folder / "display"};
+    std::vector<std::string> environment = unsettled;
+    environment.push_back("NUMERIX_DISPLAY=" + (folder / "display").string());
+    const pid_t probe =
+        start_program("display-probe", {}, environment, folder.path(), folder / "probe.out");
+    EXPECT_EQ(exit_status(probe, std::chrono::seconds{20}), 1);
+    EXPECT_EQ(read_all(folder / "probe.out"),
+              "numerix-display: cannot open a window: there is no screen to show a window on (no "
+              "X11 or Wayland display)\n"
+              "To run without a window, start `numerix-display --headless &` first (the programs "
+              "then use it).\n"
+              "display-probe: numerix-display could not start (its message is above)\n");
 }
 
 TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_the_displays_numlock_rules) {
@@ -374,7 +517,7 @@ TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_the_displays_
         GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
                         "(scripts/install-deps installs them)";
     }
-    ProgramInWindow window{1, "entry", {"initdata"}};
+    ProgramInWindow window{{.program = "entry", .before = {"initdata"}}};
     ASSERT_FALSE(window.id.empty()) << window.problem;
     auto& [screen, display, entry, id, problem] = window;
     ASSERT_EQ(x_num_lock(screen.name()), false) << "the X server starts with NumLock off";
@@ -408,11 +551,11 @@ TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_the_displays_
     EXPECT_TRUE(row_holds(display, 24, "fichier n° 2"));
 
     ASSERT_TRUE(press_keys(screen, id, "Num_Lock"));
-    ASSERT_TRUE(title_says(screen, id, "Verr Num désactivé"));
+    ASSERT_TRUE(title_once(screen, id, "Verr Num désactivé").has_value());
     EXPECT_EQ(x_num_lock(screen.name()), true) << "the desktop's NumLock is the other way round";
     // NumLock again after the arrows: once the title says so, they have been handled.
     ASSERT_TRUE(press_keys(screen, id, "Right Left Up Down Num_Lock"));
-    ASSERT_TRUE(title_says(screen, id, "Verr Num activé"));
+    ASSERT_TRUE(title_once(screen, id, "Verr Num activé").has_value());
     ASSERT_TRUE(display.wait_idle());
     EXPECT_TRUE(row_holds(display, 24, "fichier n° 2")) << "no arrow steps with NumLock off";
 

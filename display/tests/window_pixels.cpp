@@ -28,6 +28,19 @@ std::optional<bool> x_num_lock(const std::string& x_display) {
     return known ? std::optional{on == True} : std::nullopt;
 }
 
+std::optional<std::pair<int, int>> x_minimum_size(const std::string& x_display,
+                                                  unsigned long window) {
+    Display* x = XOpenDisplay(x_display.c_str());
+    if (!x) {
+        return std::nullopt;
+    }
+    XSizeHints hints{};
+    long given = 0;
+    const bool known = XGetWMNormalHints(x, window, &hints, &given) && (hints.flags & PMinSize);
+    XCloseDisplay(x);
+    return known ? std::optional{std::pair{hints.min_width, hints.min_height}} : std::nullopt;
+}
+
 WindowPixels::WindowPixels(const std::string& x_display, unsigned long window)
     : x_(XOpenDisplay(x_display.c_str())), window_(window) {}
 

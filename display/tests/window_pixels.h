@@ -1,9 +1,10 @@
 #pragma once
-// What an X server shows: a window's pixels, read back one by one, and the server's own
-// NumLock (Xlib stays behind this header: its macros clash with our names).
+// What an X server shows: a window's pixels, read back one by one, its size hints, and the
+// server's own NumLock (Xlib stays behind this header: its macros clash with our names).
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/geometry.h"
 
@@ -14,6 +15,11 @@ unsigned long rgb_of(Colour colour);
 
 // Whether the X server at `x_display` has its NumLock on; empty when it cannot be asked.
 std::optional<bool> x_num_lock(const std::string& x_display);
+
+// The smallest width and height `window` asks the window manager to keep; empty when it asks
+// for none.
+std::optional<std::pair<int, int>> x_minimum_size(const std::string& x_display,
+                                                  unsigned long window);
 
 class WindowPixels {
   public:
