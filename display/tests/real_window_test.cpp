@@ -31,6 +31,15 @@ bool installed(const char* program) {
     return std::system((std::string{"command -v "} + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Why the real-window tests cannot run here, if they cannot.
+std::optional<std::string> missing_tools() {
+    if (installed("Xvfb") && installed("xdotool")) {
+        return std::nullopt;
+    }
+    return "Xvfb or xdotool is not installed: the real-window test needs both "
+           "(scripts/install-deps installs them)";
+}
+
 std::string read_all(const std::filesystem::path& file) {
     std::unique_ptr<FILE, int (*)(FILE*)> in{std::fopen(file.c_str(), "r"), &std::fclose};
     std::string text;
@@ -236,6 +245,19 @@ std::optional<ControlClient> connect_once_up(const std::filesystem::path& socket
     return std::nullopt;
 }
 
+// What the person sees at a few pixels of the window.
+struct SeenPixel {
+    Point window;
+    Colour colour;
+};
+
+void expect_window_shows(const WindowPixels& seen, std::initializer_list<SeenPixel> pixels) {
+    for (const SeenPixel& pixel : pixels) {
+        EXPECT_EQ(seen.wait_for(pixel.window, pixel.colour), rgb_of(pixel.colour))
+            << "window pixel " << pixel.window.x << "," << pixel.window.y;
+    }
+}
+
 TEST(StartingTheDisplay, a_program_with_no_screen_to_be_had_says_how_to_run_headless) {
     testing::TempFolder folder;
     const auto err = folder / "probe.out";
@@ -302,9 +324,8 @@ struct ProgramInWindow {
 };
 
 TEST(RealWindow, a_program_starts_the_display_with_the_largest_scale_that_fits) {
-    if (!installed("Xvfb") || !installed("xdotool")) {
-        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
-                        "(scripts/install-deps installs them)";
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
     }
     VirtualScreen screen;
     ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
@@ -340,9 +361,8 @@ TEST(RealWindow, a_program_starts_the_display_with_the_largest_scale_that_fits) 
 }
 
 TEST(RealWindow, at_scale_2_a_click_reaches_the_program_and_the_page_shows_in_2x2_blocks) {
-    if (!installed("Xvfb") || !installed("xdotool")) {
-        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
-                        "(scripts/install-deps installs them)";
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
     }
     ProgramInWindow window{{.scale = 2}};
     ASSERT_FALSE(window.id.empty()) << window.problem;
@@ -362,22 +382,14 @@ TEST(RealWindow, at_scale_2_a_click_reaches_the_program_and_the_page_shows_in_2x
     const WindowPixels seen{screen.name(), std::stoul(id)};
     const Point fill = Point{100, 50} + Point{1, 2};  // a white pixel of the arrow
     ASSERT_EQ(pointer_arrow[2][1], 'o');
-    struct Expected {
-        Point window;
-        Colour colour;
-    };
-    const Expected expected[] = {
-        {{2 * 20, 2 * 20}, Colour::red},
-        {{2 * 20 + 1, 2 * 20 + 1}, Colour::red},
-        {{2 * 49 + 1, 2 * 29 + 1}, Colour::red},
-        {{2 * 50, 2 * 30}, Colour::black},
-        {{2 * fill.x, 2 * fill.y}, Colour::white},
-        {{2 * fill.x + 1, 2 * fill.y + 1}, Colour::white},
-    };
-    for (const Expected& e : expected) {
-        EXPECT_EQ(seen.wait_for(e.window, e.colour), rgb_of(e.colour))
-            << "window pixel " << e.window.x << "," << e.window.y;
-    }
+    expect_window_shows(seen, {
+                                  {{2 * 20, 2 * 20}, Colour::red},
+                                  {{2 * 20 + 1, 2 * 20 + 1}, Colour::red},
+                                  {{2 * 49 + 1, 2 * 29 + 1}, Colour::red},
+                                  {{2 * 50, 2 * 30}, Colour::black},
+                                  {{2 * fill.x, 2 * fill.y}, Colour::white},
+                                  {{2 * fill.x + 1, 2 * fill.y + 1}, Colour::white},
+                              });
     EXPECT_EQ(display.pixel(fill), index_of(Colour::black)) << "the page itself has no pointer";
 
     ASSERT_TRUE(display.key("escape"));
@@ -385,9 +397,8 @@ TEST(RealWindow, at_scale_2_a_click_reaches_the_program_and_the_page_shows_in_2x
 }
 
 TEST(RealWindow, a_scale_too_large_is_cut_down_and_a_window_too_small_shows_the_whole_page) {
-    if (!installed("Xvfb") || !installed("xdotool")) {
-        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
-                        "(scripts/install-deps installs them)";
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
     }
     ProgramInWindow window{{.scale = 5}};
     ASSERT_FALSE(window.id.empty()) << window.problem;
@@ -402,28 +413,21 @@ TEST(RealWindow, a_scale_too_large_is_cut_down_and_a_window_too_small_shows_the_
     // Without a window manager nothing holds the minimum: the page is scaled down to 400x300.
     ASSERT_TRUE(xdotool(screen, "windowsize --sync " + id + " 400 300").first);
     const WindowPixels seen{screen.name(), std::stoul(id)};
-    struct Expected {
-        Point window;
-        Colour colour;
-    };
-    const Expected expected[] = {
-        {{20, 12}, Colour::red},     // page 32,19 in the red box (cut off, it would be 140,102)
-        {{35, 12}, Colour::black},   // page 56,19, right of the box
-        {{4, 12}, Colour::black},    // page 7,19, left of it
-        {{395, 12}, Colour::black},  // the page's right edge is in the window
-    };
-    for (const Expected& e : expected) {
-        EXPECT_EQ(seen.wait_for(e.window, e.colour), rgb_of(e.colour))
-            << "window pixel " << e.window.x << "," << e.window.y;
-    }
+    expect_window_shows(
+        seen,
+        {
+            {{20, 12}, Colour::red},     // page 32,19 in the red box (cut off, it would be 140,102)
+            {{35, 12}, Colour::black},   // page 56,19, right of the box
+            {{4, 12}, Colour::black},    // page 7,19, left of it
+            {{395, 12}, Colour::black},  // the page's right edge is in the window
+        });
     ASSERT_TRUE(display.key("escape"));
     EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
 }
 
 TEST(RealWindow, f12_saves_the_page_and_the_title_says_so_for_a_while) {
-    if (!installed("Xvfb") || !installed("xdotool")) {
-        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
-                        "(scripts/install-deps installs them)";
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
     }
     ProgramInWindow window{{}};
     ASSERT_FALSE(window.id.empty()) << window.problem;
@@ -444,9 +448,8 @@ TEST(RealWindow, f12_saves_the_page_and_the_title_says_so_for_a_while) {
 }
 
 TEST(RealWindow, f12_in_a_session_saves_in_the_folder_numerix_was_started_from) {
-    if (!installed("Xvfb") || !installed("xdotool")) {
-        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
-                        "(scripts/install-deps installs them)";
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
     }
     VirtualScreen screen;
     ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
@@ -480,9 +483,8 @@ TEST(RealWindow, f12_in_a_session_saves_in_the_folder_numerix_was_started_from) 
 }
 
 TEST(RealWindow, the_terminal_hears_the_displays_own_words_only) {
-    if (!installed("Xvfb") || !installed("xdotool")) {
-        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
-                        "(scripts/install-deps installs them)";
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
     }
     // No runtime folder and a sound device that is not there: SDL's back ends would complain.
     const std::vector<std::string> unsettled{"XDG_RUNTIME_DIR=", "SDL_AUDIODRIVER=alsa",
@@ -513,9 +515,8 @@ TEST(RealWindow, the_terminal_hears_the_displays_own_words_only) {
 }
 
 TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_the_displays_numlock_rules) {
-    if (!installed("Xvfb") || !installed("xdotool")) {
-        GTEST_SKIP() << "Xvfb or xdotool is not installed: the real-window test needs both "
-                        "(scripts/install-deps installs them)";
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
     }
     ProgramInWindow window{{.program = "entry", .before = {"initdata"}}};
     ASSERT_FALSE(window.id.empty()) << window.problem;
