@@ -1,27 +1,32 @@
 # The two commands of the README. Both install what is missing first.
 BUILD_DIR ?= build
-ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test run screenshots clean format
+# cmake --build runs make again below this make; its "Entering directory" lines would only
+# repeat the build folder.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all deps configure build test run screenshots clean format
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) --log-level=WARNING -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DNUMERIX_SANITIZE=ON
-	cmake --build $(ASAN_DIR) -j $(JOBS)
-	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -LE no-sanitizer
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	$(BUILD_DIR)/bin/numerix numerix-data
+# Every configuration (g++, sanitizers, clang++), warnings as errors, and the whole suite on each.
+test: deps
+	@scripts/run-tests $(JOBS)
+
+# Only the suite's programs, not the tests.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target suite
+	$(BUILD_DIR)/bin/numerix
 
 # The README's pictures, taken from the real programs by the whole-session test.
 screenshots: build
@@ -32,4 +37,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) build-asan build-clang

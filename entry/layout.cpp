@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include <span>
+
 #include "toolkit/value_tile.h"
 
 namespace numerix {
@@ -13,8 +15,8 @@ constexpr ButtonLook look_of(const LayoutElement& element) {
 void draw_display_outline(Canvas& canvas, Rect area) {
     canvas.box({area.left, area.top}, {area.right, area.bottom}, Colour::brown);
     // The dividing lines run on the borders between the three digit cells.
-    for (int cell = 1; cell < digit_cell_count; ++cell) {
-        const int x = digit_cells[cell].interior.left - 1;
+    for (const DigitCell& cell : std::span(digit_cells).subspan<1>()) {
+        const int x = cell.interior.left - 1;
         canvas.line({x, area.top}, {x, area.bottom}, Colour::brown);
     }
 }

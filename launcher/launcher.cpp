@@ -278,7 +278,8 @@ std::optional<std::string> chosen_record_line(const std::filesystem::path& data_
         line += ":";
         // entry fills values 1 to 6; the other five stay 0.
         for (int value : std::span(record.values).first<6>()) {
-            line += " " + std::to_string(value);
+            line += ' ';
+            line += std::to_string(value);
         }
         line += " -> ";
         for (int digit : record.digits) {
@@ -299,7 +300,11 @@ int run_launch_plan(const LaunchPlan& plan, const std::filesystem::path& program
 
 void put_first_on_path(const std::filesystem::path& folder) {
     const char* path = std::getenv("PATH");
-    const std::string value = folder.string() + (path && *path ? ":" + std::string{path} : "");
+    std::string value = folder.string();
+    if (path && *path) {
+        value += ':';
+        value += path;
+    }
     setenv("PATH", value.c_str(), 1);
 }
 

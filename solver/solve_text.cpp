@@ -26,7 +26,10 @@ std::variant<Draw, std::string> parse_draw_line(std::string_view line) {
         int number = 0;
         const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), number);
         if (error != std::errc{} || stop != word.data() + word.size()) {
-            return "\"" + std::string(word) + "\" is not a whole number";
+            std::string problem{"\""};
+            problem += word;
+            problem += "\" is not a whole number";
+            return problem;
         }
         numbers.push_back(number);
         position = end;

@@ -134,7 +134,7 @@ std::vector<Sample> samples() {
           {i, base},        {n, x_top},       {o, x_top}, {r, x_top},       {s, base},
           {t, base},        {u, base},        {v, x_top}}) {
         all.push_back(on_ground(16, 20, Colour::dark_grey, {4, start_row}, Colour::white,
-                                [letter](Canvas& c) { draw_path(c, letter); }));
+                                [path = letter](Canvas& c) { draw_path(c, path); }));
     }
     return all;
 }

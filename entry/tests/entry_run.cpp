@@ -157,7 +157,12 @@ std::unique_ptr<PageMemory> blank_page() {
 
 std::string appended_lines(std::array<int, 3> digits, std::array<int, 6> values, int number) {
     const std::string zone_gap(11, ' ');
-    auto padded = [](int n) { return " " + std::to_string(n) + " "; };
+    auto padded = [](int n) {
+        std::string text{" "};
+        text += std::to_string(n);
+        text += ' ';
+        return text;
+    };
     std::string text =
         padded(digits[0]) + zone_gap + padded(digits[1]) + zone_gap + padded(digits[2]) + "\r\n";
     for (const int value : values) {

@@ -75,7 +75,9 @@ class BrowserTest : public ::testing::Test {
         folder.write(data_file::records, chi_text(records));
         std::string list = "1000\r\n";
         for (int number : free) {
-            list += " " + std::to_string(number) + " \r\n";
+            list += ' ';
+            list += std::to_string(number);
+            list += " \r\n";
         }
         folder.write(data_file::free_numbers, list);
         folder.write(data_file::open_record, " 0             0 \r\n");
@@ -127,8 +129,8 @@ class BrowserTest : public ::testing::Test {
     // The same, padded with blanks to `cells` cells, for comparing a whole stretch of a row.
     static std::string padded(std::string_view utf8, int cells) {
         std::string text(utf8);
-        for (unsigned char byte : utf8) {
-            if ((byte & 0xC0) != 0x80) {
+        for (const char byte : utf8) {
+            if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
                 --cells;
             }
         }
