@@ -52,14 +52,23 @@ Result<std::vector<int>> read_free_numbers(const path& folder) {
     return numbers;
 }
 
-// Every Record of "chi.dat" in file order, read and checked whole before anything is written,
-// so a damaged file changes nothing.
+// Every Record of "chi.dat" in file order. A rewrite reads and checks them all before it writes
+// anything, so a damaged file changes nothing.
 Result<std::vector<Record>> read_all_records(const path& folder) {
     Result<NumberReader> reader = NumberReader::open(folder / data_file::records);
     if (!reader) {
         return reader.error();
     }
     return read_records(*reader);
+}
+
+// The Records of "chi.dat" handed to `visit` in file order, until it returns false.
+Status visit_records(const path& folder, const std::function<bool(const Record&)>& visit) {
+    Result<NumberReader> reader = NumberReader::open(folder / data_file::records);
+    if (!reader) {
+        return reader.error();
+    }
+    return for_each_record(*reader, visit);
 }
 
 // Copy-through rewrite of "chi.dat" from `records`, as read from it: `keep` sees each Record in
@@ -196,11 +205,12 @@ Result<int> DataSet::highest_number() {
     if (!lock) {
         return lock.error();
     }
-    Result<std::vector<Record>> records = read_all_records(folder_);
-    if (!records) {
-        return records.error();
-    }
-    return highest_of(*records);
+    int highest = 0;
+    NUMERIX_TRY(visit_records(folder_, [&highest](const Record& record) {
+        highest = std::max(highest, record.number);
+        return true;
+    }));
+    return highest;
 }
 
 Result<std::vector<Record>> DataSet::records() {
@@ -287,14 +297,15 @@ Result<std::optional<Record>> DataSet::find(int number) {
     if (!lock) {
         return lock.error();
     }
-    Result<std::vector<Record>> records = read_all_records(folder_);
-    if (!records) {
-        return records.error();
-    }
-    const auto found =
-        std::find_if(records->begin(), records->end(),
-                     [number](const Record& record) { return record.number == number; });
-    return found == records->end() ? std::nullopt : std::optional<Record>{*found};
+    // Read to the end even once found: every reader reports a damaged file alike.
+    std::optional<Record> found;
+    NUMERIX_TRY(visit_records(folder_, [&](const Record& record) {
+        if (record.number == number && !found) {
+            found = record;
+        }
+        return true;
+    }));
+    return found;
 }
 
 Status DataSet::renumber() {

@@ -57,14 +57,13 @@ Result<Record> read_record(NumberReader& reader) {
     return record;
 }
 
-Result<std::vector<Record>> read_records(NumberReader& reader) {
-    std::vector<Record> records;
+Status for_each_record(NumberReader& reader, const std::function<bool(const Record&)>& visit) {
+    int lowest = 0;
     do {
         Result<Record> record = read_record(reader);
         if (!record) {
             return record.error();
         }
-        const int lowest = records.empty() ? 0 : 1;
         if (record->number < lowest || record->number > highest_record_number) {
             return FileError{reader.file_name(), "cannot read",
                              "record number " + std::to_string(record->number) + " on line " +
@@ -72,8 +71,22 @@ Result<std::vector<Record>> read_records(NumberReader& reader) {
                                  std::to_string(lowest) + " to " +
                                  std::to_string(highest_record_number)};
         }
-        records.push_back(*record);
+        lowest = 1;
+        if (!visit(*record)) {
+            break;
+        }
     } while (!reader.at_end());
+    return success();
+}
+
+Result<std::vector<Record>> read_records(NumberReader& reader) {
+    std::vector<Record> records;
+    // Room for a full file at once: a rewrite of 999 Records then copies none.
+    records.reserve(highest_record_number + 1);
+    NUMERIX_TRY(for_each_record(reader, [&records](const Record& record) {
+        records.push_back(record);
+        return true;
+    }));
     return records;
 }
 

@@ -4,6 +4,7 @@
 // "chi.dat" always begins with, otherwise 1 to 999).
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,12 @@ std::string record_text(const Record& record, Layout layout);
 // first of them holds no record; one that ends after it ends inside a record. Both are errors.
 Result<Record> read_record(NumberReader& reader);
 
-// Every Record of a "chi.dat" stream, in file order, each number checked: the first Record (the
-// placeholder) carries 0 to 999, every other one 1 to 999. Any other number is a damaged file,
-// reported with its line. The stream holds at least one Record.
+// The Records of a "chi.dat" stream in file order, each handed to `visit` until it returns false
+// or the stream ends. Each record number is checked: the first Record (the placeholder) carries
+// 0 to 999, every other one 1 to 999; any other number is a damaged file, reported with its
+// line. The stream holds at least one Record.
+Status for_each_record(NumberReader& reader, const std::function<bool(const Record&)>& visit);
+// Every Record of the stream, checked the same way.
 Result<std::vector<Record>> read_records(NumberReader& reader);
 
 constexpr int highest_record_number = 999;
