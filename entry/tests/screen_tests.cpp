@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "entry_run.h"
-#include "reference_picture.h"
 #include "testing/picture.h"
 #include "toolkit/glyphs.h"
 

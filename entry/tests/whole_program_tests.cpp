@@ -7,8 +7,8 @@
 
 #include "data/record.h"
 #include "entry_run.h"
-#include "reference_picture.h"
 #include "testing/headless.h"
+#include "testing/picture.h"
 #include "toolkit/glyphs.h"
 
 namespace numerix::testing {

@@ -160,5 +160,20 @@ TEST_F(BrowserTest, escape_during_an_auto_repeat_ends_the_loop_after_that_pass) 
     EXPECT_EQ(browser.current_number, 4);
 }
 
+TEST_F(BrowserTest, escape_during_an_auto_repeat_ends_the_program_at_the_release) {
+    write_data(sample_records({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // Escape arrives during the first delay; the button is held 0.79 s.
+    device.queue_mouse({mouse_button::left, next_point}, microseconds{790000});
+    key(key_flag::num_lock, scan_code::escape);
+    device.queue_mouse({0, next_point});
+    // The script runs out (ScriptExhausted) if the program does not end at the release.
+    EXPECT_THROW(run_lire(browser), ProgramEnd);
+    EXPECT_TRUE(device.script_done());
+    // Still stepping past the first delay, Escape notwithstanding: at the press, at 0.7 s and at
+    // 0.76 s.
+    EXPECT_EQ(browser.current_number, 4);
+    EXPECT_EQ(pixel({46, 341}), index_of(Colour::white)) << "the closing picture";
+}
+
 }  // namespace
 }  // namespace numerix
