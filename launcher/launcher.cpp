@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "data/data_set.h"
+#include "platform/process.h"
 #include "platform/protocol.h"
 
 namespace numerix {
@@ -21,35 +22,18 @@ namespace {
 
 constexpr auto title_time = std::chrono::seconds{2};
 
-// Runs one program of the suite in `folder` and waits for it. Returns its exit status, or a
-// negative value when it could not be started or was killed.
-int run_program_in(const std::filesystem::path& program, const std::filesystem::path& folder) {
-    std::cout.flush();
-    const pid_t child = fork();
-    if (child < 0) {
+// Runs one program of the suite in `folder` (the current one when none) and waits for it.
+// Returns its exit status, or a negative value when it could not be started or was killed.
+int run_program_in(const std::filesystem::path& program,
+                   const std::optional<std::filesystem::path>& folder) {
+    const StartedProcess child = start_process({.program = program, .folder = folder});
+    if (!child) {
         std::cerr << "numerix: cannot start " << program.filename().string() << ": "
-                  << std::strerror(errno) << "\n";
+                  << child.failure << "\n";
         return -1;
     }
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) {
-            std::cerr << "numerix: cannot enter " << folder.string() << ": " << std::strerror(errno)
-                      << "\n";
-            _exit(127);
-        }
-        char* const no_arguments[] = {const_cast<char*>(program.c_str()), nullptr};
-        execv(program.c_str(), no_arguments);
-        std::cerr << "numerix: cannot start " << program.string() << ": " << std::strerror(errno)
-                  << "\n";
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int status = wait_for_exit(child.pid);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Whether the display the programs draw on still answers. A program also ends when the person

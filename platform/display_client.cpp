@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
+#include "process.h"
 #include "system.h"
 
 namespace numerix {
@@ -44,20 +44,13 @@ int start_display(const std::filesystem::path& socket, std::string& reason) {
     if (reason = prepare_socket_folder(socket); !reason.empty()) {
         return -1;
     }
-    const std::string file = program->string();
-    std::string argv0 = "numerix-display";
-    char* argv[] = {argv0.data(), nullptr};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Its own session: the display outlives this program and a Ctrl+C meant for it.
-        ::setsid();
-        ::execv(file.c_str(), argv);
-        ::_exit(127);
-    }
-    if (child < 0) {
-        reason = std::string{"cannot start numerix-display: "} + std::strerror(errno);
+    // Its own session: the display outlives this program and a Ctrl+C meant for it.
+    const StartedProcess started = start_process({.program = *program, .new_session = true});
+    if (!started) {
+        reason = "cannot start numerix-display: " + started.failure;
         return -1;
     }
+    const pid_t child = started.pid;
     const auto give_up = Clock::now() + display_start_limit;
     while (Clock::now() < give_up) {
         if (const int fd = connect_to_display(socket); fd >= 0) {

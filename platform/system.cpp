@@ -1,14 +1,10 @@
 #include "system.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -16,8 +12,7 @@
 #include <vector>
 
 #include "cp850.h"
-
-extern char** environ;
+#include "process.h"
 
 namespace numerix {
 namespace {
@@ -40,21 +35,6 @@ std::string program_name() {
 bool executable(const std::filesystem::path& file) {
     std::error_code error;
     return std::filesystem::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0;
-}
-
-// The current environment, with the display's address when the device knows it.
-std::vector<std::string> child_environment(const std::string& display) {
-    constexpr std::string_view key = "NUMERIX_DISPLAY=";
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (display.empty() || !std::string_view(*entry).starts_with(key)) {
-            entries.emplace_back(*entry);
-        }
-    }
-    if (!display.empty()) {
-        entries.push_back(std::string(key) + display);
-    }
-    return entries;
 }
 
 void report_not_started(std::string_view name, std::string_view reason) {
@@ -140,52 +120,17 @@ void System::run_program(std::string_view name) {
         report_not_started(name, "not found next to this program nor on PATH");
         return;
     }
-    // Everything the child needs is made before fork: after it only exec may follow.
-    const std::string file = program->string();
-    std::vector<std::string> environment = child_environment(device_.display_socket());
-    std::vector<char*> envp;
-    for (auto& entry : environment) {
-        envp.push_back(entry.data());
+    std::vector<std::string> display;
+    if (const std::string socket = device_.display_socket(); !socket.empty()) {
+        display.push_back("NUMERIX_DISPLAY=" + socket);
     }
-    envp.push_back(nullptr);
-    std::string argv0(name);
-    char* argv[] = {argv0.data(), nullptr};
-
-    // The child writes its errno here when exec fails; a successful exec closes the pipe.
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        report_not_started(name, std::strerror(errno));
+    const StartedProcess child =
+        start_process({.program = *program, .environment = environment_with(display)});
+    if (!child) {
+        report_not_started(name, child.failure);
         return;
     }
-    std::cout.flush();
-    std::cerr.flush();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(report[0]);
-        ::execve(file.c_str(), argv, envp.data());
-        const int failure = errno;
-        [[maybe_unused]] const auto written = ::write(report[1], &failure, sizeof failure);
-        ::_exit(127);
-    }
-    ::close(report[1]);
-    if (child < 0) {
-        const int failure = errno;
-        ::close(report[0]);
-        report_not_started(name, std::strerror(failure));
-        return;
-    }
-    int failure = 0;
-    ssize_t got = 0;
-    do {
-        got = ::read(report[0], &failure, sizeof failure);
-    } while (got < 0 && errno == EINTR);
-    ::close(report[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (got == static_cast<ssize_t>(sizeof failure)) {
-        report_not_started(name, std::strerror(failure));
-    }
+    wait_for_exit(child.pid);
 }
 
 void System::end() {

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "platform/process.h"
 
 namespace numerix::testing {
 
@@ -27,59 +27,38 @@ std::string read_whole(const std::filesystem::path& file) {
 }
 
 // Runs `program` in `folder` with NUMERIX_DISPLAY set to `socket` and `extra` added to the
-// environment, standard output to `out` and standard error to `err` (one file when equal).
+// environment, standard input from /dev/null, standard output to `out` and standard error to
+// `err` (one file when equal).
 pid_t spawn(const std::filesystem::path& program, const std::vector<std::string>& arguments,
             const std::filesystem::path& folder, const std::filesystem::path& socket,
             const std::vector<std::string>& extra, const std::filesystem::path& out,
             const std::filesystem::path& err) {
-    // Everything is made before fork: the child only execs.
-    std::vector<std::string> words{program.filename().string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> environment{"NUMERIX_DISPLAY=" + socket.string()};
-    environment.insert(environment.end(), extra.begin(), extra.end());
-    auto replaced = [&](std::string_view entry) {
-        return std::any_of(environment.begin(), environment.end(), [&](const std::string& mine) {
-            return entry.substr(0, entry.find('=') + 1) == mine.substr(0, mine.find('=') + 1);
-        });
+    std::vector<std::string> changes{"NUMERIX_DISPLAY=" + socket.string()};
+    changes.insert(changes.end(), extra.begin(), extra.end());
+    auto open_file = [](const std::filesystem::path& file, int flags) {
+        const int fd = ::open(file.c_str(), flags | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
+        }
+        return fd;
     };
-    for (char** entry = environ; *entry; ++entry) {
-        if (!replaced(*entry)) {
-            environment.emplace_back(*entry);
-        }
+    const int in_fd = open_file("/dev/null", O_RDONLY);
+    const int out_fd = open_file(out, O_WRONLY | O_CREAT | O_APPEND);
+    const int err_fd = err == out ? out_fd : open_file(err, O_WRONLY | O_CREAT | O_APPEND);
+    const StartedProcess started = start_process({.program = program,
+                                                  .arguments = arguments,
+                                                  .environment = environment_with(changes),
+                                                  .folder = folder,
+                                                  .standard_streams = {in_fd, out_fd, err_fd}});
+    ::close(in_fd);
+    ::close(out_fd);
+    if (err_fd != out_fd) {
+        ::close(err_fd);
     }
-    std::vector<char*> envp;
-    for (auto& entry : environment) {
-        envp.push_back(entry.data());
+    if (!started) {
+        throw std::runtime_error("cannot start " + program.string() + ": " + started.failure);
     }
-    envp.push_back(nullptr);
-    const std::string file = program.string();
-    const std::string folder_name = folder.string();
-    const std::string out_name = out.string();
-    const std::string err_name = err.string();
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null_in = ::open("/dev/null", O_RDONLY);
-        const int out_fd = ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        const int err_fd = err_name == out_name
-                               ? out_fd
-                               : ::open(err_name.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (null_in < 0 || out_fd < 0 || err_fd < 0 || ::dup2(null_in, 0) < 0 ||
-            ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0 || ::chdir(folder_name.c_str()) != 0) {
-            ::_exit(126);
-        }
-        ::execve(file.c_str(), argv.data(), envp.data());
-        ::_exit(127);
-    }
-    if (pid < 0) {
-        throw std::runtime_error("cannot start " + file + ": " + std::strerror(errno));
-    }
-    return pid;
+    return started.pid;
 }
 
 // Reaps `pid` once it ends, or kills it after `timeout`. The wait status, if it ended by itself.

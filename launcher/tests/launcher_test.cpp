@@ -77,6 +77,19 @@ TEST(LaunchPlan, a_data_folder_that_cannot_be_made_is_said_in_plain_words) {
     EXPECT_NE(said.find("Not a directory"), std::string::npos) << said;
 }
 
+TEST(LaunchPlan, a_program_that_cannot_start_is_said_once_by_the_launcher) {
+    TempFolder folder;
+    TempFolder no_programs;
+    const LaunchPlan plan{Session::entry, folder.path() / "data"};
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run_launch_plan(plan, no_programs.path()), 1);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "numerix: cannot start initdata: No such file or directory\n"
+              "numerix: initdata stopped\n");
+}
+
 TEST(ProgramsFolder, is_the_launchers_own_folder_in_a_build) {
     TempFolder folder;
     std::ofstream(folder.path() / "entry").put('x');

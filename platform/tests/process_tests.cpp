@@ -1,0 +1,116 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "testing/temp_folder.h"
+
+namespace numerix {
+namespace {
+
+using testing::TempFolder;
+
+const std::filesystem::path test_child =
+    std::filesystem::path(NUMERIX_BIN_DIR) / "numerix_test_child";
+
+// Runs the test child to its end with `how`, its standard output in "out" of `outputs`.
+int run_child(ProcessStart how, const TempFolder& outputs) {
+    const int out =
+        ::open((outputs / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    how.program = test_child;
+    how.standard_streams[1] = out;
+    const StartedProcess child = start_process(how);
+    ::close(out);
+    EXPECT_TRUE(child) << child.failure;
+    return child ? wait_for_exit(child.pid) : -1;
+}
+
+TEST(StartProcess, runs_the_program_with_its_arguments_environment_folder_and_output) {
+    TempFolder folder;
+    TempFolder outputs;
+    const std::string changes[] = {"NUMERIX_DISPLAY=/run/given", "NUMERIX_TEST_WORD=hello"};
+    const int status = run_child({.arguments = {"one", "two words"},
+                                  .environment = environment_with(changes),
+                                  .folder = folder.path()},
+                                 outputs);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(folder.read("child-ran"), "/run/given\n");
+    EXPECT_EQ(outputs.read("out"), "one\ntwo words\nword hello\ncaller's session\n");
+}
+
+TEST(StartProcess, a_new_session_is_the_child_s_own) {
+    TempFolder folder;
+    TempFolder outputs;
+    run_child({.folder = folder.path(), .new_session = true}, outputs);
+    EXPECT_EQ(outputs.read("out"), "word \nown session\n");
+}
+
+TEST(StartProcess, says_why_a_program_cannot_start_and_leaves_no_child) {
+    TempFolder folder;
+    folder.write("not-a-program", "plain text\n");
+    ::chmod((folder / "not-a-program").c_str(), 0755);
+    struct Case {
+        ProcessStart how;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {{.program = folder / "missing"}, "No such file or directory"},
+        {{.program = folder / "not-a-program"}, "Exec format error"},
+        {{.program = test_child, .folder = folder / "gone"},
+         "cannot enter the folder " + (folder / "gone").string() + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const StartedProcess child = start_process(c.how);
+        EXPECT_FALSE(child);
+        EXPECT_EQ(child.failure, c.failure);
+    }
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "every failed child has been reaped";
+    EXPECT_FALSE(folder.contains("child-ran"));
+}
+
+TEST(StartProcess, what_the_caller_printed_comes_before_what_the_child_prints) {
+    TempFolder folder;
+    // Standard output on a file, where it is buffered until flushed.
+    const int saved = ::dup(1);
+    const int file = ::open((folder / "both").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, 1);
+    ::close(file);
+    std::cout << "caller first\n";
+    std::printf("and through stdio\n");
+    const StartedProcess child = start_process({.program = test_child, .folder = folder.path()});
+    const int status = child ? wait_for_exit(child.pid) : -1;
+    std::cout.flush();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(folder.read("both"), "caller first\nand through stdio\nword \ncaller's session\n");
+}
+
+TEST(EnvironmentWith, replaces_entries_of_the_same_name_and_adds_new_ones) {
+    ::setenv("NUMERIX_TEST_OLD", "before", 1);
+    ::unsetenv("NUMERIX_TEST_NEW");
+    const std::string changes[] = {"NUMERIX_TEST_OLD=after", "NUMERIX_TEST_NEW=added"};
+    const auto environment = environment_with(changes);
+    ::unsetenv("NUMERIX_TEST_OLD");
+    auto count = [&](const std::string& prefix) {
+        return std::count_if(environment.begin(), environment.end(),
+                             [&](const std::string& entry) { return entry.starts_with(prefix); });
+    };
+    EXPECT_EQ(count("NUMERIX_TEST_OLD="), 1);
+    EXPECT_EQ(count("NUMERIX_TEST_OLD=after"), 1);
+    EXPECT_EQ(count("NUMERIX_TEST_NEW=added"), 1);
+    EXPECT_EQ(count("PATH="), std::getenv("PATH") ? 1 : 0) << "the rest is kept";
+}
+
+}  // namespace
+}  // namespace numerix
