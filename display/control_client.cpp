@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "frame.h"
 #include "keyboard.h"
 #include "platform/cp850.h"
 #include "png_file.h"
@@ -212,17 +213,9 @@ std::optional<PcKey> key_from_name(std::string_view name) {
 
 Status write_shot(const std::filesystem::path& file, const PageMemory& page,
                   const std::optional<PointerReport>& pointer) {
-    std::vector<std::uint8_t> pixels(&page.pixels[0][0],
-                                     &page.pixels[0][0] + page_width * page_height);
-    for (auto& pixel : pixels) {
-        pixel &= 0x0F;  // a stray value must not index past the palette
-    }
-    if (pointer && pointer->visible()) {
-        for_each_pointer_pixel(pointer->position, [&](Point p, Colour colour) {
-            pixels[static_cast<std::size_t>(p.y * page_width + p.x)] = index_of(colour);
-        });
-    }
-    return write_indexed_png(file, page_width, page_height, pixels);
+    Frame frame;
+    compose_frame(frame, page, pointer.value_or(PointerReport{}));
+    return write_indexed_png(file, page_width, page_height, frame.pixels);
 }
 
 }  // namespace numerix

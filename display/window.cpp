@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "control_client.h"
+#include "frame.h"
 #include "key_places.h"
 #include "png_file.h"
 #include "pointer_arrow.h"
@@ -83,6 +84,7 @@ struct Window::Parts {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     Speaker speaker;
+    Frame frame;  // what was presented last
     std::optional<std::uint32_t> presented_generation;
     PointerReport presented_pointer;
     bool cursor_shown = true;
@@ -340,19 +342,12 @@ void Window::present(const DisplayServer& server) {
         argb[static_cast<std::size_t>(i)] =
             0xFF000000u | Uint32{palette[i].r} << 16 | Uint32{palette[i].g} << 8 | palette[i].b;
     }
-    auto row_of = [&](int y) {
-        return reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(locked) + y * pitch);
-    };
+    compose_frame(parts_->frame, page, pointer);
     for (int y = 0; y < page_height; ++y) {
-        Uint32* row = row_of(y);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(locked) + y * pitch);
         for (int x = 0; x < page_width; ++x) {
-            row[x] = argb[page.pixels[y][x] & 0x0F];
+            row[x] = argb[parts_->frame.at({x, y})];
         }
-    }
-    if (pointer.visible()) {
-        for_each_pointer_pixel(pointer.position, [&](Point p, Colour colour) {
-            row_of(p.y)[p.x] = argb[index_of(colour)];
-        });
     }
     SDL_UnlockTexture(parts_->texture);
     SDL_SetRenderDrawColor(parts_->renderer, 0, 0, 0, 255);

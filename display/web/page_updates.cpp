@@ -41,18 +41,6 @@ std::optional<std::pair<int, int>> changed_span(const std::uint8_t* before,
 
 }  // namespace
 
-void compose_frame(Frame& frame, const PageMemory& page, const PointerReport& pointer) {
-    const std::uint8_t* source = &page.pixels[0][0];
-    std::transform(source, source + frame.pixels.size(), frame.pixels.begin(),
-                   [](std::uint8_t pixel) {
-                       return static_cast<std::uint8_t>(pixel & 0x0F);  // never past the palette
-                   });
-    if (pointer.visible()) {
-        for_each_pointer_pixel(pointer.position,
-                               [&](Point p, Colour colour) { frame.at(p) = index_of(colour); });
-    }
-}
-
 std::vector<Rect> changed_rects(const Frame& before, const Frame& after) {
     std::vector<Rect> rects;
     bool in_run = false;

@@ -8,32 +8,17 @@
 //        half), the last byte padded with 0. A full page is one rectangle of 640x480.
 //   'T'  a tone: u16 frequency in Hz, u32 duration in milliseconds; it replaces the one playing.
 //
-// What a browser shows is the frame: the page with the pointer drawn over it, as the window
-// shows it.
+// A browser shows the frame (frame.h), as the window does.
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "display/pointer_arrow.h"
+#include "display/frame.h"
 #include "platform/geometry.h"
-#include "platform/page.h"
 
 namespace numerix {
-
-// The page as a person sees it: colour indices 0..15, row after row.
-struct Frame {
-    std::vector<std::uint8_t> pixels =
-        std::vector<std::uint8_t>(static_cast<std::size_t>(page_width * page_height), 0);
-
-    std::uint8_t at(Point p) const { return pixels[offset(p)]; }
-    std::uint8_t& at(Point p) { return pixels[offset(p)]; }
-    static std::size_t offset(Point p) { return static_cast<std::size_t>(p.y * page_width + p.x); }
-};
-
-// Fills `frame` with the page and, when it is visible, the pointer over it.
-void compose_frame(Frame& frame, const PageMemory& page, const PointerReport& pointer);
 
 // The rectangles that cover every pixel that differs between the two frames: one per run of
 // changed rows, as wide as the changes in those rows. Empty when nothing changed.
