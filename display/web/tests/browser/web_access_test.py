@@ -6,8 +6,10 @@ WebSocket clients (Debian's python3-websocket) against a headless display with i
 
 import http.client
 import os
+import socket
 import struct
 import sys
+import threading
 import unittest
 import urllib.parse
 
@@ -58,9 +60,20 @@ class BrowserView(unittest.TestCase):
         return response.status, response.getheader("Content-Type"), response.read().decode()
 
     def browser(self, **options):
-        socket = websocket.create_connection(self.socket_url, timeout=10, **options)
-        self.addCleanup(socket.close)
-        return socket
+        connection = websocket.create_connection(self.socket_url, timeout=10, **options)
+        self.addCleanup(connection.close)
+        return connection
+
+    def display_side_state(self, client_port):
+        """The TCP state of the display's end of a connection from `client_port` ("01" while it
+        is established), from /proc/net/tcp."""
+        with open("/proc/net/tcp") as table:
+            for line in table.readlines()[1:]:
+                local, remote, state = line.split()[1:4]
+                if (int(local.split(":")[1], 16) == self.port and
+                        int(remote.split(":")[1], 16) == client_port):
+                    return state
+        return None
 
     def test_only_the_page_is_served_and_only_with_the_key(self):
         key = self.display.key
@@ -88,10 +101,10 @@ class BrowserView(unittest.TestCase):
             self.assertEqual(refusal.exception.status_code, 403, (url, options))
 
     def test_a_browser_gets_the_palette_then_the_whole_page(self):
-        socket = self.browser()
-        palette = socket.recv()
+        browser = self.browser()
+        palette = browser.recv()
         self.assertEqual((palette[:1], len(palette)), (b"P", 49))
-        page = socket.recv()
+        page = browser.recv()
         self.assertEqual(page[:3], b"U\x01\x00", "one rectangle")
         self.assertEqual(struct.unpack_from("<4H", page, 3), (0, 0, 640, 480))
         picture = bytearray(640 * 480 * 3)
@@ -115,6 +128,38 @@ class BrowserView(unittest.TestCase):
         # The pointer moves over entry's page: the other browser is told.
         self.display.ctl("move", "300", "200")
         self.assertEqual(watcher.recv()[:1], b"U")
+
+    def test_a_browser_that_stops_reading_is_cut_off_and_the_others_go_on(self):
+        watcher = self.browser()
+        seen = []
+        reading = threading.Thread(target=lambda: self.read_all(watcher, seen), daemon=True)
+        reading.start()
+        # A small receive buffer, never read: the display's sends soon stall.
+        stalled = self.browser(sockopt=((socket.SOL_SOCKET, socket.SO_RCVBUF, 4096),))
+        port = stalled.sock.getsockname()[1]
+        programs = ["splash", "arcs"]  # each redraws the whole page
+        runs = 0
+
+        def cut_off():
+            nonlocal runs
+            self.display.run(programs[runs % 2])
+            runs += 1
+            return self.display_side_state(port) not in ("01", None)
+
+        wait_until(cut_off, "the browser that stopped reading cut off", timeout=90)
+        before = len(seen)
+        self.display.run(programs[runs % 2])
+        wait_until(lambda: len(seen) > before, "the reading browser told of the next page")
+        self.assertTrue(reading.is_alive())
+
+    @staticmethod
+    def read_all(browser, seen):
+        browser.settimeout(None)
+        try:
+            while True:
+                seen.append(browser.recv())
+        except (websocket.WebSocketException, OSError):
+            pass
 
     def test_a_ninth_browser_waits_until_one_of_eight_goes(self):
         browsers = [self.browser() for _ in range(8)]
