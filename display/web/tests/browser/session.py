@@ -4,7 +4,7 @@ folder, and numerix-ctl to drive and read it: what the browser tests and the ben
     with WebDisplay(bin_dir) as display:
         display.run("initdata")
         entry = display.start("entry")
-        display.ctl("wait-idle")
+        display.wait_idle()
         print(display.url)            # http://127.0.0.1:PORT/?key=...
 """
 
@@ -98,6 +98,11 @@ class WebDisplay:
         if done.returncode != 0:
             raise RuntimeError("numerix-ctl %s: %s" % (" ".join(arguments), done.stderr.strip()))
         return done.stdout
+
+    def wait_idle(self, *options):
+        """Until a program has connected and waits for input (numerix-ctl wait-idle OPTIONS)."""
+        wait_until(lambda: self.ctl("clients").strip(), "a program connected to the display")
+        self.ctl("wait-idle", *options)
 
     def pixel(self, x, y):
         return int(self.ctl("pixel", str(x), str(y)))

@@ -47,7 +47,7 @@ class BrowserView(unittest.TestCase):
         self.addCleanup(self.display.close)
         self.display.run("initdata")
         self.display.start("entry")
-        self.display.ctl("wait-idle")
+        self.display.wait_idle()
         parts = urllib.parse.urlsplit(self.display.url)
         self.host, self.port = parts.hostname, parts.port
         self.socket_url = "ws://%s:%d/socket?key=%s" % (self.host, self.port, self.display.key)

@@ -41,7 +41,7 @@ class EntryInTheBrowser(unittest.TestCase):
         self.addCleanup(self.display.close)
         self.display.run("initdata")
         self.entry = self.display.start("entry")
-        self.display.ctl("wait-idle")
+        self.display.wait_idle()
         self.browser = devtools.Browser(width=1400, height=1100)
         self.addCleanup(self.browser.close)
         self.view = ViewPage(self.browser.open(self.display.url))
@@ -58,6 +58,27 @@ class EntryInTheBrowser(unittest.TestCase):
         scale = self.view.page.evaluate("document.getElementById('page').clientWidth / 640")
         self.assertEqual(scale, 2, "the largest whole scale that fits 1400x1100")
 
+    def test_a_lost_connection_is_told_on_the_page_and_made_again(self):
+        self.view.page.evaluate("""(() => {
+            const status = document.getElementById("status");
+            window.told = [];
+            new MutationObserver(() => status.hidden || told.push(status.textContent))
+                .observe(status, {attributes: true, childList: true, subtree: true});
+        })()""")
+        # The page's own socket says something malformed: the display cuts this browser off.
+        page = self.view.page
+        prototype = page.call("Runtime.evaluate", expression="WebSocket.prototype")["result"]
+        sockets = page.call("Runtime.queryObjects", prototypeObjectId=prototype["objectId"])
+        page.call("Runtime.callFunctionOn", objectId=sockets["objects"]["objectId"],
+                  functionDeclaration="function () {"
+                  " this.filter(s => s.readyState === WebSocket.OPEN).forEach(s => s.send('bogus'));"
+                  " }")
+        self.view.page.wait_for("told.length > 0")
+        self.assertIn("Connexion à l'affichage perdue", self.view.page.evaluate("told[0]"))
+        self.view.wait_connected()
+        _, _, shot = self.display.shot_rgb(pointer=True)
+        wait_until(lambda: self.view.canvas_rgb() == shot, "the whole page shown again")
+
     def test_six_values_clicked_and_enter_in_the_browser_save_a_draw(self):
         values = [25, 100, 3, 3, 7, 50]
         for slot, value in enumerate(values, start=1):
@@ -72,7 +93,7 @@ class EntryInTheBrowser(unittest.TestCase):
         self.assertEqual(record[0:3], [1, 0, 0], "the digits as they stand")
         self.assertEqual(record[3:9], values)
         self.assertEqual(record[29], 1, "record number 1")
-        self.display.ctl("wait-idle")
+        self.display.wait_idle()
         self.assertIn("enregistré", self.display.ctl("text").splitlines()[19])
 
 
