@@ -112,6 +112,14 @@ class BrowserView(unittest.TestCase):
         _, _, shot = self.display.shot_rgb(pointer=True)
         self.assertIsNone(first_difference(640, bytes(picture), shot))
 
+    def test_the_tones_of_a_program_reach_the_browsers(self):
+        browser = self.browser()
+        self.display.start("display-probe")  # beeps 880 Hz for one tick as it starts
+        message = browser.recv()
+        while message[:1] != b"T":  # the palette and the page come first
+            message = browser.recv()
+        self.assertEqual(struct.unpack("<HI", message[1:]), (880, 55), "Hz and ms")
+
     def test_a_malformed_or_oversized_message_cuts_off_that_browser_only(self):
         watcher = self.browser()
         watcher.recv()

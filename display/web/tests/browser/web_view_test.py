@@ -79,6 +79,21 @@ class EntryInTheBrowser(unittest.TestCase):
         _, _, shot = self.display.shot_rgb(pointer=True)
         wait_until(lambda: self.view.canvas_rgb() == shot, "the whole page shown again")
 
+    def test_a_tone_plays_as_a_square_wave(self):
+        self.view.page.evaluate("""(() => {
+            window.oscillators = [];
+            const make = AudioContext.prototype.createOscillator;
+            AudioContext.prototype.createOscillator = function () {
+                const oscillator = make.call(this);
+                oscillators.push(oscillator);
+                return oscillator;
+            };
+        })()""")
+        self.display.start("display-probe")  # beeps 880 Hz for one tick as it starts
+        self.assertEqual(
+            self.view.page.wait_for("oscillators.length && [oscillators[0].type,"
+                                    " oscillators[0].frequency.value]"), ["square", 880])
+
     def test_six_values_clicked_and_enter_in_the_browser_save_a_draw(self):
         values = [25, 100, 3, 3, 7, 50]
         for slot, value in enumerate(values, start=1):
