@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "data/data_set.h"
 #include "platform/process.h"
 #include "platform/protocol.h"
+#include "web_display.h"
 
 namespace numerix {
 
@@ -73,6 +75,10 @@ class Launcher {
             if (const int refused = prepare_data_folder(); refused != 0) {
                 return refused;
             }
+        }
+        std::unique_ptr<WebDisplay> web;
+        if (plan_.web && !(web = WebDisplay::start(*plan_.web))) {
+            return 1;
         }
         switch (plan_.session) {
             case Session::whole:
@@ -199,8 +205,18 @@ class Launcher {
 
 }  // namespace
 
-std::variant<LaunchPlan, std::string> parse_launch_arguments(
-    std::span<const std::string> arguments) {
+std::variant<LaunchPlan, std::string> parse_launch_arguments(std::span<const std::string> given) {
+    LaunchPlan plan;
+    // --web and its address, wherever they stand; numerix-display judges the address itself.
+    std::vector<std::string> arguments{given.begin(), given.end()};
+    if (const auto web = std::find(arguments.begin(), arguments.end(), "--web");
+        web != arguments.end()) {
+        if (web + 1 == arguments.end() || is_option(*(web + 1))) {
+            return launch_command.mistake_text("--web needs [ADDR:]PORT");
+        }
+        plan.web = *(web + 1);
+        arguments.erase(web, web + 2);
+    }
     for (const std::string& argument : arguments) {
         // An option mistyped would otherwise become the name of a new data folder.
         if (is_option(argument)) {
@@ -215,7 +231,6 @@ std::variant<LaunchPlan, std::string> parse_launch_arguments(
         {"demo", Session::demo},
         {"help", Session::help},
     };
-    LaunchPlan plan;
     std::size_t next = 0;
     if (next < arguments.size()) {
         for (const auto& [verb, session] : verbs) {

@@ -7,6 +7,8 @@
 //   numerix entry [DATA_FOLDER]  just entry (likewise lire)
 //   numerix demo                 the four screens, two seconds each, in no data folder
 //   numerix help                 the usage, as --help
+//   numerix --web [ADDR:]PORT ...  any of these on a display of its own, without a window,
+//                                that web browsers show at the address it prints
 
 #include <filesystem>
 #include <optional>
@@ -22,6 +24,7 @@ constexpr const char* launch_usage =
     "usage: numerix [DATA_FOLDER]\n"
     "       numerix entry|lire [DATA_FOLDER]\n"
     "       numerix demo | help | --help | --version\n"
+    "       numerix --web [ADDR:]PORT [entry|lire|demo] [DATA_FOLDER]\n"
     "\n"
     "Runs the NUMERIX suite on its display: the title for two seconds, then entry (compose and\n"
     "save draws), then lire (browse, show, solve, and choose a draw with \"Jouer\").\n"
@@ -29,6 +32,9 @@ constexpr const char* launch_usage =
     "  entry, lire  only that program\n"
     "  demo         the title and the three decorative screens, two seconds each\n"
     "  help         this text\n"
+    "  --web [ADDR:]PORT  play in a web browser: the session runs on a display of its own,\n"
+    "               without a window, at the address printed (ADDR is 127.0.0.1 unless\n"
+    "               given); the display ends with the session\n"
     "\n"
     "DATA_FOLDER keeps the draws; it is numerix-data in the current folder when not named.\n"
     "A folder that does not exist is made, and says so, only when it is that default or its\n"
@@ -46,6 +52,8 @@ struct LaunchPlan {
     // Whether the data folder is made when it does not exist: for the default folder and for a
     // name with a "/" in it, not for a single word that may be a mistyped verb.
     bool make_missing_folder = true;
+    // "[ADDR:]PORT" when the session runs on a display of its own that web browsers show.
+    std::optional<std::string> web{};
 };
 
 // The plan for the command line (without the program name), or what is wrong with it as
