@@ -14,8 +14,10 @@ import os
 import select
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 CHROMIUM = "/usr/bin/chromium"
 
@@ -25,6 +27,16 @@ def chromium_missing():
     if not os.access(CHROMIUM, os.X_OK):
         return CHROMIUM + " is not installed (Debian package chromium)"
     return None
+
+
+def run_tests():
+    """unittest.main() for tests that need the browser; where there is none, exit status 77,
+    which ctest is told means skipped, with the reason."""
+    missing = chromium_missing()
+    if missing:
+        print("skipped: " + missing)
+        sys.exit(77)
+    unittest.main()
 
 
 class DevToolsError(RuntimeError):

@@ -19,7 +19,6 @@ import devtools  # noqa: E402
 from session import ViewPage, wait_until  # noqa: E402
 
 BIN = os.path.abspath(os.environ.get("NUMERIX_BIN_DIR", "build/bin"))
-SKIPPED = 77
 
 
 class WebSession(unittest.TestCase):
@@ -56,8 +55,4 @@ class WebSession(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    missing = devtools.chromium_missing()
-    if missing:
-        print("skipped: " + missing)
-        sys.exit(SKIPPED)
-    unittest.main()
+    devtools.run_tests()

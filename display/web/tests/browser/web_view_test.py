@@ -15,7 +15,6 @@ import devtools  # noqa: E402
 from session import ViewPage, WebDisplay, first_difference, wait_until  # noqa: E402
 
 BIN = os.path.abspath(os.environ.get("NUMERIX_BIN_DIR", "build/bin"))
-SKIPPED = 77  # what ctest is told to take as a skip
 
 
 def value_button(value):
@@ -123,8 +122,4 @@ class WithoutTheKey(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    missing = devtools.chromium_missing()
-    if missing:
-        print("skipped: " + missing)
-        sys.exit(SKIPPED)
-    unittest.main()
+    devtools.run_tests()
