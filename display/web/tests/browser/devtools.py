@@ -34,7 +34,8 @@ def run_tests():
     which ctest is told means skipped, with the reason."""
     missing = chromium_missing()
     if missing:
-        print("skipped: " + missing)
+        # As GoogleTest says it, which scripts/run-tests shows for every skipped test.
+        print("%s: Skipped\n%s\n[  SKIPPED ]" % (os.path.basename(sys.argv[0]), missing))
         sys.exit(77)
     unittest.main()
 
