@@ -354,7 +354,7 @@ Status DataSet::write_hand_over(const HandOver& hand_over) {
         lines.compact(digit).comma();
     }
     // The closing 11 is part of the format the external programs read.
-    lines.compact(hand_over.mode).comma().compact(11).end_line();
+    lines.compact(static_cast<int>(hand_over.mode)).comma().compact(11).end_line();
     return replace_whole(folder_ / data_file::hand_over, lines.text());
 }
 
@@ -383,7 +383,7 @@ Result<HandOver> DataSet::read_hand_over() {
     for (int& digit : hand_over.record.digits) {
         digit = *next++;
     }
-    hand_over.mode = *next;
+    hand_over.mode = static_cast<HandOverMode>(*next);
     return hand_over;
 }
 

@@ -33,10 +33,17 @@ constexpr const char* solution = "sol.dat";
 constexpr const char* solution_count = "sol2.dat";
 }  // namespace data_file
 
+// How a record is handed over, written in "ch.dat" as its number. A mode read from a file may
+// be any number: the programs that read it check it.
+enum class HandOverMode : int {
+    first_showing = 1,
+    shown_again = 2,  // the same record asked for again, right after its first showing
+};
+
 // What "ch.dat" hands to the external programs.
 struct HandOver {
     Record record;  // its number is not handed over and reads as 0
-    int mode = 1;   // 1: first showing, 2: the same record asked for again
+    HandOverMode mode = HandOverMode::first_showing;
 };
 
 // What "ouv.dat" holds.

@@ -48,7 +48,7 @@ TrackedButton tracked_button(const LayoutElement& element, DigitColours colours,
 
 void track(System& system, EntryState& state, const LayoutElement& element,
            std::function<void()> action) {
-    press_tracking(system, LabelRule::entry, state.mouse,
+    press_tracking(system, LabelRule::centred, state.mouse,
                    tracked_button(element, state.colours, std::move(action)));
 }
 

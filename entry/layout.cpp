@@ -26,7 +26,7 @@ void draw_display_outline(Canvas& canvas, Rect area) {
 void draw_element(Canvas& canvas, const LayoutElement& element, DigitColours colours) {
     switch (element.role) {
         case Role::background_panel:
-            raised_button(canvas, LabelRule::entry, element.frame, look_of(element));
+            raised_button(canvas, LabelRule::centred, element.frame, look_of(element));
             break;
         case Role::digit_display:
         case Role::message_box:
@@ -35,7 +35,7 @@ void draw_element(Canvas& canvas, const LayoutElement& element, DigitColours col
             break;
         case Role::value_button:
         case Role::digit_key:
-            raised_button(canvas, LabelRule::entry, element.frame, look_of(element));
+            raised_button(canvas, LabelRule::centred, element.frame, look_of(element));
             label_glyph(canvas, element.label, colours);
             break;
         case Role::display_outline:
@@ -44,7 +44,7 @@ void draw_element(Canvas& canvas, const LayoutElement& element, DigitColours col
         case Role::entrer_button:
         case Role::encore_button:
         case Role::fin_button:
-            raised_button(canvas, LabelRule::entry, element.frame, look_of(element));
+            raised_button(canvas, LabelRule::centred, element.frame, look_of(element));
             element.word(canvas);
             break;
         case Role::panel_word:
@@ -62,7 +62,7 @@ void draw_panel_word(Canvas& canvas, const LayoutElement& element, Colour colour
 void recolour_word(Canvas& canvas, Role button, Colour colour) {
     const LayoutElement& element = layout_element(button);
     // The move onto the label point is plotted in the face colour, so it stays invisible.
-    canvas.plot(label_point(LabelRule::entry, element.frame, false), Colour::dark_grey);
+    canvas.plot(label_point(LabelRule::centred, element.frame, false), Colour::dark_grey);
     canvas.set_colour(colour);
     element.word(canvas);
 }

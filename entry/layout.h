@@ -9,6 +9,7 @@
 #include "platform/canvas.h"
 #include "toolkit/buttons.h"
 #include "toolkit/glyphs.h"
+#include "toolkit/screen_regions.h"
 
 namespace numerix {
 
@@ -64,7 +65,7 @@ constexpr LayoutElement panel_word(Point anchor, WordGlyph word, bool cyan_at_en
 }
 
 inline void jouer(Canvas& canvas) {
-    word_glyph_jouer(canvas, LabelRule::entry);
+    word_glyph_jouer(canvas, JouerPlacement::panel_word);
 }
 
 }  // namespace layout_detail
@@ -76,7 +77,7 @@ inline constexpr auto layout = [] {
         LayoutElement{
             .role = Role::background_panel, .frame = {29, 100, 404, 282}, .ink = Colour::dark_grey},
         LayoutElement{.role = Role::digit_display, .area = {200, 215, 260, 266}},
-        LayoutElement{.role = Role::message_box, .area = {457, 266, 619, 420}},
+        LayoutElement{.role = Role::message_box, .area = message_panel},
         value_button(44, 120, 1),
         value_button(99, 120, 2),
         value_button(154, 120, 3),

@@ -31,8 +31,10 @@ Result<Draw> draw_of(const HandOver& hand_over) {
         }
         draw.target = draw.target * 10 + digit;
     }
-    if (hand_over.mode != 1 && hand_over.mode != 2) {
-        return malformed("the mode is " + std::to_string(hand_over.mode) + ", not 1 or 2");
+    if (hand_over.mode != HandOverMode::first_showing &&
+        hand_over.mode != HandOverMode::shown_again) {
+        return malformed("the mode is " + std::to_string(static_cast<int>(hand_over.mode)) +
+                         ", not 1 or 2");
     }
     return draw;
 }

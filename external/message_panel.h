@@ -1,21 +1,19 @@
 #pragma once
-// Where "affiche.exe" and "calcul.exe" may draw on lire's screen, and how they end on a fault.
+// Where "affiche.exe" and "calcul.exe" may draw on lire's screen (the record area and the
+// message panel of screen_regions.h), and how they end on a fault.
 //
-// The message panel's interior is (457, 266)-(619, 420); lire rules it with four grid lines at
-// y 295, 327, 359 and 391 into five rows. Text rows 18, 20, 22, 24 and 26 each fall inside one
-// of them, and columns 59 to 77 inside the interior, so text printed there never touches the
-// grid lines or the frame.
+// lire rules the message panel with four grid lines at y 295, 327, 359 and 391 into five rows.
+// Text rows 18, 20, 22, 24 and 26 each fall inside one of them, and columns 59 to 77 inside the
+// panel, so text printed there never touches the grid lines or the frame.
 
 #include <array>
 #include <string_view>
 
 #include "platform/geometry.h"
 #include "platform/system.h"
+#include "toolkit/screen_regions.h"
 
 namespace numerix {
-
-constexpr Rect message_panel{457, 266, 619, 420};
-constexpr Rect record_area{20, 100, 440, 340};
 
 // A short word under the value tiles ("approché" when five steps fill the panel), at most
 // `record_area_note_columns` long; affiche.exe wipes it when it draws the draw again.

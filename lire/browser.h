@@ -15,6 +15,15 @@
 
 namespace numerix {
 
+// The trapped keys besides F1 (trap_f1): the grey arrows, the two Enter keys and Escape.
+constexpr int trap_up = 15;
+constexpr int trap_down = 16;
+constexpr int trap_keypad_enter = 17;
+constexpr int trap_left = 18;
+constexpr int trap_right = 19;
+constexpr int trap_enter = 20;
+constexpr int trap_escape = 21;
+
 struct Browser {
     Browser(System& system, DataSet& data);
     Browser(const Browser&) = delete;

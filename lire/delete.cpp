@@ -21,7 +21,7 @@ void delete_record(Browser& browser) {
     browser.record_open_flag = false;
     browser.second_view_flag = false;
 
-    canvas.filled_box(record_area_top_first, record_area_top_second, Colour::dark_grey);
+    fill(canvas, left_panel_top, Colour::dark_grey);
     panel_label(canvas, question_mark_anchor, Colour::dark_grey, question_mark_glyph);
     panel_label(canvas, jouer_anchor, Colour::dark_grey, jouer_label);
 }

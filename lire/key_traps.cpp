@@ -18,13 +18,13 @@ constexpr std::uint8_t extended_num_lock = key_flag::extended | key_flag::num_lo
 // on its exact keyboard state, so NumLock off or CapsLock on silences all but F1.
 constexpr TrappedKey trapped_keys[] = {
     {trap_f1, true, 0, 0, calculation_handler},
-    {18, false, extended_num_lock, scan_code::left, previous},
-    {19, false, extended_num_lock, scan_code::right, next},
-    {15, false, extended_num_lock, scan_code::up, next},
-    {16, false, extended_num_lock, scan_code::down, previous},
-    {17, false, extended_num_lock, scan_code::enter, show_handler},
-    {20, false, key_flag::num_lock, scan_code::enter, show_handler},
-    {21, false, key_flag::num_lock, scan_code::escape, escape_handler},
+    {trap_left, false, extended_num_lock, scan_code::left, previous},
+    {trap_right, false, extended_num_lock, scan_code::right, next},
+    {trap_up, false, extended_num_lock, scan_code::up, next},
+    {trap_down, false, extended_num_lock, scan_code::down, previous},
+    {trap_keypad_enter, false, extended_num_lock, scan_code::enter, show_handler},
+    {trap_enter, false, key_flag::num_lock, scan_code::enter, show_handler},
+    {trap_escape, false, key_flag::num_lock, scan_code::escape, escape_handler},
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "browser.h"
+#include "browser_buttons.h"
 #include "screen.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/press_tracking.h"
@@ -13,22 +14,6 @@ namespace {
 constexpr double first_repeat_delay_counts = 700000;
 constexpr double repeat_delay_counts = 60000;
 
-struct BrowserButton;
-using Command = void (*)(Browser&, const BrowserButton&);
-using Condition = bool (*)(const Browser&);
-
-// One button of the polling loop. An empty condition always holds.
-struct BrowserButton {
-    ButtonFrame frame;
-    Condition enabling_condition;
-    Condition extra_condition;  // checked at the release
-    ButtonLook sunken_look;
-    ButtonLook raised_look;
-    LabelGlyph label;
-    Command command;
-    bool auto_repeat;  // steps while held instead of acting at the release
-};
-
 bool record_is_open(const Browser& browser) {
     return browser.record_open_flag;
 }
@@ -40,7 +25,8 @@ TrackedButton tracked_button(Browser& browser, const BrowserButton& button);
 
 // The press-tracking redraw of one state, the pointer hidden meanwhile.
 void redraw(Browser& browser, const BrowserButton& button, bool sunken) {
-    redraw_tracked_button(browser.system, LabelRule::lire, tracked_button(browser, button), sunken);
+    redraw_tracked_button(browser.system, LabelRule::indented, tracked_button(browser, button),
+                          sunken);
 }
 
 void calculation_command(Browser& browser, const BrowserButton&) {
@@ -86,72 +72,64 @@ void jouer_button_command(Browser& browser, const BrowserButton&) {
 constexpr Colour brown = Colour::brown;
 constexpr Colour blue = Colour::blue;
 
-// Tested in this order on every pass of the loop.
+// A button drawn in one look from the start-up screen on, its label included.
+constexpr BrowserButton plain_button(ButtonFrame frame, ButtonLook look, LabelGlyph label,
+                                     Condition extra_condition, Command command,
+                                     bool auto_repeat = false) {
+    return {.frame = frame,
+            .start_up_look = look,
+            .start_up_label = label,
+            .enabling_condition = nullptr,
+            .extra_condition = extra_condition,
+            .sunken_look = look,
+            .raised_look = look,
+            .label = label,
+            .command = command,
+            .auto_repeat = auto_repeat};
+}
+
 constexpr BrowserButton buttons[] = {
-    {question_mark_frame,
-     record_is_open,
-     nullptr,
-     {blue, Colour::red},
-     {blue, Colour::red},
-     question_mark_glyph,
-     calculation_command,
-     false},
-    {next_frame,
-     nullptr,
-     nullptr,
-     {brown, Colour::green},
-     {brown, Colour::green},
-     next_label,
-     next_command,
-     true},
-    {previous_frame,
-     nullptr,
-     nullptr,
-     {brown, Colour::green},
-     {brown, Colour::green},
-     previous_label,
-     previous_command,
-     true},
-    {renumber_frame,
-     nullptr,
-     has_records,
-     {brown, Colour::yellow},
-     {brown, Colour::yellow},
-     c_label_glyph,
-     renumber_command,
-     false},
-    {effacer_frame,
-     nullptr,
-     has_records,
-     {brown, Colour::yellow},
-     {brown, Colour::yellow},
-     word_glyph_effacer,
-     effacer_command,
-     false},
-    {ouvrir_frame,
-     nullptr,
-     has_records,
-     {brown, Colour::yellow},
-     {brown, Colour::yellow},
-     word_glyph_ouvrir,
-     ouvrir_command,
-     false},
-    {retour_frame,
-     nullptr,
-     nullptr,
-     {blue, Colour::light_cyan},
-     {blue, Colour::cyan},
-     word_glyph_retour,
-     retour_command,
-     false},
-    {jouer_frame,
-     record_is_open,
-     nullptr,
-     {blue, Colour::light_cyan},
-     {blue, Colour::cyan},
-     jouer_label,
-     jouer_button_command,
-     false},
+    // Dark grey until a record is shown, then red.
+    {.frame = question_mark_frame,
+     .start_up_look = {blue, Colour::dark_grey},
+     .start_up_label = question_mark_glyph,
+     .enabling_condition = record_is_open,
+     .extra_condition = nullptr,
+     .sunken_look = {blue, Colour::red},
+     .raised_look = {blue, Colour::red},
+     .label = question_mark_glyph,
+     .command = calculation_command,
+     .auto_repeat = false},
+    plain_button(next_frame, {brown, Colour::green}, next_label, nullptr, next_command, true),
+    plain_button(previous_frame, {brown, Colour::green}, previous_label, nullptr, previous_command,
+                 true),
+    plain_button(renumber_frame, {brown, Colour::yellow}, c_label_glyph, has_records,
+                 renumber_command),
+    plain_button(effacer_frame, {brown, Colour::yellow}, word_glyph_effacer, has_records,
+                 effacer_command),
+    plain_button(ouvrir_frame, {brown, Colour::yellow}, word_glyph_ouvrir, has_records,
+                 ouvrir_command),
+    {.frame = retour_frame,
+     .start_up_look = {blue, Colour::cyan},
+     .start_up_label = word_glyph_retour,
+     .enabling_condition = nullptr,
+     .extra_condition = nullptr,
+     .sunken_look = {blue, Colour::light_cyan},
+     .raised_look = {blue, Colour::cyan},
+     .label = word_glyph_retour,
+     .command = retour_command,
+     .auto_repeat = false},
+    // No label until the browser restart draws it, dark grey; usable once a record is shown.
+    {.frame = jouer_frame,
+     .start_up_look = {blue, Colour::dark_grey},
+     .start_up_label = nullptr,
+     .enabling_condition = record_is_open,
+     .extra_condition = nullptr,
+     .sunken_look = {blue, Colour::light_cyan},
+     .raised_look = {blue, Colour::cyan},
+     .label = jouer_label,
+     .command = jouer_button_command,
+     .auto_repeat = false},
 };
 
 // The pointer is inside a button strictly within its frame, so the outline is outside.
@@ -199,7 +177,7 @@ TrackedButton tracked_button(Browser& browser, const BrowserButton& button) {
 
 void track(Browser& browser, const BrowserButton& button) {
     if (!button.auto_repeat) {
-        press_tracking(browser.system, LabelRule::lire, browser.mouse,
+        press_tracking(browser.system, LabelRule::indented, browser.mouse,
                        tracked_button(browser, button));
     } else if (pressed_inside(browser.mouse, button.frame)) {
         auto_repeat(browser, button);
@@ -219,10 +197,14 @@ void print_current_number(Browser& browser) {
 
 }  // namespace
 
+std::span<const BrowserButton> browser_buttons() {
+    return buttons;
+}
+
 LoopEnd polling_loop(Browser& browser) {
     while (true) {
         browser.mouse = mouse_status(browser.system);
-        for (const BrowserButton& button : buttons) {
+        for (const BrowserButton& button : browser_buttons()) {
             if (button.enabling_condition == nullptr || button.enabling_condition(browser)) {
                 track(browser, button);
             }
@@ -273,8 +255,10 @@ void end_of_program(Browser& browser) {
     Canvas& canvas = browser.system.screen();
     browser.exit_flag = false;
     disable_key_traps(browser);
-    canvas.filled_box({24, 100}, {436, 440}, Colour::dark_grey);
-    canvas.filled_box({460, 48}, {616, 257}, Colour::dark_grey);
+    fill(canvas, left_panel, Colour::dark_grey);
+    // The button panel but its top ten rows.
+    fill(canvas, {button_panel.left, 48, button_panel.right, button_panel.bottom},
+         Colour::dark_grey);
     draw_closing_picture(canvas);
     ruled_message_panel(canvas);
     browser.system.end();

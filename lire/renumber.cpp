@@ -12,8 +12,9 @@ void renumber(Browser& browser) {
         system.check(browser.data.renumber());
     }
     Canvas& canvas = system.screen();
-    canvas.filled_box(record_area_top_first, record_area_top_second, Colour::dark_grey);
-    canvas.box(message_outline_first, message_outline_second, Colour::dark_grey);
+    fill(canvas, left_panel_top, Colour::dark_grey);
+    canvas.box({message_outline.left, message_outline.top},
+               {message_outline.right, message_outline.bottom}, Colour::dark_grey);
     clear_message_panel(canvas);
     question_mark_button(canvas, Colour::dark_grey);
 

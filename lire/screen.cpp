@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include "browser_buttons.h"
+
 #include <span>
 
 #include "toolkit/glyphs.h"
@@ -9,7 +11,7 @@ namespace numerix {
 using namespace lire_screen;
 
 void jouer_label(Canvas& canvas) {
-    word_glyph_jouer(canvas, LabelRule::lire);
+    word_glyph_jouer(canvas, JouerPlacement::button_label);
 }
 void next_label(Canvas& canvas) {
     right_arrow_glyph(canvas, Colour::blue);
@@ -25,59 +27,62 @@ void panel_label(Canvas& canvas, Point anchor, Colour colour, LabelGlyph glyph) 
 }
 
 void question_mark_button(Canvas& canvas, Colour ink) {
-    raised_button(canvas, LabelRule::lire, question_mark_frame, {Colour::blue, ink});
+    raised_button(canvas, LabelRule::indented, question_mark_frame, {Colour::blue, ink});
     question_mark_glyph(canvas);
 }
 
 void clear_message_panel(Canvas& canvas) {
-    canvas.filled_box(message_panel_first, message_panel_second, Colour::black);
+    fill(canvas, message_panel, Colour::black);
 }
 
 void ruled_message_panel(Canvas& canvas) {
     clear_message_panel(canvas);
     for (int y : {295, 327, 359, 391}) {
-        canvas.line({456, y}, {620, y}, Colour::dark_grey);
+        canvas.line({message_outline.left, y}, {message_outline.right, y}, Colour::dark_grey);
     }
 }
 
 namespace {
 
-enum class Shape { filled_box, box, horizontal_lines, button };
+enum class Shape { filled_box, box, horizontal_lines };
 
-// One element of the start-up screen. Boxes use the two corners; horizontal_lines draws a line
-// from first.x to second.x on every row from first.y to second.y; a button is drawn raised and
-// labelled from its label point.
+// One element of the start-up screen behind the buttons. Boxes use the two corners;
+// horizontal_lines draws a line from first.x to second.x on every row from first.y to second.y.
 struct LayoutElement {
     Shape shape;
     Colour colour = Colour::black;
     Point first{};
     Point second{};
-    ButtonFrame frame{};
-    ButtonLook look{};
-    LabelGlyph label = nullptr;
 };
+
+constexpr Point top_left(Rect area) {
+    return {area.left, area.top};
+}
+constexpr Point bottom_right(Rect area) {
+    return {area.right, area.bottom};
+}
 
 constexpr Colour brown = Colour::brown;
 constexpr Colour blue = Colour::blue;
 
-// In drawing order. "Jouer" gets its label at the browser restart.
+// In drawing order; the buttons follow.
 constexpr LayoutElement layout[] = {
     {.shape = Shape::filled_box,
      .colour = Colour::dark_grey,
-     .first = {24, 100},
-     .second = {436, 440}},
+     .first = top_left(left_panel),
+     .second = bottom_right(left_panel)},
     {.shape = Shape::filled_box,
      .colour = Colour::dark_grey,
-     .first = {460, 38},
-     .second = {616, 257}},
+     .first = top_left(button_panel),
+     .second = bottom_right(button_panel)},
     {.shape = Shape::box,
      .colour = Colour::dark_grey,
-     .first = message_outline_first,
-     .second = message_outline_second},
+     .first = top_left(message_outline),
+     .second = bottom_right(message_outline)},
     {.shape = Shape::filled_box,
      .colour = Colour::black,
-     .first = message_panel_first,
-     .second = message_panel_second},
+     .first = top_left(message_panel),
+     .second = bottom_right(message_panel)},
     // The number display's frame.
     {.shape = Shape::box, .colour = Colour::light_grey, .first = {209, 347}, .second = {370, 400}},
     {.shape = Shape::box, .colour = brown, .first = {211, 349}, .second = {370, 400}},
@@ -89,35 +94,6 @@ constexpr LayoutElement layout[] = {
      .colour = Colour::black,
      .first = {214, 352},
      .second = {367, 397}},
-    {.shape = Shape::button,
-     .frame = renumber_frame,
-     .look = {brown, Colour::yellow},
-     .label = c_label_glyph},
-    {.shape = Shape::button,
-     .frame = ouvrir_frame,
-     .look = {brown, Colour::yellow},
-     .label = word_glyph_ouvrir},
-    {.shape = Shape::button, .frame = jouer_frame, .look = {blue, Colour::dark_grey}},
-    {.shape = Shape::button,
-     .frame = question_mark_frame,
-     .look = {blue, Colour::dark_grey},
-     .label = question_mark_glyph},
-    {.shape = Shape::button,
-     .frame = retour_frame,
-     .look = {blue, Colour::cyan},
-     .label = word_glyph_retour},
-    {.shape = Shape::button,
-     .frame = effacer_frame,
-     .look = {brown, Colour::yellow},
-     .label = word_glyph_effacer},
-    {.shape = Shape::button,
-     .frame = next_frame,
-     .look = {brown, Colour::green},
-     .label = next_label},
-    {.shape = Shape::button,
-     .frame = previous_frame,
-     .look = {brown, Colour::green},
-     .label = previous_label},
 };
 
 void draw_element(Canvas& canvas, const LayoutElement& element) {
@@ -131,12 +107,6 @@ void draw_element(Canvas& canvas, const LayoutElement& element) {
         case Shape::horizontal_lines:
             for (int y = element.first.y; y <= element.second.y; ++y) {
                 canvas.line({element.first.x, y}, {element.second.x, y}, element.colour);
-            }
-            break;
-        case Shape::button:
-            raised_button(canvas, LabelRule::lire, element.frame, element.look);
-            if (element.label != nullptr) {
-                element.label(canvas);
             }
             break;
     }
@@ -228,6 +198,16 @@ void draw_layout(Canvas& canvas) {
     for (const LayoutElement& element : layout) {
         draw_element(canvas, element);
     }
+    for (const BrowserButton& button : browser_buttons()) {
+        raised_button(canvas, LabelRule::indented, button.frame, button.start_up_look);
+        if (button.start_up_label != nullptr) {
+            button.start_up_label(canvas);
+        }
+    }
+}
+
+void fill(Canvas& canvas, Rect area, Colour colour) {
+    canvas.filled_box(top_left(area), bottom_right(area), colour);
 }
 
 void draw_closing_picture(Canvas& canvas) {

@@ -1,23 +1,29 @@
 #pragma once
 // The browser's screen: its regions, the frames of its eight buttons and the few drawings that
-// several commands share.
+// several commands share. The buttons' looks, labels and commands are in the one table of
+// browser_buttons.h.
 
 #include "platform/canvas.h"
 #include "toolkit/buttons.h"
+#include "toolkit/screen_regions.h"
 
 namespace numerix {
 
 using LabelGlyph = void (*)(Canvas&);
 
 namespace lire_screen {
-// The message panel: count text and messages on text rows 20, 22 and 24 from column 61.
-constexpr Point message_panel_first{457, 266};
-constexpr Point message_panel_second{619, 420};
-constexpr Point message_outline_first{456, 267};
-constexpr Point message_outline_second{620, 421};
-// The upper part of the record area, above the number display and its buttons.
-constexpr Point record_area_top_first{24, 100};
-constexpr Point record_area_top_second{436, 300};
+// The left panel: the background of the record area, the number display and the buttons below
+// it. The closing picture replaces it.
+constexpr Rect left_panel{24, 100, 436, 440};
+// The part of it above the number display and its buttons, cleared by a delete and renumbering.
+constexpr Rect left_panel_top{left_panel.left, left_panel.top, left_panel.right, 300};
+// The button panel at the upper right, behind "Jouer", the question mark, "Retour" and "c".
+constexpr Rect button_panel{460, 38, 616, 257};
+// The message panel's outline: one pixel outside it but at the top, where it runs along the
+// panel's first row, which covers all of that edge but its two end pixels. Count text and
+// messages go on text rows 20, 22 and 24 from column 61.
+constexpr Rect message_outline{message_panel.left - 1, message_panel.top + 1,
+                               message_panel.right + 1, message_panel.bottom + 1};
 
 constexpr ButtonFrame question_mark_frame{570, 100, 20, 30};
 constexpr ButtonFrame next_frame{372, 361, 27, 14};
@@ -28,10 +34,10 @@ constexpr ButtonFrame ouvrir_frame{88, 347, 120, 27};
 constexpr ButtonFrame retour_frame{490, 130, 100, 30};
 constexpr ButtonFrame jouer_frame{490, 100, 80, 30};
 
-// Where the panel words start: the raised label points of their buttons.
-constexpr Point jouer_anchor{500, 104};
-constexpr Point retour_anchor{500, 134};
-constexpr Point question_mark_anchor{580, 104};
+// Where the panel labels start: the raised label points of their buttons.
+constexpr Point jouer_anchor = label_point(LabelRule::indented, jouer_frame, false);
+constexpr Point retour_anchor = label_point(LabelRule::indented, retour_frame, false);
+constexpr Point question_mark_anchor = label_point(LabelRule::indented, question_mark_frame, false);
 
 // The text position of the number display.
 constexpr int number_row = 24;
@@ -54,7 +60,9 @@ void ruled_message_panel(Canvas& canvas);
 
 // Everything the browser draws before its first restart: panels, number display, buttons.
 void draw_layout(Canvas& canvas);
-// The bar with round ends that replaces the record area when the program ends.
+// Fills `area` with `colour`.
+void fill(Canvas& canvas, Rect area, Colour colour);
+// The bar with round ends that replaces the left panel when the program ends.
 void draw_closing_picture(Canvas& canvas);
 
 }  // namespace numerix

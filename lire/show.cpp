@@ -35,7 +35,7 @@ void report_deleted(Browser& browser) {
 
 // Hands the Record under the current number to "affiche.exe" through "ch.dat", in `mode`;
 // false when it has none. The traps are held over the whole file work.
-bool hand_over_record(Browser& browser, int mode) {
+bool hand_over_record(Browser& browser, HandOverMode mode) {
     Traps::Hold hold{browser.system.traps()};
     System& system = browser.system;
     DataSet& data = browser.data;
@@ -56,12 +56,12 @@ void show_request(Browser& browser) {
         refuse(browser);
         return;
     }
-    int mode = 1;
+    HandOverMode mode = HandOverMode::first_showing;
     if (browser.current_number == browser.last_shown_number) {
         if (browser.second_view_flag) {
             return;
         }
-        mode = 2;
+        mode = HandOverMode::shown_again;
         browser.second_view_flag = true;
     } else {
         browser.second_view_flag = false;
@@ -69,8 +69,8 @@ void show_request(Browser& browser) {
     if (!browser.second_view_flag) {
         ruled_message_panel(canvas);
     }
-    if (mode == 1) {
-        canvas.filled_box({20, 100}, {440, 340}, Colour::dark_grey);
+    if (mode == HandOverMode::first_showing) {
+        fill(canvas, record_area, Colour::dark_grey);
     }
 
     if (!hand_over_record(browser, mode)) {

@@ -2,18 +2,6 @@
 
 namespace numerix {
 
-Point label_point(LabelRule rule, ButtonFrame frame, bool sunken) {
-    const int y = frame.y + (sunken ? 3 : 4);
-    switch (rule) {
-        case LabelRule::entry:
-            // entry only uses even widths; an odd width rounds the half pixel down.
-            return {frame.x - 12 + frame.w / 2, y};
-        case LabelRule::lire:
-            return {frame.x + 10, y};
-    }
-    return {frame.x + 10, y};
-}
-
 namespace {
 
 // The face pixel at the label point and the ink colour left current, so the label follows.

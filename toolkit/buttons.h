@@ -8,11 +8,6 @@
 
 namespace numerix {
 
-// Where the label starts: entry centres its labels, lire indents them.
-//   entry: raised (x - 12 + w/2, y + 4), sunken (x - 12 + w/2, y + 3)
-//   lire:  raised (x + 10, y + 4),       sunken (x + 10, y + 3)
-enum class LabelRule { entry, lire };
-
 // A button's reference corner and size: it covers x+1..x+w and y+1..y+h.
 struct ButtonFrame {
     int x = 0;
@@ -21,12 +16,20 @@ struct ButtonFrame {
     int h = 0;
 };
 
+// Where a button's label starts, four rows down when raised and three when sunken:
+//   centred:  x - 12 + w/2, around the middle (an odd width rounds the half pixel down)
+//   indented: x + 10, a fixed step in from the left edge
+enum class LabelRule { centred, indented };
+
+constexpr Point label_point(LabelRule rule, ButtonFrame frame, bool sunken) {
+    const int y = frame.y + (sunken ? 3 : 4);
+    return {rule == LabelRule::centred ? frame.x - 12 + frame.w / 2 : frame.x + 10, y};
+}
+
 struct ButtonLook {
     Colour face = Colour::dark_grey;
     Colour ink = Colour::light_grey;
 };
-
-Point label_point(LabelRule rule, ButtonFrame frame, bool sunken);
 
 void raised_button(Canvas& canvas, LabelRule rule, ButtonFrame frame, ButtonLook look);
 void sunken_button(Canvas& canvas, LabelRule rule, ButtonFrame frame, ButtonLook look);

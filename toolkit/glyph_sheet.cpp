@@ -66,15 +66,15 @@ std::vector<Sample> samples() {
 
     // entry: word buttons, value buttons, digit keys.
     for (auto word : {word_glyph_entrer, word_glyph_encore, word_glyph_fin}) {
-        all.push_back(on_button(LabelRule::entry, {0, 0, 80, 25}, entry_look, word));
+        all.push_back(on_button(LabelRule::centred, {0, 0, 80, 25}, entry_look, word));
     }
     for (int value : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 75, 100}) {
-        all.push_back(on_button(LabelRule::entry, {0, 0, 46, 24}, entry_look,
+        all.push_back(on_button(LabelRule::centred, {0, 0, 46, 24}, entry_look,
                                 [=](Canvas& c) { label_glyph(c, value, digit_colours); }));
     }
     for (int digit : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
         const int width = digit == 0 ? 74 : 24;
-        all.push_back(on_button(LabelRule::entry, {0, 0, width, 24}, entry_look,
+        all.push_back(on_button(LabelRule::centred, {0, 0, width, 24}, entry_look,
                                 [=](Canvas& c) { label_glyph(c, digit, digit_colours); }));
     }
     // entry: the panel words and mark, as Escape shows them; digits and tiles.
@@ -83,7 +83,7 @@ std::vector<Sample> samples() {
         all.push_back(on_ground(96, 26, Colour::black, {4, 0}, Colour::cyan, word));
     }
     all.push_back(on_ground(60, 26, Colour::black, {0, 0}, Colour::cyan,
-                            [](Canvas& c) { word_glyph_jouer(c, LabelRule::entry); }));
+                            [](Canvas& c) { word_glyph_jouer(c, JouerPlacement::panel_word); }));
     all.push_back(on_ground(20, 26, Colour::black, {8, 2}, Colour::cyan, question_mark_glyph));
     for (int digit = 0; digit <= 9; ++digit) {
         all.push_back(on_ground(14, 16, Colour::black, {2, 2}, Colour::white,
@@ -103,18 +103,18 @@ std::vector<Sample> samples() {
 
     // lire's buttons.
     constexpr ButtonLook brown{Colour::brown, Colour::yellow};
-    all.push_back(on_button(LabelRule::lire, {0, 0, 120, 27}, brown, word_glyph_ouvrir));
-    all.push_back(on_button(LabelRule::lire, {0, 0, 120, 27}, brown, word_glyph_effacer));
-    all.push_back(on_button(LabelRule::lire, {0, 0, 100, 30}, {Colour::blue, Colour::cyan},
+    all.push_back(on_button(LabelRule::indented, {0, 0, 120, 27}, brown, word_glyph_ouvrir));
+    all.push_back(on_button(LabelRule::indented, {0, 0, 120, 27}, brown, word_glyph_effacer));
+    all.push_back(on_button(LabelRule::indented, {0, 0, 100, 30}, {Colour::blue, Colour::cyan},
                             word_glyph_retour));
-    all.push_back(on_button(LabelRule::lire, {0, 0, 80, 30}, {Colour::blue, Colour::cyan},
-                            [](Canvas& c) { word_glyph_jouer(c, LabelRule::lire); }));
-    all.push_back(on_button(LabelRule::lire, {0, 0, 20, 30}, {Colour::blue, Colour::red},
+    all.push_back(on_button(LabelRule::indented, {0, 0, 80, 30}, {Colour::blue, Colour::cyan},
+                            [](Canvas& c) { word_glyph_jouer(c, JouerPlacement::button_label); }));
+    all.push_back(on_button(LabelRule::indented, {0, 0, 20, 30}, {Colour::blue, Colour::red},
                             question_mark_glyph));
-    all.push_back(on_button(LabelRule::lire, {0, 0, 27, 20}, brown, c_label_glyph));
-    all.push_back(on_button(LabelRule::lire, {0, 0, 27, 14}, {Colour::brown, Colour::green},
+    all.push_back(on_button(LabelRule::indented, {0, 0, 27, 20}, brown, c_label_glyph));
+    all.push_back(on_button(LabelRule::indented, {0, 0, 27, 14}, {Colour::brown, Colour::green},
                             [](Canvas& c) { right_arrow_glyph(c, Colour::blue); }));
-    all.push_back(on_button(LabelRule::lire, {0, 0, 27, 14}, {Colour::brown, Colour::green},
+    all.push_back(on_button(LabelRule::indented, {0, 0, 27, 14}, {Colour::brown, Colour::green},
                             [](Canvas& c) { left_arrow_glyph(c, Colour::blue); }));
 
     // The letters alone on one base line (row 14 of the cell), their start pixel left to the

@@ -50,10 +50,10 @@ constexpr PlacedLetter encore[] = {{E, {-12, 13}}, {n, {-4, 7}}, {c, {5, 7}},
                                    {o, {14, 7}},   {r, {21, 7}}, {e, {31, 13}}};
 constexpr PlacedLetter fin[] = {{F, {2, 13}}, {i, {10, 13}}, {n, {16, 7}}};
 
-// entry's panel words, and lire's "Jouer" and "Retour": base line 15 rows below the start.
+// The panel words, and the "Jouer" and "Retour" button labels: base line 15 rows below the start.
 constexpr PlacedLetter jouer[] = {
     {J, {12, 6}}, {o, {19, 9}}, {u, {27, 15}}, {e, {36, 15}}, {r, {44, 9}}};
-constexpr PlacedLetter jouer_lire[] = {
+constexpr PlacedLetter jouer_label[] = {
     {J, {14, 6}}, {o, {21, 9}}, {u, {29, 15}}, {e, {38, 15}}, {r, {46, 9}}};
 constexpr PlacedLetter quitter[] = {{Q, {16, 6}},  {u, {25, 15}}, {i, {32, 15}}, {t, {40, 15}},
                                     {t, {48, 15}}, {e, {54, 15}}, {r, {61, 9}}};
@@ -111,9 +111,10 @@ void word_glyph_fin(Canvas& canvas) {
     draw_word(canvas, fin);
 }
 
-void word_glyph_jouer(Canvas& canvas, LabelRule rule) {
-    draw_word(canvas, rule == LabelRule::entry ? std::span<const PlacedLetter>{jouer}
-                                               : std::span<const PlacedLetter>{jouer_lire});
+void word_glyph_jouer(Canvas& canvas, JouerPlacement placement) {
+    draw_word(canvas, placement == JouerPlacement::panel_word
+                          ? std::span<const PlacedLetter>{jouer}
+                          : std::span<const PlacedLetter>{jouer_label});
 }
 
 void word_glyph_quitter(Canvas& canvas) {

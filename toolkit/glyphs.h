@@ -13,8 +13,10 @@ namespace numerix {
 void word_glyph_entrer(Canvas& canvas);  // (-10,4)-(37,13), ends (34,13)
 void word_glyph_encore(Canvas& canvas);  // (-12,4)-(36,13), ends (35,7)
 void word_glyph_fin(Canvas& canvas);     // (2,4)-(22,13), ends (22,13)
-// entry: (11,6)-(50,15) ends (47,15); lire: two pixels further right.
-void word_glyph_jouer(Canvas& canvas, LabelRule rule);
+// "Jouer" as a word of a panel, from its anchor: (11,6)-(50,15), ends (47,15); as the label of
+// a button, from its label point: the same two pixels further right.
+enum class JouerPlacement { panel_word, button_label };
+void word_glyph_jouer(Canvas& canvas, JouerPlacement placement);
 void word_glyph_quitter(Canvas& canvas);      // (14,6)-(67,17), ends (64,15)
 void word_glyph_fichiers(Canvas& canvas);     // (10,6)-(70,15), ends (69,9)
 void word_glyph_enregistrer(Canvas& canvas);  // (0,6)-(80,18), ends (77,15)

@@ -178,7 +178,7 @@ TEST(CrashSafety, a_kill_at_any_step_leaves_a_consistent_data_set) {
          }},
         {"a show", data_set,
          [](DataSet& data) {
-             return data.write_hand_over({numbered(7), 2}).ok();
+             return data.write_hand_over({numbered(7), HandOverMode::shown_again}).ok();
          }},
         {"a solution", data_set,
          [](DataSet& data) { return data.write_solutions("1,+,2,3\r\n", "4\r\n").ok(); }},

@@ -221,7 +221,7 @@ TEST_F(DataSetTest, hand_over_is_fifteen_compact_lines_and_reads_back) {
     HandOver hand_over;
     hand_over.record = numbered(12, {3, 5, 7});
     hand_over.record.table[2] = {1, -2, 3, 4, 500};
-    hand_over.mode = 1;
+    hand_over.mode = HandOverMode::first_showing;
     ASSERT_TRUE(data.write_hand_over(hand_over));
     EXPECT_EQ(folder.read("ch.dat"),
               "1\r\n2\r\n3\r\n25\r\n50\r\n100\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
@@ -230,7 +230,7 @@ TEST_F(DataSetTest, hand_over_is_fifteen_compact_lines_and_reads_back) {
     ASSERT_TRUE(back);
     hand_over.record.number = 0;  // not handed over
     EXPECT_EQ(back->record, hand_over.record);
-    EXPECT_EQ(back->mode, 1);
+    EXPECT_EQ(back->mode, HandOverMode::first_showing);
 }
 
 TEST_F(DataSetTest, open_record_is_one_compact_line_and_reads_back) {

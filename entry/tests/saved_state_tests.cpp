@@ -118,7 +118,7 @@ TEST(ProgramEnd, escape_and_fin_end_with_the_four_panel_words_cyan_and_the_scree
          },
          0},
     };
-    const auto jouer = [](Canvas& canvas) { word_glyph_jouer(canvas, LabelRule::entry); };
+    const auto jouer = [](Canvas& canvas) { word_glyph_jouer(canvas, JouerPlacement::panel_word); };
     for (const EndingCase& c : cases) {
         SCOPED_TRACE(c.what);
         EntryRun run;

@@ -82,7 +82,7 @@ TEST(WholeProgram, two_draws_composed_with_the_mouse_are_saved_and_fin_ends_the_
     ASSERT_TRUE(
         ctl_ok(display.ctl({"click", std::to_string(fin_point.x), std::to_string(fin_point.y)})));
     EXPECT_EQ(entry.wait_for_exit(), 0) << entry.output();
-    const auto jouer = [](Canvas& canvas) { word_glyph_jouer(canvas, LabelRule::entry); };
+    const auto jouer = [](Canvas& canvas) { word_glyph_jouer(canvas, JouerPlacement::panel_word); };
     EXPECT_TRUE(glyph_in_colour(display.page(), jouer, {500, 44}, Colour::cyan));
     EXPECT_TRUE(glyph_in_colour(display.page(), word_glyph_quitter, {500, 74}, Colour::cyan));
     EXPECT_TRUE(glyph_in_colour(display.page(), word_glyph_fichiers, {500, 104}, Colour::cyan));

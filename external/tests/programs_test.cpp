@@ -108,7 +108,8 @@ void expect_only_regions_changed(Screen& screen) {
     }
 }
 
-HandOver hand_over_of(std::array<int, 3> digits, std::array<int, 6> values, int mode = 1) {
+HandOver hand_over_of(std::array<int, 3> digits, std::array<int, 6> values,
+                      HandOverMode mode = HandOverMode::first_showing) {
     HandOver h;
     h.record.digits = digits;
     std::copy(values.begin(), values.end(), h.record.values.begin());
@@ -151,7 +152,7 @@ TEST(Affiche, draws_the_same_picture_again_in_mode_2) {
     screen.system.screen().set_colour(Colour::cyan);
     screen.system.screen().text_position(record_area_note_row, record_area_note_column);
     screen.system.screen().print("approché");
-    write_ch_dat(folder, hand_over_of({1, 0, 4}, {1, 1, 10, 10, 50, 9}, 2));
+    write_ch_dat(folder, hand_over_of({1, 0, 4}, {1, 1, 10, 10, 50, 9}, HandOverMode::shown_again));
     affiche(screen.system, folder.path());
     EXPECT_TRUE(std::equal(&first->pixels[0][0], &first->pixels[0][0] + page_width * page_height,
                            &screen.page().pixels[0][0]));

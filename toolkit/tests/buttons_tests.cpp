@@ -162,7 +162,7 @@ TEST_F(ButtonTest, every_pixel_follows_the_strokes_of_each_state) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.w << "x24 " << (c.sunken ? "sunken" : "raised"));
         clear();
-        draw(LabelRule::entry, {100, 50, c.w, 24}, c.sunken);
+        draw(LabelRule::centred, {100, 50, c.w, 24}, c.sunken);
         EXPECT_TRUE(matches_picture(*page, {100, 50}, c.picture));
     }
 }
@@ -172,7 +172,7 @@ TEST_F(ButtonTest, both_states_paint_the_same_pixels_and_leave_no_trace_of_each_
     const ButtonFrame frame{20, 30, 46, 24};
     const auto painted = [&](bool sunken) {
         clear();
-        draw(LabelRule::lire, frame, sunken);
+        draw(LabelRule::indented, frame, sunken);
         return testing::picture_of(*page, {0, 0, 100, 80});
     };
     const std::string raised = painted(false);
@@ -183,8 +183,8 @@ TEST_F(ButtonTest, both_states_paint_the_same_pixels_and_leave_no_trace_of_each_
 
     for (bool first_sunken : {false, true}) {
         clear();
-        draw(LabelRule::lire, frame, first_sunken);
-        draw(LabelRule::lire, frame, !first_sunken);
+        draw(LabelRule::indented, frame, first_sunken);
+        draw(LabelRule::indented, frame, !first_sunken);
         EXPECT_EQ(testing::picture_of(*page, {0, 0, 100, 80}), first_sunken ? raised : sunken);
     }
 }
@@ -197,13 +197,13 @@ TEST_F(ButtonTest, leaves_the_label_point_and_the_ink_colour_for_the_label) {
         Point label;
     };
     const Case cases[] = {
-        {LabelRule::entry, {44, 120, 46, 24}, false, {55, 124}},
-        {LabelRule::entry, {44, 120, 46, 24}, true, {55, 123}},
-        {LabelRule::entry, {305, 200, 24, 24}, false, {305, 204}},
-        {LabelRule::entry, {305, 200, 24, 24}, true, {305, 203}},
-        {LabelRule::entry, {100, 346, 80, 25}, false, {128, 350}},
-        {LabelRule::lire, {88, 347, 120, 27}, false, {98, 351}},
-        {LabelRule::lire, {88, 347, 120, 27}, true, {98, 350}},
+        {LabelRule::centred, {44, 120, 46, 24}, false, {55, 124}},
+        {LabelRule::centred, {44, 120, 46, 24}, true, {55, 123}},
+        {LabelRule::centred, {305, 200, 24, 24}, false, {305, 204}},
+        {LabelRule::centred, {305, 200, 24, 24}, true, {305, 203}},
+        {LabelRule::centred, {100, 346, 80, 25}, false, {128, 350}},
+        {LabelRule::indented, {88, 347, 120, 27}, false, {98, 351}},
+        {LabelRule::indented, {88, 347, 120, 27}, true, {98, 350}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "button at " << c.frame.x << "," << c.frame.y

@@ -75,7 +75,7 @@ TEST_F(PressTrackingTest, acts_once_on_a_release_inside_and_only_then) {
         for (MouseState state : c.after_press) {
             device.queue_mouse(state);
         }
-        EXPECT_TRUE(press_tracking(system, LabelRule::entry, mouse, button));
+        EXPECT_TRUE(press_tracking(system, LabelRule::centred, mouse, button));
         EXPECT_EQ(actions, c.actions);
         EXPECT_TRUE(device.script_done());
         EXPECT_EQ(mouse.left, 0);
@@ -86,17 +86,17 @@ TEST_F(PressTrackingTest, acts_once_on_a_release_inside_and_only_then) {
 
 TEST_F(PressTrackingTest, a_press_begun_elsewhere_and_dragged_on_acts) {
     MouseReading mouse = reading(left_at(outside));
-    EXPECT_FALSE(press_tracking(system, LabelRule::entry, mouse, button));
+    EXPECT_FALSE(press_tracking(system, LabelRule::centred, mouse, button));
 
     mouse = reading(left_at(inside));
     device.queue_mouse(up_at(inside));
-    EXPECT_TRUE(press_tracking(system, LabelRule::entry, mouse, button));
+    EXPECT_TRUE(press_tracking(system, LabelRule::centred, mouse, button));
     EXPECT_EQ(actions, 1);
 }
 
 TEST_F(PressTrackingTest, the_right_button_alone_never_acts) {
     MouseReading mouse = reading({mouse_button::right, inside});
-    EXPECT_FALSE(press_tracking(system, LabelRule::entry, mouse, button));
+    EXPECT_FALSE(press_tracking(system, LabelRule::centred, mouse, button));
     EXPECT_EQ(actions, 0);
     EXPECT_EQ(device.page().at(edge), 0) << "nothing drawn";
 }
@@ -108,13 +108,13 @@ TEST_F(PressTrackingTest, the_action_runs_while_the_button_is_drawn_sunken) {
         ++actions;
         EXPECT_EQ(device.page().at(edge), index_of(Colour::black));
         // The label was drawn from the sunken label point, in the sunken ink.
-        const Point label = label_point(LabelRule::entry, frame, true) + Point{1, 1};
+        const Point label = label_point(LabelRule::centred, frame, true) + Point{1, 1};
         EXPECT_EQ(device.page().at(label), index_of(Colour::white));
         EXPECT_EQ(device.pointer_counter, 0) << "the pointer is shown again";
     };
-    EXPECT_TRUE(press_tracking(system, LabelRule::entry, mouse, button));
+    EXPECT_TRUE(press_tracking(system, LabelRule::centred, mouse, button));
     EXPECT_EQ(actions, 1);
-    const Point raised_label = label_point(LabelRule::entry, frame, false) + Point{1, 1};
+    const Point raised_label = label_point(LabelRule::centred, frame, false) + Point{1, 1};
     EXPECT_EQ(device.page().at(raised_label), index_of(Colour::light_grey));
 }
 
@@ -125,7 +125,7 @@ TEST_F(PressTrackingTest, a_false_extra_condition_at_the_release_cancels) {
         allowed = condition;
         MouseReading mouse = reading(left_at(inside));
         device.queue_mouse(up_at(inside));
-        EXPECT_TRUE(press_tracking(system, LabelRule::lire, mouse, button));
+        EXPECT_TRUE(press_tracking(system, LabelRule::indented, mouse, button));
     }
     EXPECT_EQ(actions, 1);
 }
@@ -139,7 +139,7 @@ TEST_F(PressTrackingTest, a_trap_that_ends_the_program_leaves_the_button_sunken)
     device.queue_key({key_flag::num_lock, scan_code::escape});
     device.queue_mouse(left_at(inside));
     device.queue_mouse(up_at(inside));
-    EXPECT_THROW(press_tracking(system, LabelRule::entry, mouse, button), ProgramEnd);
+    EXPECT_THROW(press_tracking(system, LabelRule::centred, mouse, button), ProgramEnd);
     EXPECT_EQ(actions, 0);
     EXPECT_EQ(device.page().at(edge), index_of(Colour::black));
 }
