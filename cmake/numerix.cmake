@@ -2,6 +2,9 @@
 # linked with the library, what it builds on and the shared test helpers.
 function(numerix_tests library)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT sources)
     return()

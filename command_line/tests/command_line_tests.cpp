@@ -2,15 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "testing/shell_run.h"
 #include "testing/temp_folder.h"
 
 namespace numerix {
@@ -86,36 +82,14 @@ TEST(CommandLine, an_option_is_a_dash_and_a_letter_not_standard_input_nor_a_nega
     EXPECT_FALSE(is_option(""));
 }
 
-// What a command printed and its exit status.
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string read_whole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // Runs the suite's `program` in `folder` with no desktop and no display at hand: a command that
 // tried to reach one would fail.
-CommandRun run(const TempFolder& folder, const std::string& program, const std::string& arguments) {
-    const std::string command = "cd '" + folder.path().string() +
-                                "' && env -u DISPLAY -u WAYLAND_DISPLAY NUMERIX_DISPLAY=" +
-                                (folder / "no-display").string() + " '" NUMERIX_BIN_DIR "/" +
-                                program + "' " + arguments + " >../" +
-                                folder.path().filename().string() + ".out 2>../" +
-                                folder.path().filename().string() + ".err";
-    const int status = std::system(command.c_str());
-    const auto outputs = folder.path().parent_path() / folder.path().filename();
-    CommandRun done{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                    read_whole(outputs.string() + ".out"), read_whole(outputs.string() + ".err")};
-    std::filesystem::remove(outputs.string() + ".out");
-    std::filesystem::remove(outputs.string() + ".err");
-    return done;
+testing::ShellRun run(const TempFolder& folder, const std::string& program,
+                      const std::string& arguments) {
+    return testing::run_shell("cd '" + folder.path().string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY NUMERIX_DISPLAY=" +
+                              (folder / "no-display").string() + " '" NUMERIX_BIN_DIR "/" +
+                              program + "' " + arguments);
 }
 
 const char* const every_command[] = {
@@ -127,16 +101,16 @@ const char* const every_command[] = {
 TEST(EveryCommand, answers_help_and_version_without_a_display_and_names_an_unknown_option) {
     for (const std::string program : every_command) {
         TempFolder folder;
-        const CommandRun help = run(folder, program, "--help");
+        const testing::ShellRun help = run(folder, program, "--help");
         EXPECT_EQ(help.status, 0) << program << ": " << help.err;
         EXPECT_EQ(help.out.rfind("usage: " + program, 0), 0u) << program << ": " << help.out;
         EXPECT_EQ(help.err, "") << program;
 
-        const CommandRun version = run(folder, program, "--version");
+        const testing::ShellRun version = run(folder, program, "--version");
         EXPECT_EQ(version.status, 0) << program;
         EXPECT_EQ(version.out, program + " (NUMERIX) " + std::string{suite_version()} + "\n");
 
-        const CommandRun bogus = run(folder, program, "--bogus");
+        const testing::ShellRun bogus = run(folder, program, "--bogus");
         EXPECT_EQ(bogus.status, 2) << program;
         EXPECT_EQ(bogus.err.substr(0, bogus.err.find('\n')), program + ": unknown option --bogus")
             << bogus.err;
@@ -148,7 +122,7 @@ TEST(EveryCommand, answers_help_and_version_without_a_display_and_names_an_unkno
 TEST(EveryCommand, a_program_without_arguments_refuses_a_word_and_makes_nothing) {
     for (const std::string program : {"initdata", "purge", "entry", "splash"}) {
         TempFolder folder;
-        const CommandRun stray = run(folder, program, "stray");
+        const testing::ShellRun stray = run(folder, program, "stray");
         EXPECT_EQ(stray.status, 2) << program;
         EXPECT_EQ(stray.err.rfind(program + ": takes no arguments, not stray\n", 0), 0u)
             << stray.err;
@@ -158,7 +132,7 @@ TEST(EveryCommand, a_program_without_arguments_refuses_a_word_and_makes_nothing)
 
 TEST(EveryCommand, the_display_usage_names_its_keys_scale_and_socket) {
     TempFolder folder;
-    const CommandRun help = run(folder, "numerix-display", "--help");
+    const testing::ShellRun help = run(folder, "numerix-display", "--help");
     for (const char* word : {"Alt+Enter", "F12", "--scale", "--headless", "NUMERIX_DISPLAY"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }
