@@ -27,7 +27,10 @@ std::string read_whole(const std::filesystem::path& file) {
 }
 
 std::string quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    std::string text{"'"};
+    text += path.string();
+    text += '\'';
+    return text;
 }
 
 // The package, built into a folder of its own and unpacked there under root/.
