@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "command_line/command_line.h"
-#include "control_client.h"
+#include "ctl_tools.h"
+#include "ipc/control_client.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ipc/protocol.h"
 #include "keyboard.h"
-#include "platform/protocol.h"
 
 namespace numerix {
 

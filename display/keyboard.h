@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "ipc/protocol.h"
 #include "platform/device.h"
-#include "platform/protocol.h"
 
 namespace numerix {
 

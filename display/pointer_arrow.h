@@ -5,18 +5,11 @@
 #include <array>
 #include <string_view>
 
+#include "ipc/protocol.h"
 #include "platform/geometry.h"
 #include "platform/page.h"
 
 namespace numerix {
-
-// The pointer as the display holds it: the driver's counter (visible only at 0) and where it is.
-struct PointerReport {
-    int counter = -1;
-    Point position{};
-    bool visible() const { return counter >= 0; }
-    bool operator==(const PointerReport&) const = default;
-};
 
 // '#' outline (black), 'o' fill (white), anything else shows the page through.
 constexpr std::array<std::string_view, 17> pointer_arrow = {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <iostream>
 #include <sstream>
+#include <type_traits>
 
 namespace numerix {
 
@@ -190,57 +192,63 @@ void DisplayServer::accept_client() {
 void DisplayServer::handle(Client& client, const Message& message) {
     if (!client.greeted) {
         handle_hello(client, message);
-        return;
-    }
-    if (!client.program) {
+    } else if (client.program) {
+        handle_program(client, message);
+    } else {
         handle_control(client, message);
-        return;
-    }
-    switch (message.kind) {
-        case MessageKind::hide_pointer:
-            change_counter(client, -1);
-            break;
-        case MessageKind::show_pointer:
-            change_counter(client, +1);
-            break;
-        case MessageKind::quiet: {
-            // A report written before the latest news or drawing no longer holds.
-            const auto generation = static_cast<std::uint32_t>(message.c);
-            if (static_cast<std::uint32_t>(message.d) == client.queries &&
-                static_cast<std::uint32_t>(message.b) == client.news_sent &&
-                generation == page_generation()) {
-                const auto now = Clock::now();
-                client.quiet = Client::Quiet{
-                    now - std::chrono::milliseconds{std::max(message.a, 0)}, now, generation};
-            } else {
-                client.quiet.reset();
-            }
-            break;
-        }
-        case MessageKind::tone: {
-            std::ostringstream line;
-            line << message.a << " Hz " << message.number << " ticks";
-            tone_log_.push_back(line.str());
-            if (on_tone) {
-                on_tone(message.a, message.number);
-            }
-            break;
-        }
-        default:
-            disconnect(client);  // not something a program says
-            break;
     }
 }
 
+void DisplayServer::handle_program(Client& program, const Message& message) {
+    std::visit(
+        Overloaded{
+            [&](const message::HidePointer&) { change_counter(program, -1); },
+            [&](const message::ShowPointer&) { change_counter(program, +1); },
+            [&](const message::Quiet& quiet) {
+                // A report written before the latest news or drawing no longer holds.
+                if (quiet.query == program.queries && quiet.news_taken == program.news_sent &&
+                    quiet.generation == page_generation()) {
+                    const auto now = Clock::now();
+                    program.quiet =
+                        Client::Quiet{now - std::chrono::milliseconds{std::max(quiet.quiet_ms, 0)},
+                                      now, quiet.generation};
+                } else {
+                    program.quiet.reset();
+                }
+            },
+            [&](const message::Tone& tone) {
+                std::ostringstream line;
+                line << tone.frequency_hz << " Hz " << tone.duration_ticks << " ticks";
+                tone_log_.push_back(line.str());
+                if (on_tone) {
+                    on_tone(tone.frequency_hz, tone.duration_ticks);
+                }
+            },
+            [&](const auto&) { disconnect(program); },  // not something a program says
+        },
+        message);
+}
+
 void DisplayServer::handle_hello(Client& client, const Message& message) {
-    if (message.kind != MessageKind::hello_program && message.kind != MessageKind::hello_control) {
+    const auto* program = std::get_if<message::HelloProgram>(&message);
+    const auto* control = std::get_if<message::HelloControl>(&message);
+    if (!program && !control) {
+        disconnect(client);
+        return;
+    }
+    if (const std::uint16_t protocol = program ? program->protocol : control->protocol;
+        protocol != protocol_version) {
+        const std::string reason = protocol_mismatch(protocol_version, protocol);
+        std::cerr << "numerix-display: refused " << (program ? "a program" : "numerix-ctl")
+                  << " (pid " << client.pid << "): " << reason << "\n";
+        send_message(client.fd, message::Refused{reason});
         disconnect(client);
         return;
     }
     client.greeted = true;
-    client.program = message.kind == MessageKind::hello_program;
-    client.name = message.text;
-    if (client.program) {
+    client.program = program != nullptr;
+    if (program) {
+        client.name = program->name;
         const bool alone = std::none_of(clients_.begin(), clients_.end(), [&](const auto& other) {
             return other.get() != &client && other->program && !other->gone;
         });
@@ -249,76 +257,68 @@ void DisplayServer::handle_hello(Client& client, const Message& message) {
         }
         client.child = !alone;
     }
-    Message welcome = make_message(MessageKind::welcome, current_.buttons, current_.position.x,
-                                   current_.position.y);
-    if (!send_message(client.fd, welcome, shared_page_.fd())) {
+    if (!send_message(client.fd, message::Welcome{.pointer = current_}, shared_page_.fd())) {
         disconnect(client);
     }
 }
 
 void DisplayServer::handle_control(Client& client, const Message& message) {
-    switch (message.kind) {
-        case MessageKind::move:
-            move_pointer({message.a, message.b});
-            reply(client, true);
-            break;
-        case MessageKind::button:
-            if (message.a != mouse_button::left && message.a != mouse_button::right) {
-                reply(client, false, "unknown button");
-                break;
-            }
-            change_button(static_cast<std::uint16_t>(message.a), message.b != 0);
-            reply(client, true);
-            break;
-        case MessageKind::send_key:
-            if (!foreground()) {
-                reply(client, false, "no program is connected to take the key");
-                break;
-            }
-            press_key({static_cast<std::uint8_t>(message.a), static_cast<std::uint8_t>(message.b)});
-            reply(client, true);
-            break;
-        case MessageKind::press_pc_key: {
-            const PcKey key{static_cast<std::uint8_t>(message.a), message.b != 0};
-            // The locks are the display's own: toggling them needs no program.
-            if (!foreground() && !is_lock_key(key)) {
-                reply(client, false, "no program is connected to take the key");
-                break;
-            }
-            press_pc_key(key);
-            reply(client, true);
-            break;
-        }
-        case MessageKind::tone_log:
-            reply(client, true, tone_log_text());
-            break;
-        case MessageKind::pointer:
-            reply(client, true, {}, counter_, current_.position.x, current_.position.y);
-            break;
-        case MessageKind::client_list:
-            reply(client, true, client_list_text());
-            break;
-        case MessageKind::wait_idle: {
-            const IdleWait wait{std::chrono::milliseconds{std::max(message.a, 0)},
-                                std::chrono::milliseconds{std::max(message.b, 0)},
-                                Clock::now() + std::chrono::milliseconds{std::max(message.b, 0)}};
-            // Unless the caller knows a program is on its way, there is nothing to wait for.
-            if (!foreground() && message.c == 0) {
-                reply(client, false, "no program is connected");
-                break;
-            }
-            client.idle_wait = wait;
-            answer_idle_waits();
-            break;
-        }
-        case MessageKind::quit:
-            reply(client, true);
-            quit_requested_ = true;
-            break;
-        default:
-            reply(client, false, "not a request numerix-ctl makes");
-            break;
-    }
+    std::visit(
+        Overloaded{
+            [&](const message::Move& move) {
+                move_pointer(move.position);
+                reply(client, true);
+            },
+            [&](const message::Button& button) {
+                if (button.button != mouse_button::left && button.button != mouse_button::right) {
+                    reply(client, false, "unknown button");
+                    return;
+                }
+                change_button(button.button, button.pressed);
+                reply(client, true);
+            },
+            [&](const message::SendKey& key) {
+                if (!foreground()) {
+                    reply(client, false, "no program is connected to take the key");
+                    return;
+                }
+                press_key(key.key);
+                reply(client, true);
+            },
+            [&](const message::PressPcKey& key) {
+                // The locks are the display's own: toggling them needs no program.
+                if (!foreground() && !is_lock_key(key.key)) {
+                    reply(client, false, "no program is connected to take the key");
+                    return;
+                }
+                press_pc_key(key.key);
+                reply(client, true);
+            },
+            [&](const message::ToneLog&) { reply(client, true, tone_log_text()); },
+            [&](const message::Pointer&) {
+                if (!send_message(client.fd, message::PointerReply{pointer()})) {
+                    disconnect(client);
+                }
+            },
+            [&](const message::ClientList&) { reply(client, true, client_list_text()); },
+            [&](const message::WaitIdle& wait) {
+                // Unless the caller knows a program is on its way, there is nothing to wait for.
+                if (!foreground() && !wait.program_expected) {
+                    reply(client, false, "no program is connected");
+                    return;
+                }
+                const std::chrono::milliseconds timeout{std::max(wait.timeout_ms, 0)};
+                client.idle_wait = IdleWait{std::chrono::milliseconds{std::max(wait.quiet_ms, 0)},
+                                            timeout, Clock::now() + timeout};
+                answer_idle_waits();
+            },
+            [&](const message::Quit&) {
+                reply(client, true);
+                quit_requested_ = true;
+            },
+            [&](const auto&) { reply(client, false, "not a request numerix-ctl makes"); },
+        },
+        message);
 }
 
 void DisplayServer::disconnect(Client& client) {
@@ -333,8 +333,7 @@ void DisplayServer::disconnect(Client& client) {
         }
         // The program underneath takes over from where the pointer is now.
         if (Client* next = foreground()) {
-            tell(*next, make_message(MessageKind::mouse_state, current_.buttons,
-                                     current_.position.x, current_.position.y));
+            tell(*next, message::PointerState{.pointer = current_});
         }
     }
 }
@@ -360,15 +359,16 @@ std::uint32_t DisplayServer::page_generation() const {
     return shared_page_.page().generation.load(std::memory_order_acquire);
 }
 
-void DisplayServer::tell(Client& program, Message news) {
-    news.d = static_cast<std::int32_t>(++program.news_sent);
+template <typename News>
+void DisplayServer::tell(Client& program, News news) {
+    news.news = ++program.news_sent;
     program.quiet.reset();
     // A program busy elsewhere only needs to learn where the pointer ended up.
-    if (news.kind == MessageKind::pointer_move && !program.outbox.empty() &&
-        program.outbox.back().kind == MessageKind::pointer_move) {
-        program.outbox.back() = news;
+    if (std::is_same_v<News, message::PointerMove> && !program.outbox.empty() &&
+        std::holds_alternative<message::PointerMove>(program.outbox.back())) {
+        program.outbox.back() = std::move(news);
     } else {
-        program.outbox.push_back(news);
+        program.outbox.emplace_back(std::move(news));
     }
     flush(program);
 }
@@ -397,8 +397,7 @@ void DisplayServer::answer_idle_waits() {
     });
     if (asked && program && now - program->last_query >= quiet_query_interval) {
         program->last_query = now;
-        program->outbox.push_back(
-            make_message(MessageKind::quiet_query, static_cast<std::int32_t>(++program->queries)));
+        program->outbox.push_back(message::QuietQuery{++program->queries});
         flush(*program);
         program = foreground();
     }
@@ -433,7 +432,7 @@ void DisplayServer::move_pointer(Point position) {
     }
     current_.position = position;
     if (Client* program = foreground()) {
-        tell(*program, make_message(MessageKind::pointer_move, 0, position.x, position.y));
+        tell(*program, message::PointerMove{.position = position});
     }
 }
 
@@ -447,8 +446,7 @@ void DisplayServer::change_button(std::uint16_t button, bool pressed) {
     // Each change on its own, with its position: a press and release that come together are
     // both seen.
     if (Client* program = foreground()) {
-        tell(*program, make_message(MessageKind::button_change, buttons, current_.position.x,
-                                    current_.position.y));
+        tell(*program, message::ButtonChange{.pointer = current_});
     }
 }
 
@@ -462,7 +460,7 @@ void DisplayServer::press_pc_key(PcKey key, HeldModifiers held) {
 
 void DisplayServer::press_key(KeyPress key) {
     if (Client* program = foreground()) {
-        tell(*program, make_message(MessageKind::key, key.flags, key.scan));
+        tell(*program, message::Key{.key = key});
     }
 }
 
@@ -490,10 +488,8 @@ std::string DisplayServer::client_list_text() const {
     return text;
 }
 
-void DisplayServer::reply(Client& client, bool ok, std::string text, int b, int c, int d) {
-    Message answer = make_message(MessageKind::reply, ok ? 1 : 0, b, c, d);
-    answer.text = std::move(text);
-    if (!send_message(client.fd, answer)) {
+void DisplayServer::reply(Client& client, bool ok, std::string text) {
+    if (!send_message(client.fd, message::Reply{ok, std::move(text)})) {
         disconnect(client);
     }
 }

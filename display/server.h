@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "ipc/protocol.h"
+#include "ipc/socket.h"
 #include "keyboard.h"
 #include "platform/device.h"
-#include "platform/protocol.h"
 #include "pointer_arrow.h"
 
 namespace numerix {
@@ -67,12 +68,14 @@ class DisplayServer {
     void accept_client();
     void handle(Client& client, const Message& message);
     void handle_hello(Client& client, const Message& message);
+    void handle_program(Client& program, const Message& message);
     void handle_control(Client& client, const Message& message);
     void disconnect(Client& client);
     // A hide (-1) or show (+1) of `program`.
     void change_counter(Client& program, int step);
-    // Sends news to a program: a button change, a move, a key.
-    void tell(Client& program, Message news);
+    // Sends news to a program, numbered: a button change, a move, a key, the whole state.
+    template <typename News>
+    void tell(Client& program, News news);
     void flush(Client& program);
     void answer_idle_waits();
     std::uint32_t page_generation() const;
@@ -80,7 +83,7 @@ class DisplayServer {
     std::optional<Clock::time_point> next_deadline() const;
     std::string tone_log_text() const;
     std::string client_list_text() const;
-    void reply(Client& client, bool ok, std::string text = {}, int b = 0, int c = 0, int d = 0);
+    void reply(Client& client, bool ok, std::string text = {});
 
     int listener_;
     std::filesystem::path socket_;

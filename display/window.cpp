@@ -12,7 +12,7 @@
 #include <iostream>
 #include <utility>
 
-#include "control_client.h"
+#include "ctl_tools.h"
 #include "frame.h"
 #include "key_places.h"
 #include "png_file.h"

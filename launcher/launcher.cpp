@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "data/data_set.h"
+#include "ipc/socket.h"
 #include "platform/process.h"
-#include "platform/protocol.h"
 #include "web_display.h"
 
 namespace numerix {

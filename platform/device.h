@@ -1,6 +1,6 @@
 #pragma once
 // What a program gets from the display: the page to draw on, the pointer, key presses, the
-// speaker and a clock. The real one talks to numerix-display (display_client.h); tests use the
+// speaker and a clock. The real one talks to numerix-display (ipc/display_client.h); tests use the
 // scripted stand-in (scripted_device.h).
 
 #include <chrono>

@@ -27,7 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "display/control_client.h"
+#include "display/ctl_tools.h"
+#include "ipc/control_client.h"
 #include "platform/scripted_device.h"
 #include "temp_folder.h"
 

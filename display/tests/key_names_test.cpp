@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "display/control_client.h"
+#include "display/ctl_tools.h"
 #include "display/keyboard.h"
 
 namespace numerix {

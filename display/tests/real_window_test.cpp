@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "display/control_client.h"
 #include "display/pointer_arrow.h"
 #include "display/tests/window_pixels.h"
+#include "ipc/control_client.h"
 #include "testing/headless.h"
 #include "testing/temp_folder.h"
 

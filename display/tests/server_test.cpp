@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -16,7 +17,8 @@
 #include <string>
 
 #include "display/server.h"
-#include "platform/protocol.h"
+#include "ipc/protocol.h"
+#include "ipc/socket.h"
 #include "testing/temp_folder.h"
 
 namespace numerix {
@@ -104,6 +106,32 @@ int connect_as_anyone(const std::filesystem::path& socket) {
     return fd;
 }
 
+TEST(DisplayServer, refuses_a_client_of_another_protocol_saying_why) {
+    testing::TempFolder folder;
+    const auto socket = folder / "display";
+    std::string reason;
+    auto server = DisplayServer::open(socket, reason);
+    ASSERT_TRUE(server) << reason;
+    const std::uint16_t older = protocol_version - 1;
+    const Message hellos[] = {message::HelloProgram{.protocol = older, .name = "entry"},
+                              message::HelloControl{.protocol = older}};
+    for (const Message& hello : hellos) {
+        const int fd = connect_to_display(socket);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(send_message(fd, hello));
+        pollfd answer{fd, POLLIN, 0};
+        for (int round = 0; round < 100 && ::poll(&answer, 1, 0) == 0; ++round) {
+            server->run_once(Clock::now() + std::chrono::milliseconds{10});
+        }
+        const auto refusal = receive_message(fd);
+        ASSERT_TRUE(refusal && std::holds_alternative<message::Refused>(*refusal));
+        EXPECT_EQ(std::get<message::Refused>(*refusal).reason,
+                  protocol_mismatch(protocol_version, older));
+        EXPECT_FALSE(receive_message(fd)) << "and the display hangs up";
+        ::close(fd);
+    }
+}
+
 TEST(DisplayServer, a_program_does_not_take_another_users_display_for_its_own) {
     if (::getuid() != 0) {
         GTEST_SKIP() << "needs root, to run a display as another user";
@@ -164,9 +192,7 @@ TEST(DisplayServer, refuses_other_users) {
         if (fd < 0) {
             ::_exit(2);
         }
-        Message hello = make_message(MessageKind::hello_program);
-        hello.text = "intruder";
-        send_message(fd, hello);
+        send_message(fd, message::HelloProgram{.name = "intruder"});
         ::_exit(receive_message(fd) ? 1 : 0);
     }
     int status = 0;

@@ -18,7 +18,7 @@
 
 #include "display/keyboard.h"
 #include "platform/geometry.h"
-#include "platform/protocol.h"
+#include "ipc/protocol.h"
 
 namespace numerix {
 

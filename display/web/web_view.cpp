@@ -23,13 +23,6 @@ constexpr auto settle_time = 2ms;
 // the page is looked at every frame until it has been still this long.
 constexpr auto watch_time = 2s;
 
-template <typename... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
-template <typename... Cases>
-Overloaded(Cases...) -> Overloaded<Cases...>;
-
 }  // namespace
 
 std::unique_ptr<WebView> WebView::open(const WebAddress& address, std::string& reason) {

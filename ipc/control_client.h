@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "platform/device.h"
-#include "platform/protocol.h"
-#include "platform/result.h"
-#include "pointer_arrow.h"
+#include "protocol.h"
+#include "socket.h"
 
 namespace numerix {
 
@@ -60,22 +59,16 @@ class ControlClient {
 
   private:
     ControlClient(int fd, SharedPage page) : fd_(fd), page_(std::move(page)) {}
-    std::optional<Message> request(const Message& message, std::string& reason);
+    // The display's answer to `message`, or empty with the reason; a reply that reports a
+    // failure gives its text as the reason.
+    template <typename Answer>
+    std::optional<Answer> request(const Message& message, std::string& reason);
+    // For requests answered with a reply: nothing or the reason; the reply's text.
     ControlError simple(const Message& message);
+    std::optional<std::string> text(const Message& message, std::string& reason);
 
     int fd_ = -1;
     std::optional<SharedPage> page_;
 };
-
-// The 30 rows of the text grid in UTF-8, blanks at the end of each row left off.
-std::vector<std::string> text_grid_rows(const PageMemory& page);
-
-// Key names of numerix-ctl: up, down, left, right (the grey arrows), enter, kpenter, escape,
-// backspace, f1, kp0 to kp9, kp+, kp-, kp*, kp/, numlock, capslock, a letter or a digit.
-std::optional<PcKey> key_from_name(std::string_view name);
-
-// A shot of the page as an indexed PNG, with the pointer drawn over it when asked (and visible).
-Status write_shot(const std::filesystem::path& file, const PageMemory& page,
-                  const std::optional<PointerReport>& pointer);
 
 }  // namespace numerix

@@ -1,15 +1,13 @@
 #include "display_client.h"
 
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
 
-#include "process.h"
-#include "system.h"
+#include "greeting.h"
 
 namespace numerix {
 
@@ -17,8 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long a display that was just started may take before it answers.
-constexpr auto display_start_limit = 10s;
 // How long mouse status waits for news when there is none. Any news ends the wait at once, so
 // the hold only sets how often an idle polling loop wakes: about 2 ms while the person is at
 // work, and after a quiet second a little longer, so that a program left waiting costs well
@@ -32,71 +28,25 @@ constexpr auto busy_gap = 10ms;
 // key a millisecond late is still on time. The waits look whenever they wait.
 constexpr auto key_check_interval = 1ms;
 
-// Starts numerix-display for `socket` and waits until it answers: the connected socket, or -1
-// with the reason.
-int start_display(const std::filesystem::path& socket, std::string& reason) {
-    const auto program = find_program("numerix-display");
-    if (!program) {
-        reason = "no display answers at " + socket.string() +
-                 " and numerix-display was found neither next to this program nor on PATH";
-        return -1;
-    }
-    if (reason = prepare_socket_folder(socket); !reason.empty()) {
-        return -1;
-    }
-    // Its own session: the display outlives this program and a Ctrl+C meant for it.
-    const StartedProcess started = start_process({.program = *program, .new_session = true});
-    if (!started) {
-        reason = "cannot start numerix-display: " + started.failure;
-        return -1;
-    }
-    const pid_t child = started.pid;
-    const auto give_up = Clock::now() + display_start_limit;
-    while (Clock::now() < give_up) {
-        if (const int fd = connect_to_display(socket); fd >= 0) {
-            return fd;
-        }
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            // A second display that lost the race to another one ends at once; use the winner.
-            if (const int fd = connect_to_display(socket); fd >= 0) {
-                return fd;
-            }
-            reason = "numerix-display could not start (its message is above)";
-            return -1;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    reason = "numerix-display did not answer at " + socket.string();
-    return -1;
-}
-
 }  // namespace
 
 std::unique_ptr<DisplayClient> DisplayClient::connect(std::string_view program_name,
+                                                      const DisplayStarter& start_display,
                                                       std::string& reason) {
     const std::filesystem::path socket = display_socket_path();
     int fd = connect_to_display(socket);
     if (fd < 0 && (fd = start_display(socket, reason)) < 0) {
         return nullptr;
     }
-    Message hello = make_message(MessageKind::hello_program);
-    hello.text = program_name;
-    int page_fd = -1;
-    std::optional<Message> welcome;
-    if (send_message(fd, hello)) {
-        welcome = receive_message(fd, &page_fd);
-    }
-    auto page = welcome && welcome->kind == MessageKind::welcome ? SharedPage::map(page_fd, true)
-                                                                 : std::nullopt;
-    if (!page) {
+    auto greeted =
+        greet(fd, message::HelloProgram{.name = std::string{program_name}}, true, socket, reason);
+    if (!greeted) {
         ::close(fd);
-        reason = "the display at " + socket.string() + " refused this program";
         return nullptr;
     }
     ::setenv("NUMERIX_DISPLAY", socket.c_str(), 1);
-    const MouseState pointer{static_cast<std::uint16_t>(welcome->a), {welcome->b, welcome->c}};
-    return std::unique_ptr<DisplayClient>{new DisplayClient{fd, std::move(*page), socket, pointer}};
+    return std::unique_ptr<DisplayClient>{
+        new DisplayClient{fd, std::move(greeted->page), socket, greeted->pointer}};
 }
 
 DisplayClient::DisplayClient(int fd, SharedPage page, std::filesystem::path socket_path,
@@ -136,42 +86,42 @@ bool DisplayClient::take_in(Clock::duration timeout) {
             display_gone_ = true;
             break;
         }
-        if (message->kind == MessageKind::quiet_query) {
-            quiet_query_ = message->a;  // answered from mouse status, if it waits there
+        if (const auto* query = std::get_if<message::QuietQuery>(&*message)) {
+            quiet_query_ = query->query;  // answered from mouse status, if it waits there
             continue;
         }
         news = true;
-        news_taken_ = static_cast<std::uint32_t>(message->d);
-        const auto buttons = static_cast<std::uint16_t>(message->a);
-        const Point position{message->b, message->c};
-        switch (message->kind) {
-            case MessageKind::key:
-                keys_.push_back(
-                    {static_cast<std::uint8_t>(message->a), static_cast<std::uint8_t>(message->b)});
-                break;
-            case MessageKind::button_change:
-                button_changes_.push_back({buttons, position});
-                pointer_ = {buttons, position};
-                break;
-            case MessageKind::pointer_move:
-                pointer_.position = position;
-                break;
-            case MessageKind::mouse_state:
-                pointer_ = {buttons, position};
-                break;
-            default:
-                break;
-        }
+        std::visit(Overloaded{
+                       [&](const message::Key& key) {
+                           news_taken_ = key.news;
+                           keys_.push_back(key.key);
+                       },
+                       [&](const message::ButtonChange& change) {
+                           news_taken_ = change.news;
+                           button_changes_.push_back(change.pointer);
+                           pointer_ = change.pointer;
+                       },
+                       [&](const message::PointerMove& move) {
+                           news_taken_ = move.news;
+                           pointer_.position = move.position;
+                       },
+                       [&](const message::PointerState& state) {
+                           news_taken_ = state.news;
+                           pointer_ = state.pointer;
+                       },
+                       [](const auto&) {},
+                   },
+                   *message);
     }
     return news;
 }
 
 void DisplayClient::hide_pointer() {
-    send(make_message(MessageKind::hide_pointer));
+    send(message::HidePointer{});
 }
 
 void DisplayClient::show_pointer() {
-    send(make_message(MessageKind::show_pointer));
+    send(message::ShowPointer{});
 }
 
 std::optional<MouseState> DisplayClient::next_news() {
@@ -202,8 +152,7 @@ MouseState DisplayClient::mouse_status() {
         news = next_news();
     }
     if (display_gone_) {
-        // The person closed the window: the program ends as it would on its own way out.
-        throw ProgramEnd{};
+        throw DisplayGone{};  // the person closed the window
     }
     const auto now = Clock::now();
     if (news || keys_.size() != keys_before) {
@@ -226,9 +175,10 @@ void DisplayClient::report_quiet(Clock::time_point now, std::uint32_t generation
     }
     const auto quiet_ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(now - *quiet_since_);
-    send(make_message(MessageKind::quiet, static_cast<std::int32_t>(quiet_ms.count()),
-                      static_cast<std::int32_t>(news_taken_), static_cast<std::int32_t>(generation),
-                      *quiet_query_));
+    send(message::Quiet{.quiet_ms = static_cast<std::int32_t>(quiet_ms.count()),
+                        .news_taken = news_taken_,
+                        .generation = generation,
+                        .query = *quiet_query_});
     quiet_query_.reset();
 }
 
@@ -245,9 +195,7 @@ std::optional<KeyPress> DisplayClient::poll_key() {
 }
 
 void DisplayClient::start_tone(int frequency_hz, double duration_ticks) {
-    Message tone = make_message(MessageKind::tone, frequency_hz);
-    tone.number = duration_ticks;
-    send(tone);
+    send(message::Tone{.frequency_hz = frequency_hz, .duration_ticks = duration_ticks});
 }
 
 void DisplayClient::wait_until(Clock::time_point deadline) {

@@ -4,23 +4,33 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "device.h"
+#include "platform/device.h"
 #include "protocol.h"
+#include "socket.h"
 
 namespace numerix {
 
+// Thrown from the Device's calls once the display has gone (its window was closed).
+struct DisplayGone {};
+
+// Starts numerix-display for `socket` and waits until it answers: the connected socket, or -1
+// with the reason. Starting programs is the platform's work; it hands this in.
+using DisplayStarter = std::function<int(const std::filesystem::path& socket, std::string& reason)>;
+
 class DisplayClient : public Device {
   public:
-    // Connects as the program `program_name`, starting numerix-display (next to the running
-    // executable, then on PATH) when nothing answers at the socket. Sets NUMERIX_DISPLAY to the
-    // socket so children find the same display. Empty, with the reason in words a person can act
-    // on, when there is no display to be had.
+    // Connects as the program `program_name`, starting the display with `start_display` when
+    // nothing answers at the socket. Sets NUMERIX_DISPLAY to the socket so children find the
+    // same display. Empty, with the reason in words a person can act on, when there is no
+    // display to be had or it speaks another protocol.
     static std::unique_ptr<DisplayClient> connect(std::string_view program_name,
+                                                  const DisplayStarter& start_display,
                                                   std::string& reason);
 
     ~DisplayClient() override;
@@ -31,8 +41,8 @@ class DisplayClient : public Device {
     void hide_pointer() override;
     void show_pointer() override;
     // The oldest button change not yet reported, else the pointer as it is now; with nothing
-    // new it waits on the socket about 2 ms for news (8 ms after a quiet second). Ends the program
-    // (ProgramEnd) when the display has gone: its window was closed.
+    // new it waits on the socket about 2 ms for news (8 ms after a quiet second). Throws
+    // DisplayGone when the display has gone.
     MouseState mouse_status() override;
     // Never waits. Looks at the socket at most once a millisecond, as every drawing call asks.
     std::optional<KeyPress> poll_key() override;
@@ -68,7 +78,7 @@ class DisplayClient : public Device {
     std::optional<Clock::time_point> quiet_since_;
     Clock::time_point last_return_{};
     std::uint32_t generation_at_return_ = 0;
-    std::optional<std::int32_t> quiet_query_;  // the display's question, not yet answered
+    std::optional<std::uint32_t> quiet_query_;  // the display's question, not yet answered
 };
 
 }  // namespace numerix

@@ -1,4 +1,4 @@
-#include "protocol.h"
+#include "socket.h"
 
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -9,21 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace numerix {
-
-namespace {
-
-// The fixed part of every packet; the text follows it.
-struct WireHeader {
-    std::uint8_t kind;
-    std::uint8_t unused[7];
-    std::int32_t a, b, c, d;
-    double number;
-};
-
-}  // namespace
 
 std::optional<SharedPage> SharedPage::create(std::string& reason) {
     const int fd = ::memfd_create("numerix-page", MFD_CLOEXEC);
@@ -158,93 +145,6 @@ int listen_for_clients(const std::filesystem::path& socket, std::string& reason)
         return -1;
     }
     return fd;
-}
-
-bool send_message(int socket, const Message& message, int fd) {
-    return send_message_now(socket, message, fd, false) == SendOutcome::sent;
-}
-
-SendOutcome send_message_now(int socket, const Message& message, int fd, bool dont_wait) {
-    WireHeader header{};
-    header.kind = static_cast<std::uint8_t>(message.kind);
-    header.a = message.a;
-    header.b = message.b;
-    header.c = message.c;
-    header.d = message.d;
-    header.number = message.number;
-    iovec parts[2] = {
-        {&header, sizeof header},
-        {const_cast<char*>(message.text.data()), std::min(message.text.size(), max_message_text)}};
-    msghdr packet{};
-    packet.msg_iov = parts;
-    packet.msg_iovlen = 2;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    if (fd >= 0) {
-        packet.msg_control = control;
-        packet.msg_controllen = sizeof control;
-        cmsghdr* attached = CMSG_FIRSTHDR(&packet);
-        attached->cmsg_level = SOL_SOCKET;
-        attached->cmsg_type = SCM_RIGHTS;
-        attached->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(attached), &fd, sizeof fd);
-    }
-    for (;;) {
-        if (::sendmsg(socket, &packet, MSG_NOSIGNAL | (dont_wait ? MSG_DONTWAIT : 0)) >= 0) {
-            return SendOutcome::sent;
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            return SendOutcome::full;
-        }
-        if (errno != EINTR) {
-            return SendOutcome::gone;
-        }
-    }
-}
-
-std::optional<Message> receive_message(int socket, int* fd) {
-    constexpr std::size_t capacity = sizeof(WireHeader) + max_message_text;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    iovec part{buffer.get(), capacity};
-    msghdr packet{};
-    packet.msg_iov = &part;
-    packet.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    packet.msg_control = control;
-    packet.msg_controllen = sizeof control;
-    ssize_t size = 0;
-    do {
-        size = ::recvmsg(socket, &packet, MSG_CMSG_CLOEXEC);
-    } while (size < 0 && errno == EINTR);
-    int received_fd = -1;
-    for (cmsghdr* attached = CMSG_FIRSTHDR(&packet); attached;
-         attached = CMSG_NXTHDR(&packet, attached)) {
-        if (attached->cmsg_level == SOL_SOCKET && attached->cmsg_type == SCM_RIGHTS) {
-            std::memcpy(&received_fd, CMSG_DATA(attached), sizeof received_fd);
-        }
-    }
-    if (fd) {
-        *fd = received_fd;
-    } else if (received_fd >= 0) {
-        ::close(received_fd);
-    }
-    if (size < static_cast<ssize_t>(sizeof(WireHeader))) {
-        return std::nullopt;
-    }
-    WireHeader header{};
-    std::memcpy(&header, buffer.get(), sizeof header);
-    if (header.kind > static_cast<std::uint8_t>(MessageKind::reply)) {
-        return std::nullopt;
-    }
-    Message message;
-    message.kind = static_cast<MessageKind>(header.kind);
-    message.a = header.a;
-    message.b = header.b;
-    message.c = header.c;
-    message.d = header.d;
-    message.number = header.number;
-    message.text.assign(buffer.get() + sizeof header,
-                        static_cast<std::size_t>(size) - sizeof header);
-    return message;
 }
 
 }  // namespace numerix
