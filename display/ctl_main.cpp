@@ -2,7 +2,8 @@
 //
 //   numerix-ctl move X Y | press left|right | release left|right | click X Y [left|right]
 //               key NAME [--flags N] | shot FILE.png [--pointer] | pixel X Y | text | tones
-//               pointer | wait-idle [--ms N] [--timeout-ms N] | clients | quit
+//               pointer | wait-idle [--ms N] [--timeout-ms N] [--expect-program] | clients
+//               quit
 //
 // Exit status 0 on success; otherwise a message on standard error and 1.
 
@@ -40,7 +41,10 @@ constexpr CommandLine command{
     "  text                     the 30 rows of the text grid\n"
     "  tones                    the tones played so far\n"
     "  pointer                  the pointer counter, visibility and position\n"
-    "  wait-idle [--ms N] [--timeout-ms N]  until the program waits for input (default 50 ms)\n"
+    "  wait-idle [--ms N] [--timeout-ms N] [--expect-program]\n"
+    "                           until the program waits for input (default 50 ms); with no\n"
+    "                           program connected it fails at once, unless --expect-program\n"
+    "                           says one is starting\n"
     "  clients                  the connected programs\n"
     "  quit                     ends the display\n"
     "\n"
@@ -118,6 +122,8 @@ int run(std::vector<std::string> arguments) {
         take_option(arguments, "--timeout-ms", timeout_ms, bad);
     }
     const bool with_pointer = verb == "shot" && std::erase(arguments, std::string{"--pointer"}) > 0;
+    const bool program_expected =
+        verb == "wait-idle" && std::erase(arguments, std::string{"--expect-program"}) > 0;
     if (bad) {
         return fail("an option needs a whole number");
     }
@@ -208,7 +214,9 @@ int run(std::vector<std::string> arguments) {
     }
     if (verb == "wait-idle" && count_is(0, 0)) {
         return done(display->wait_idle(std::chrono::milliseconds{quiet_ms},
-                                       std::chrono::milliseconds{timeout_ms}));
+                                       std::chrono::milliseconds{timeout_ms},
+                                       program_expected ? ControlClient::NoProgram::wait_for_one
+                                                        : ControlClient::NoProgram::fail));
     }
     if (verb == "clients" && count_is(0, 0)) {
         const auto list = display->client_list(reason);

@@ -129,10 +129,15 @@ std::optional<Message> decode_kind(std::uint8_t kind, const Reader& reader,
                                    std::index_sequence<Index...>) {
     std::optional<Message> message;
     // The alternative whose kind has this number, if any.
-    ((static_cast<std::uint8_t>(std::variant_alternative_t<Index, Message>::kind) == kind
-          ? (message = decode_as<std::variant_alternative_t<Index, Message>>(reader), true)
-          : false) ||
-     ...);
+    const auto try_kind = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
+        using Kind = std::variant_alternative_t<I, Message>;
+        if (static_cast<std::uint8_t>(Kind::kind) != kind) {
+            return false;
+        }
+        message = decode_as<Kind>(reader);
+        return true;
+    };
+    (void)(try_kind(std::integral_constant<std::size_t, Index>{}) || ...);
     return message;
 }
 

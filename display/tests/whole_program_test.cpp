@@ -293,9 +293,9 @@ TEST(Ctl, wait_idle_and_key_fail_clearly_without_a_program) {
     const auto idle = display.ctl({"wait-idle", "--timeout-ms", "20000"});
     EXPECT_EQ(idle.status, 1);
     EXPECT_EQ(idle.err, "numerix-ctl: no program is connected\n") << "at once, not after 20 s";
-    const auto waited = display.wait_idle(50ms, 200ms);  // waits for a program to come
-    EXPECT_FALSE(waited);
-    EXPECT_EQ(std::string{waited.message()}, "not idle after 200 ms: no program is connected");
+    const auto expecting = display.ctl({"wait-idle", "--expect-program", "--timeout-ms", "200"});
+    EXPECT_EQ(expecting.status, 1);
+    EXPECT_EQ(expecting.err, "numerix-ctl: not idle after 200 ms: no program is connected\n");
     const auto key = display.ctl({"key", "escape"});
     EXPECT_EQ(key.status, 1);
     EXPECT_EQ(key.err, "numerix-ctl: no program is connected to take the key\n");
