@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "previous/solver.h"
 #include "solver/deal.h"
 #include "solver/solver.h"
 
@@ -68,9 +69,44 @@ void all_solutions(benchmark::State& state) {
     per_draw(state, [&](const Draw& d) { return solver.all_solutions(d).size(); });
 }
 
+// A new solver for each draw, as calcul.exe solves its one draw.
+void best_answer_alone(benchmark::State& state) {
+    per_draw(state, [&](const Draw& d) { return numerix::Solver().best_answer(d).result; });
+}
+
+numerix::previous::Draw old_draw(const Draw& d) {
+    return {d.values, d.target};
+}
+
+void previous_best_answer(benchmark::State& state) {
+    numerix::previous::Solver solver;
+    per_draw(state, [&](const Draw& d) { return solver.best_answer(old_draw(d)).result; });
+}
+
+void previous_best_answer_alone(benchmark::State& state) {
+    per_draw(state, [&](const Draw& d) {
+        return numerix::previous::Solver().best_answer(old_draw(d)).result;
+    });
+}
+
+void previous_count_solutions(benchmark::State& state) {
+    numerix::previous::Solver solver;
+    per_draw(state, [&](const Draw& d) { return solver.count_solutions(old_draw(d)); });
+}
+
+void previous_all_solutions(benchmark::State& state) {
+    numerix::previous::Solver solver;
+    per_draw(state, [&](const Draw& d) { return solver.all_solutions(old_draw(d)).size(); });
+}
+
 BENCHMARK(best_answer)->Unit(benchmark::kMillisecond);
+BENCHMARK(previous_best_answer)->Unit(benchmark::kMillisecond);
+BENCHMARK(best_answer_alone)->Unit(benchmark::kMillisecond);
+BENCHMARK(previous_best_answer_alone)->Unit(benchmark::kMillisecond);
 BENCHMARK(count_solutions)->Unit(benchmark::kMillisecond);
+BENCHMARK(previous_count_solutions)->Unit(benchmark::kMillisecond);
 BENCHMARK(all_solutions)->Unit(benchmark::kMillisecond);
+BENCHMARK(previous_all_solutions)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,66 @@
+#pragma once
+// A digest of what the solver answers over a fixed list of draws, so that a faster solver can be
+// held to the answers of the one it replaces without keeping the old code.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "solver/deal.h"
+#include "solver/solve_text.h"
+#include "solver/solver.h"
+
+namespace numerix::testing {
+
+// Dealt draws, and among them every third one cut to two to six values with a target below 200,
+// so that smaller draws, targets that are a value and targets out of reach come up too.
+inline std::vector<Draw> digest_draws(int count) {
+    Dealer dealer(20261225);
+    std::vector<Draw> draws;
+    for (int i = 0; i < count; ++i) {
+        Draw draw = dealer.deal();
+        if (i % 3 == 2) {
+            draw.values.resize(static_cast<std::size_t>(2 + i % 5));
+            draw.target %= 200;
+        }
+        draws.push_back(draw);
+    }
+    return draws;
+}
+
+// FNV-1a over the texts.
+class Digest {
+  public:
+    void add(std::string_view text) {
+        for (char c : text) {
+            value_ = (value_ ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        }
+    }
+    std::uint64_t value() const { return value_; }
+
+  private:
+    std::uint64_t value_ = 0xcbf29ce484222325ULL;
+};
+
+// The best answers as numerix-solve writes them, and the numbers of solutions.
+struct AnswerDigests {
+    std::uint64_t best = 0;
+    std::uint64_t counts = 0;
+};
+
+template <typename Solve>
+AnswerDigests answer_digests(const std::vector<Draw>& draws, std::size_t counted_draws,
+                             Solve&& solve) {
+    Digest best;
+    Digest counts;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        best.add(answer_text(solve.best_answer(draws[i])));
+        best.add("\n");
+        if (i < counted_draws) {
+            counts.add(std::to_string(solve.count_solutions(draws[i])) + "\n");
+        }
+    }
+    return {best.value(), counts.value()};
+}
+
+}  // namespace numerix::testing
