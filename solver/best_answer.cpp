@@ -1,12 +1,22 @@
-// The best answer: for each subset of the draw, the set of values that its members give when all
-// of them are used. A subset of k values takes k - 1 steps, so the fewest steps to the target is
-// the size of the smallest subset that reaches it, less one.
+// The best answer: an exact solution with the fewest steps, else the closest result. A subset of
+// k values takes k - 1 steps, so the fewest steps to a value is the size of the smallest subset
+// that reaches it, less one.
 //
-// The sets of up to three values are built outright. Whether more values reach the target is
-// decided by its last step: some split into two parts, one value from one side, and the partner
-// it needs looked up on the other side (which, when its set is not built, is decided the same
-// way). The sets of four values are built only when the cheaper splits found nothing, and only
-// a draw with no exact solution has every set built, to find the closest result.
+// What two to four of the values give comes sorted from the ReachCache. Whether five or six
+// values reach a value is decided by their last step: a split into two parts, each result of the
+// part with fewer, and each partner that would give the value, looked up on the other side (or,
+// for a side of five values, decided the same way one level down). The results of five or six
+// values near the target are found the same way, with the range of partners that would give a
+// result in a window around it.
+//
+// Among equally short calculations, the one written out is chosen by a fixed order: subsets by
+// size and then by their values' places; a part's splits in the order of their subsets; the
+// results of the walked side in the order they are first made (split by split, + - x /); and
+// partners in the order of find_partner. Which side is walked, the one with fewer results or the
+// one whose results are at hand, depends on how far the search went: an answer of up to four
+// values, or of five that split into two and three, treats the sets of four values as not at
+// hand; a later exact answer the sets of five; the closest result none. So the same draw always
+// gets the same calculation.
 
 #include <algorithm>
 #include <array>
@@ -15,134 +25,72 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "chain_order.h"
+#include "function_ref.h"
+#include "reach_cache.h"
 #include "solver.h"
+#include "step_rules.h"
 
 namespace numerix {
 namespace {
 
-using Value = std::uint64_t;
+using step_rules::Value;
 constexpr unsigned subset_count = 1U << max_draw_values;
+constexpr int largest_kept = ReachCache::largest_group;
+constexpr Value no_value = ~Value{0};
 
-// The values reached by one subset, each once: an open-addressing table (0 marks a free slot,
-// as no value is 0) beside the list of its members.
-class ValueSet {
-  public:
-    // Empties the set, keeping its memory when the capacity stays.
-    void clear(int capacity_log2) {
-        if (slots_.size() == std::size_t{1} << capacity_log2) {
-            for (std::size_t slot : used_) {
-                slots_[slot] = 0;
-            }
-        } else {
-            slots_.assign(std::size_t{1} << capacity_log2, 0);
-            shift_ = 64 - capacity_log2;
-        }
-        used_.clear();
-        items_.clear();
+// The number of values in each subset, looked up: it is asked in the innermost loops.
+constexpr auto subset_sizes = [] {
+    std::array<int, subset_count> sizes{};
+    for (unsigned mask = 0; mask < subset_count; ++mask) {
+        sizes[mask] = std::popcount(mask);
     }
+    return sizes;
+}();
 
-    bool contains(Value v) const {
-        if (v == 0) {
-            return false;
-        }
-        for (std::size_t i = slot_of(v);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i] == v) {
-                return true;
-            }
-            if (slots_[i] == 0) {
-                return false;
-            }
-        }
-    }
-
-    void insert(Value v) {
-        std::size_t i = slot_of(v);
-        while (slots_[i] != 0) {
-            if (slots_[i] == v) {
-                return;
-            }
-            i = (i + 1) & (slots_.size() - 1);
-        }
-        slots_[i] = v;
-        used_.push_back(i);
-        items_.push_back(v);
-        if (items_.size() * 2 > slots_.size()) {
-            grow();
-        }
-    }
-
-    std::span<const Value> items() const { return items_; }
-
-  private:
-    std::size_t slot_of(Value v) const {
-        return static_cast<std::size_t>((v * 0x9E3779B97F4A7C15ULL) >> shift_);
-    }
-
-    void grow() {
-        std::vector<Value> members = std::move(items_);
-        clear(64 - shift_ + 1);
-        for (Value v : members) {
-            insert(v);
-        }
-    }
-
-    std::vector<Value> slots_;
-    std::vector<std::size_t> used_;
-    std::vector<Value> items_;
-    int shift_ = 64;
-};
-
-// Every result of one step on x and y that adds something.
-template <typename Visit>
-void for_each_result(Value x, Value y, Visit&& visit) {
-    const Value high = std::max(x, y);
-    const Value low = std::min(x, y);
-    visit(high + low);
-    if (high != low && high - low != low) {
-        visit(high - low);
-    }
-    if (low != 1) {
-        visit(high * low);
-        if (high % low == 0 && high / low != low) {
-            visit(high / low);
-        }
-    }
+int size_of(unsigned mask) {
+    return subset_sizes[mask];
 }
 
-// One step seen from one operand: x together with `partner` gives the value sought.
-struct Partnership {
-    Value partner;
-    Operation operation;
-    bool x_left;  // x is the left operand
-};
-
-// Every partner y such that one step on x and y gives v, and adds something.
-template <typename Visit>
-bool find_partner(Value x, Value v, Visit&& visit) {
-    if (v == 0) {
-        return false;  // no step gives 0
-    }
-    if (v > x && visit(Partnership{v - x, Operation::add, true})) {
-        return true;
-    }
-    if (x > v && x != 2 * v && visit(Partnership{x - v, Operation::subtract, true})) {
-        return true;
-    }
-    if (v != x && visit(Partnership{v + x, Operation::subtract, false})) {
-        return true;
-    }
-    if (x != 1 && v % x == 0 && v != x && visit(Partnership{v / x, Operation::multiply, true})) {
-        return true;
-    }
-    if (x % v == 0 && x != v && x / v != v && visit(Partnership{x / v, Operation::divide, true})) {
-        return true;
-    }
-    return x != 1 && v != x && visit(Partnership{v * x, Operation::divide, false});
+bool is_kept(unsigned mask) {
+    return size_of(mask) <= largest_kept;
 }
 
+// The values sought, lo to hi, both included; both are at least 1, as no step gives 0.
+struct Window {
+    Value lo;
+    Value hi;
+};
+
+Value saturating_add(Value a, Value b) {
+    return b > no_value - a ? no_value : a + b;
+}
+
+Value saturating_multiply(Value a, Value b) {
+    return b != 0 && a > no_value / b ? no_value : a * b;
+}
+
+Value divide_rounding_up(Value a, Value b) {
+    return a / b + (a % b != 0 ? 1 : 0);
+}
+
+// A result considered for the closest answer, in the order that picks one: nearer the target,
+// then fewer values, then below rather than above.
+struct Candidate {
+    Value value;
+    int size;
+    Value distance;
+    bool above;
+
+    bool better_than(const Candidate& other) const {
+        return std::tie(distance, size, above) < std::tie(other.distance, other.size, other.above);
+    }
+};
+
+// The last step of a calculation: the left operand from one part, the right from the other.
 struct Witness {
     unsigned left_mask;
     Value left;
@@ -151,13 +99,27 @@ struct Witness {
     Operation operation;
 };
 
-// Orders candidates: nearer the target, then fewer steps, then below rather than above.
-struct Closeness {
-    Value distance;
-    int size;
-    bool above;
+// A split of a part of five or six values into the side whose results are walked and the side
+// where partners are sought.
+struct Split {
+    unsigned walked;
+    unsigned sought;
+    int smaller_size;
+};
 
-    auto operator<=>(const Closeness&) const = default;
+// Which splits of a part of five or six values a search uses, by the size of their smaller side.
+using SplitKinds = unsigned;
+constexpr SplitKinds every_split = ~0U;
+constexpr SplitKinds split_kind(int smaller_size) {
+    return 1U << smaller_size;
+}
+
+// Whether a part of five or six values reaches a value, kept for the rest of the draw.
+struct Known {
+    Value value = 0;
+    std::uint32_t draw = 0;
+    unsigned mask = 0;
+    bool reached = false;
 };
 
 }  // namespace
@@ -165,12 +127,59 @@ struct Closeness {
 class BestAnswerSearch {
   public:
     BestAnswerSearch() {
-        for (unsigned mask = 0; mask < subset_count; ++mask) {
-            sizes_[mask] = std::popcount(mask);
+        for (std::uint32_t v = 0; v <= highest_draw_value; ++v) {
+            single_sets_.emplace_back(std::vector<std::uint32_t>{v});
         }
     }
 
     Answer run(const Draw& draw) {
+        prepare(draw);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count_); ++i) {
+            if (values_[i] == target_) {
+                return Answer{{}, static_cast<std::int64_t>(target_), true};
+            }
+        }
+        for (int size = 2; size <= std::min(count_, largest_kept); ++size) {
+            if (size == largest_kept) {
+                keep_sets_of_four();
+            }
+            for (unsigned mask : masks_of_size(size)) {
+                if (kept_[mask]->contains(target_)) {
+                    return answer(mask, target_, 3);
+                }
+            }
+        }
+        if (target_ == 0) {
+            return closest();  // no step gives 0
+        }
+        list_splits();
+        if (count_ >= 5) {
+            for (unsigned mask : masks_of_size(5)) {
+                if (reaches(mask, target_, split_kind(2))) {
+                    return answer(mask, target_, 3);
+                }
+            }
+            for (unsigned mask : masks_of_size(5)) {
+                if (reaches(mask, target_, split_kind(1))) {
+                    return answer(mask, target_, 4);
+                }
+            }
+        }
+        if (count_ == 6 && reaches(whole(), target_)) {
+            return answer(whole(), target_, 4);
+        }
+        return closest();
+    }
+
+  private:
+    unsigned whole() const { return (1U << count_) - 1; }
+
+    std::span<const unsigned> masks_of_size(int size) const {
+        const auto s = static_cast<std::size_t>(size);
+        return std::span(masks_by_size_[s]).first(mask_counts_[s]);
+    }
+
+    void prepare(const Draw& draw) {
         assert(!draw.values.empty() && draw.values.size() <= max_draw_values);
         assert(draw.target >= 0);
         assert(std::all_of(draw.values.begin(), draw.values.end(),
@@ -181,223 +190,428 @@ class BestAnswerSearch {
             values_[i] = static_cast<Value>(draw.values[i]);
         }
         std::sort(values_.begin(), values_.begin() + count_);
-        for (auto& masks : masks_by_size_) {
-            masks.clear();
-        }
+        find_canonical_masks();
+        mask_counts_.fill(0);
         for (unsigned mask = 1; mask <= whole(); ++mask) {
-            canonical_[mask] = canonical_of(mask);
-            built_[mask] = false;
             if (canonical_[mask] == mask) {
-                masks_by_size_[static_cast<std::size_t>(sizes_[mask])].push_back(mask);
+                const auto size = static_cast<std::size_t>(size_of(mask));
+                masks_by_size_[size][mask_counts_[size]++] = mask;
             }
         }
-        for (int i = 0; i < count_; ++i) {
-            if (values_[static_cast<std::size_t>(i)] == target_) {
-                return Answer{{}, static_cast<std::int64_t>(target_), true};
-            }
+        order_made_.fill(false);
+        fours_kept_ = false;
+        splits_listed_ = false;
+        if (++draw_number_ == 0) {
+            known_.fill({});  // so that nothing known of an earlier draw passes for this one
         }
-        // Up to three values: build their sets and look.
-        for (int size = 1; size <= std::min(count_, 3); ++size) {
-            for (unsigned mask : masks_of_size(size)) {
-                build(mask);
-                if (size > 1 && reached(mask).contains(target_)) {
-                    return answer(mask, target_);
-                }
-            }
+        cache_.begin_draw();
+        for (unsigned mask : masks_of_size(1)) {
+            kept_[mask] = &single_sets_[values_[static_cast<std::size_t>(std::countr_zero(mask))]];
         }
-        if (target_ == 0) {
-            return closest();  // no step gives 0
+        for (int size = 2; size <= std::min(count_, largest_kept - 1); ++size) {
+            keep_sets(size);
         }
-        // Four values, then five, by their last step between sets already built: this settles
-        // most draws before the sets of four values are needed.
-        for (int size = 4; size <= std::min(count_, 5); ++size) {
-            for (unsigned mask : masks_of_size(size)) {
-                if (find_split(mask, target_, Lookup::built_only)) {
-                    return answer(mask, target_);
-                }
-            }
-        }
-        for (unsigned mask : masks_of_size(4)) {
-            build(mask);
-        }
-        for (int size = 5; size <= count_; ++size) {
-            for (unsigned mask : masks_of_size(size)) {
-                if (find_split(mask, target_, Lookup::any)) {
-                    return answer(mask, target_);
-                }
-            }
-        }
-        return closest();
     }
-
-  private:
-    unsigned whole() const { return (1U << count_) - 1; }
 
     // Equal values are interchangeable: a subset stands for all subsets with the same values,
     // the one that takes the first of each run of equal (sorted) values.
-    unsigned canonical_of(unsigned mask) const {
-        unsigned result = 0;
-        for (int i = 0; i < count_;) {
-            int run_end = i;
-            int taken = 0;
-            while (run_end < count_ && values_[static_cast<std::size_t>(run_end)] ==
-                                           values_[static_cast<std::size_t>(i)]) {
-                taken += static_cast<int>(mask >> run_end & 1U);
-                ++run_end;
+    void find_canonical_masks() {
+        std::array<unsigned, max_draw_values> runs{};  // the places of each run of equal values
+        std::size_t run_count = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count_); ++i) {
+            if (i == 0 || values_[i] != values_[i - 1]) {
+                ++run_count;
             }
-            for (int k = 0; k < taken; ++k) {
-                result |= 1U << (i + k);
+            runs[run_count - 1] |= 1U << i;
+        }
+        has_equal_values_ = run_count < static_cast<std::size_t>(count_);
+        for (unsigned mask = 1; mask <= whole(); ++mask) {
+            if (!has_equal_values_) {
+                canonical_[mask] = mask;
+                continue;
             }
-            i = run_end;
+            unsigned canonical = 0;
+            for (std::size_t r = 0; r < run_count; ++r) {
+                const unsigned first = runs[r] & (~runs[r] + 1);
+                canonical |= ((1U << size_of(mask & runs[r])) - 1) * first;
+            }
+            canonical_[mask] = canonical;
         }
-        return result;
     }
 
-    const std::vector<unsigned>& masks_of_size(int size) const {
-        return masks_by_size_[static_cast<std::size_t>(size)];
-    }
-
-    ValueSet& reached(unsigned mask) { return sets_[canonical_[mask]]; }
-    bool is_built(unsigned mask) const { return built_[canonical_[mask]]; }
-
-    void build(unsigned mask) {
-        ValueSet& set = sets_[mask];
-        const int size = sizes_[mask];
-        set.clear(size == 1 ? 1 : 3 * size - 2);
-        if (size == 1) {
-            set.insert(values_[static_cast<std::size_t>(std::countr_zero(mask))]);
-        } else {
-            for_each_split(mask, [&](unsigned a, unsigned b) {
-                for (Value x : reached(a).items()) {
-                    for (Value y : reached(b).items()) {
-                        for_each_result(x, y, [&](Value v) { set.insert(v); });
-                    }
-                }
-                return false;
-            });
+    void keep_sets(int size) {
+        for (unsigned mask : masks_of_size(size)) {
+            std::array<Value, largest_kept> members{};
+            std::size_t n = 0;
+            for (unsigned rest = mask; rest != 0; rest &= rest - 1) {
+                members[n++] = values_[static_cast<std::size_t>(std::countr_zero(rest))];
+            }
+            kept_[mask] = &cache_.reached(std::span(members).first(n));
         }
-        built_[mask] = true;
     }
 
-    // Each split of `mask` into two non-empty parts once; stops when `visit` returns true.
-    template <typename Visit>
-    bool for_each_split(unsigned mask, Visit&& visit) {
+    // Most draws are settled before the sets of four values are needed.
+    void keep_sets_of_four() {
+        if (!fours_kept_ && count_ >= largest_kept) {
+            keep_sets(largest_kept);
+        }
+        fours_kept_ = true;
+    }
+
+    // The splits of each part of five or six values, one for each pair of sides with different
+    // values, those that are quickest to search first.
+    void list_splits() {
+        if (splits_listed_) {
+            return;
+        }
+        keep_sets_of_four();
+        for (int size = largest_kept + 1; size <= count_; ++size) {
+            for (unsigned mask : masks_of_size(size)) {
+                list_splits(mask);
+            }
+        }
+        splits_listed_ = true;
+    }
+
+    void list_splits(unsigned mask) {
+        std::vector<Split>& splits = splits_[mask];
+        splits.clear();
         const unsigned lowest = mask & (~mask + 1);
         for (unsigned a = (mask - 1) & mask; a != 0; a = (a - 1) & mask) {
-            if ((a & lowest) != 0 && visit(a, mask ^ a)) {
+            if ((a & lowest) == 0) {
+                continue;
+            }
+            unsigned walked = canonical_[a];
+            unsigned sought = canonical_[mask ^ a];
+            if (!is_kept(walked) ||
+                (is_kept(sought) && kept_[sought]->size() < kept_[walked]->size())) {
+                std::swap(walked, sought);
+            }
+            const bool seen =
+                has_equal_values_ && std::any_of(splits.begin(), splits.end(), [&](const Split& s) {
+                    return s.walked == walked && s.sought == sought;
+                });
+            if (!seen) {
+                splits.push_back({walked, sought, std::min(size_of(walked), size_of(sought))});
+            }
+        }
+        // By the size of the smaller side, which walks fewest results, but a side of five last.
+        const auto order = [](const Split& split) {
+            return is_kept(split.sought) ? split.smaller_size : max_draw_values;
+        };
+        std::stable_sort(splits.begin(), splits.end(),
+                         [&](const Split& x, const Split& y) { return order(x) < order(y); });
+    }
+
+    // Whether `mask` reaches v, through the kinds of split given when it has five or six values.
+    bool reaches(unsigned mask, Value v, SplitKinds kinds = every_split) {
+        mask = canonical_[mask];
+        if (is_kept(mask)) {
+            return kept_[mask]->contains(v);
+        }
+        // A part of five is asked about the same partners again when the steps are written.
+        Known& known = known_[(v * subset_count + mask) % known_.size()];
+        if (kinds == every_split && known.draw == draw_number_ && known.value == v &&
+            known.mask == mask) {
+            return known.reached;
+        }
+        const bool reached =
+            std::any_of(splits_[mask].begin(), splits_[mask].end(), [&](const Split& split) {
+                if ((kinds & split_kind(split.smaller_size)) == 0) {
+                    return false;
+                }
+                const auto values = kept_[split.walked]->values();
+                return std::any_of(values.begin(), values.end(), [&](std::uint32_t x) {
+                    return step_rules::find_partner(x, v, [&](const step_rules::Partnership& p) {
+                        return reaches(split.sought, p.partner);
+                    });
+                });
+            });
+        if (kinds == every_split) {
+            known = {v, draw_number_, mask, reached};
+        }
+        return reached;
+    }
+
+    // Calls `visit` with the results of `mask` that lie in the window, some more than once,
+    // until it returns true; whether it did. `visit` may narrow the window as it goes.
+    bool for_each_in(unsigned mask, Window& window, FunctionRef<bool(Value)> visit) {
+        mask = canonical_[mask];
+        if (is_kept(mask)) {
+            return for_each_kept(kept_[mask]->values(), window, visit);
+        }
+        for (const Split& split : splits_[mask]) {
+            for (std::uint32_t x : kept_[split.walked]->values()) {
+                if (for_each_step(x, split.sought, window, visit)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    template <typename Visit>
+    static bool for_each_kept(std::span<const std::uint32_t> set, const Window& window,
+                              Visit&& visit) {
+        if (window.lo > set.back() || window.hi < set.front()) {
+            return false;
+        }
+        for (auto it = std::lower_bound(set.begin(), set.end(), window.lo);
+             it != set.end() && *it <= window.hi; ++it) {
+            if (visit(Value{*it})) {
                 return true;
             }
         }
         return false;
     }
 
-    bool contains(unsigned mask, Value v) {
-        return is_built(mask) ? reached(mask).contains(v)
-                              : find_split(mask, v, Lookup::any).has_value();
-    }
-
-    enum class Lookup { built_only, any };
-
-    // How `mask` reaches v by its last step, if it does; with built_only, only through splits
-    // whose both sides are built.
-    std::optional<Witness> find_split(unsigned mask, Value v, Lookup lookup) {
-        std::optional<Witness> witness;
-        for_each_split(mask, [&](unsigned a, unsigned b) {
-            if (lookup == Lookup::built_only && !(is_built(a) && is_built(b))) {
+    // Every step of x with a result of `sought` that lands in the window: for each operation,
+    // the range of partners that would give such a result, then each partner found there.
+    bool for_each_step(Value x, unsigned sought, Window& window, FunctionRef<bool(Value)> visit) {
+        const auto partners = [&](Value lo, Value hi, auto&& result_with) {
+            if (lo > hi) {
                 return false;
             }
-            // Walk the side that is built and smaller; look up on the other.
-            if (!is_built(a) ||
-                (is_built(b) && reached(b).items().size() < reached(a).items().size())) {
+            // A result of 0 marks a step that is not valid.
+            const auto step = [&](Value y) {
+                const Value r = result_with(y);
+                return r >= window.lo && r <= window.hi && visit(r);
+            };
+            Window range{lo, hi};
+            return is_kept(sought) ? for_each_kept(kept_[sought]->values(), range, step)
+                                   : for_each_in(sought, range, step);
+        };
+        // x + y
+        if (window.hi > x && partners(window.lo > x ? window.lo - x : 1, window.hi - x,
+                                      [&](Value y) { return x + y; })) {
+            return true;
+        }
+        // x - y, with y below x
+        if (x > window.lo && partners(window.hi < x ? x - window.hi : 1, x - window.lo,
+                                      [&](Value y) { return 2 * y != x ? x - y : 0; })) {
+            return true;
+        }
+        // y - x, with y above x
+        if (partners(saturating_add(window.lo, x), saturating_add(window.hi, x),
+                     [&](Value y) { return y != 2 * x ? y - x : 0; })) {
+            return true;
+        }
+        // x / y, with y from 2 to x
+        if (partners(std::max<Value>(2, divide_rounding_up(x, window.hi)),
+                     std::min(x, x / window.lo),
+                     [&](Value y) { return x % y == 0 && x / y != y ? x / y : 0; })) {
+            return true;
+        }
+        if (x == 1) {
+            return false;
+        }
+        // x x y, with y 2 or more
+        if (partners(std::max<Value>(2, divide_rounding_up(window.lo, x)), window.hi / x,
+                     [&](Value y) { return x * y; })) {
+            return true;
+        }
+        // y / x, with y above x
+        return partners(std::max(x + 1, saturating_multiply(window.lo, x)),
+                        saturating_add(saturating_multiply(window.hi, x), x - 1),
+                        [&](Value y) { return y % x == 0 && y / x != x ? y / x : 0; });
+    }
+
+    Candidate candidate(Value v, int size) const {
+        return {v, size, v > target_ ? v - target_ : target_ - v, v > target_};
+    }
+
+    // The results of a part of `size` values that could beat `best`, within `radius` of the
+    // target.
+    Window window_beating(const Candidate& best, int size, Value radius) const {
+        Value below = best.distance - 1;
+        const Value above = std::min(best.distance - 1, radius);
+        if (size == best.size && best.above) {
+            below = best.distance;  // as near and below wins
+        }
+        below = std::min(below, radius);
+        // Kept from being empty: a window only bounds the search, each result found is still
+        // compared with the best.
+        return {target_ > below ? target_ - below : 1,
+                std::max<Value>(1, saturating_add(target_, above))};
+    }
+
+    // The nearest result. Up to four values it is beside the target in each sorted set; for five
+    // and six values it is sought in a window that narrows with each better result, first within
+    // 3 of the target, where it almost always is, and only then as far as the best so far.
+    Answer closest() {
+        list_splits();
+        Candidate best = candidate(values_[0], 1);
+        const auto consider = [&](Value v, int size) {
+            const Candidate c = candidate(v, size);
+            if (c.better_than(best)) {
+                best = c;
+            }
+        };
+        for (int size = 1; size <= std::min(count_, largest_kept); ++size) {
+            for (unsigned mask : masks_of_size(size)) {
+                const std::span<const std::uint32_t> set = kept_[mask]->values();
+                const auto it = std::lower_bound(set.begin(), set.end(), target_);
+                if (it != set.end()) {
+                    consider(*it, size);
+                }
+                if (it != set.begin()) {
+                    consider(*(it - 1), size);
+                }
+            }
+        }
+        constexpr Value near_radius = 3;
+        for (Value radius : {near_radius, no_value}) {
+            bool found = false;
+            for (int size = largest_kept + 1; size <= count_; ++size) {
+                for (unsigned mask : masks_of_size(size)) {
+                    Window window = window_beating(best, size, radius);
+                    for_each_in(mask, window, [&](Value v) {
+                        const Candidate c = candidate(v, size);
+                        if (c.better_than(best)) {
+                            best = c;
+                            found = true;
+                            window = window_beating(best, size, radius);
+                        }
+                        return false;
+                    });
+                }
+            }
+            if (found || best.distance <= near_radius + 1) {
+                break;
+            }
+        }
+        const std::span<const unsigned> masks = masks_of_size(best.size);
+        const auto mask = std::find_if(masks.begin(), masks.end(),
+                                       [&](unsigned m) { return reaches(m, best.value); });
+        assert(mask != masks.end());
+        return answer(*mask, best.value, count_ - 1);
+    }
+
+    // `sets_at_hand`: the largest subsets whose results the choice of steps takes as listed.
+    Answer answer(unsigned mask, Value v, int sets_at_hand) {
+        Answer result{{}, static_cast<std::int64_t>(v), v == target_};
+        append_steps(mask, v, sets_at_hand, result.steps);
+        return result;
+    }
+
+    void append_steps(unsigned mask, Value v, int sets_at_hand, Steps& steps) {
+        if (size_of(mask) == 1) {
+            return;
+        }
+        const std::optional<Witness> witness = chosen_split(mask, v, sets_at_hand);
+        assert(witness);
+        append_steps(witness->left_mask, witness->left, sets_at_hand, steps);
+        append_steps(witness->right_mask, witness->right, sets_at_hand, steps);
+        steps.push_back(make_step(static_cast<std::int64_t>(witness->left), witness->operation,
+                                  static_cast<std::int64_t>(witness->right)));
+    }
+
+    // The last step of the chosen calculation of v from `mask`: the first split, walking the
+    // side with fewer results (or the one at hand), whose walked result has a partner on the
+    // other side.
+    std::optional<Witness> chosen_split(unsigned mask, Value v, int sets_at_hand) {
+        const auto at_hand = [&](unsigned m) { return size_of(m) <= sets_at_hand; };
+        const unsigned lowest = mask & (~mask + 1);
+        for (unsigned part = (mask - 1) & mask; part != 0; part = (part - 1) & mask) {
+            if ((part & lowest) == 0) {
+                continue;
+            }
+            unsigned a = part;
+            unsigned b = mask ^ part;
+            if (!at_hand(a) || (at_hand(b) && fewer_results(b, a))) {
                 std::swap(a, b);
             }
-            for (Value x : reached(a).items()) {
-                const bool found = find_partner(x, v, [&](const Partnership& p) {
-                    if (!contains(b, p.partner)) {
+            for (Value x : order_made(a)) {
+                std::optional<Witness> witness;
+                step_rules::find_partner(x, v, [&](const step_rules::Partnership& p) {
+                    if (!reaches(b, p.partner)) {
                         return false;
                     }
                     witness = p.x_left ? Witness{a, x, b, p.partner, p.operation}
                                        : Witness{b, p.partner, a, x, p.operation};
                     return true;
                 });
-                if (found) {
-                    return true;
+                if (witness) {
+                    return witness;
                 }
             }
-            return false;
+        }
+        return std::nullopt;
+    }
+
+    // Whether `b` gives fewer distinct results than `a`. A part of five is counted only as far
+    // as the comparison needs: its other side is a single value.
+    bool fewer_results(unsigned b, unsigned a) {
+        if (is_kept(a) && is_kept(b)) {
+            return kept_[canonical_[b]]->size() < kept_[canonical_[a]]->size();
+        }
+        const std::size_t enough = kept_[canonical_[is_kept(a) ? a : b]]->size() + 1;
+        return result_count_up_to(b, enough) < result_count_up_to(a, enough);
+    }
+
+    std::size_t result_count_up_to(unsigned mask, std::size_t enough) {
+        if (is_kept(mask)) {
+            return std::min(kept_[canonical_[mask]]->size(), enough);
+        }
+        std::vector<Value> distinct;
+        Window everything{1, no_value};
+        for_each_in(mask, everything, [&](Value v) {
+            if (std::find(distinct.begin(), distinct.end(), v) == distinct.end()) {
+                distinct.push_back(v);
+            }
+            return distinct.size() >= enough;
         });
-        return witness;
+        return distinct.size();
     }
 
-    void append_steps(unsigned mask, Value v, Steps& steps) {
-        if (sizes_[mask] == 1) {
-            return;
+    // The results of `mask` in the order they are first made: split by split in the order of
+    // their subsets, each pair of the sides' results in their own order, then + - x /.
+    const std::vector<Value>& order_made(unsigned mask) {
+        const unsigned c = canonical_[mask];
+        std::vector<Value>& order = orders_[c];
+        if (order_made_[c]) {
+            return order;
         }
-        const std::optional<Witness> witness = find_split(mask, v, Lookup::any);
-        assert(witness);
-        append_steps(witness->left_mask, witness->left, steps);
-        append_steps(witness->right_mask, witness->right, steps);
-        steps.push_back(make_step(static_cast<std::int64_t>(witness->left), witness->operation,
-                                  static_cast<std::int64_t>(witness->right)));
-    }
-
-    Answer answer(unsigned mask, Value v) {
-        Answer result{{}, static_cast<std::int64_t>(v), v == target_};
-        append_steps(mask, v, result.steps);
-        return result;
-    }
-
-    Closeness closeness(Value v, int size) const {
-        return {v > target_ ? v - target_ : target_ - v, size, v > target_};
-    }
-
-    Answer closest() {
-        for (int size = 2; size < count_; ++size) {
-            for (unsigned mask : masks_of_size(size)) {
-                if (!is_built(mask)) {
-                    build(mask);
+        order.clear();
+        if (size_of(c) == 1) {
+            order.push_back(values_[static_cast<std::size_t>(std::countr_zero(c))]);
+        }
+        const unsigned lowest = c & (~c + 1);
+        for (unsigned a = (c - 1) & c; a != 0; a = (a - 1) & c) {
+            if ((a & lowest) == 0) {
+                continue;
+            }
+            for (Value x : order_made(a)) {
+                for (Value y : order_made(c ^ a)) {
+                    step_rules::for_each_result(x, y, [&](Value r) {
+                        if (std::find(order.begin(), order.end(), r) == order.end()) {
+                            order.push_back(r);
+                        }
+                    });
                 }
             }
         }
-        std::optional<Closeness> best;
-        unsigned best_mask = 0;
-        Value best_value = 0;
-        const auto consider = [&](unsigned mask, Value v) {
-            const Closeness c = closeness(v, sizes_[mask]);
-            if (!best || c < *best) {
-                best = c;
-                best_mask = mask;
-                best_value = v;
-            }
-        };
-        for (unsigned mask = 1; mask <= whole(); ++mask) {
-            if (canonical_[mask] == mask && is_built(mask)) {
-                for (Value v : reached(mask).items()) {
-                    consider(mask, v);
-                }
-            }
-        }
-        if (!is_built(whole())) {
-            for_each_split(whole(), [&](unsigned a, unsigned b) {
-                for (Value x : reached(a).items()) {
-                    for (Value y : reached(b).items()) {
-                        for_each_result(x, y, [&](Value v) { consider(whole(), v); });
-                    }
-                }
-                return false;
-            });
-        }
-        return answer(best_mask, best_value);
+        order_made_[c] = true;
+        return order;
     }
 
     int count_ = 0;
     Value target_ = 0;
     std::array<Value, max_draw_values> values_{};
-    std::array<int, subset_count> sizes_{};
     std::array<unsigned, subset_count> canonical_{};
-    std::array<std::vector<unsigned>, max_draw_values + 1> masks_by_size_;
-    std::array<ValueSet, subset_count> sets_;
-    std::array<bool, subset_count> built_{};
+    bool has_equal_values_ = false;
+    std::array<std::array<unsigned, 20>, max_draw_values + 1> masks_by_size_{};
+    std::array<std::size_t, max_draw_values + 1> mask_counts_{};
+    std::array<const ResultSet*, subset_count> kept_{};
+    bool fours_kept_ = false;
+    std::array<std::vector<Split>, subset_count> splits_;
+    bool splits_listed_ = false;
+    std::array<std::vector<Value>, subset_count> orders_;
+    std::array<bool, subset_count> order_made_{};
+    std::array<Known, 1024> known_{};
+    std::uint32_t draw_number_ = 0;
+    ReachCache cache_;
+    std::vector<ResultSet> single_sets_;  // a value alone gives itself
 };
 
 void SearchDeleter::operator()(BestAnswerSearch* search) const {

@@ -1,0 +1,120 @@
+#include "reach_cache.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "step_rules.h"
+
+namespace numerix {
+
+namespace {
+
+// Far more than a game needs, and little memory.
+constexpr std::size_t most_kept_results = std::size_t{1} << 22;
+constexpr std::size_t first_slot_count = 4096;
+
+// Seven bits a value and the number of values: one key for each group.
+std::uint32_t key_of(std::span<const std::uint64_t> values) {
+    std::uint32_t key = static_cast<std::uint32_t>(values.size());
+    for (std::uint64_t v : values) {
+        key = key << 7 | static_cast<std::uint32_t>(v);
+    }
+    return key;
+}
+
+std::size_t first_slot(std::uint32_t key, std::size_t slot_count) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 40) & (slot_count - 1);
+}
+
+}  // namespace
+
+ResultSet::ResultSet(std::vector<std::uint32_t> sorted) : values_(std::move(sorted)) {
+    assert(!values_.empty());
+    for (std::uint32_t v : values_) {
+        const std::uint32_t c = class_of(v);
+        signature_[c / 64] |= std::uint64_t{1} << (c % 64);
+    }
+}
+
+void ReachCache::begin_draw() {
+    if (kept_results_ > most_kept_results) {
+        slot_keys_.clear();
+        slot_sets_.clear();
+        sets_.clear();
+        set_keys_.clear();
+        kept_results_ = 0;
+    }
+}
+
+const ResultSet& ReachCache::reached(std::span<const std::uint64_t> values) {
+    assert(values.size() >= 2 && values.size() <= largest_group);
+    const std::uint32_t key = key_of(values);
+    if (!slot_keys_.empty()) {
+        for (std::size_t slot = first_slot(key, slot_keys_.size()); slot_keys_[slot] != 0;
+             slot = (slot + 1) & (slot_keys_.size() - 1)) {
+            if (slot_keys_[slot] == key) {
+                return sets_[slot_sets_[slot]];
+            }
+        }
+    }
+    return make(values, key);
+}
+
+const ResultSet& ReachCache::make(std::span<const std::uint64_t> values, std::uint32_t key) {
+    // Every split into two groups, the first holding the first value; each side's results from
+    // the cache (or the value itself), every step between them.
+    std::vector<std::uint32_t> results;
+    const unsigned whole = (1U << values.size()) - 1;
+    for (unsigned first = 1; first < whole; first += 2) {
+        std::array<std::uint64_t, largest_group> sides[2];
+        std::size_t sizes[2] = {0, 0};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::size_t side = first >> i & 1U;
+            sides[side][sizes[side]++] = values[i];
+        }
+        // A single value stands for itself; the cache's sets stay where they are while it grows.
+        std::array<std::uint32_t, 2> singles{};
+        std::span<const std::uint32_t> results_of[2];
+        for (std::size_t side : {0, 1}) {
+            if (sizes[side] == 1) {
+                singles[side] = static_cast<std::uint32_t>(sides[side][0]);
+                results_of[side] = std::span(singles).subspan(side, 1);
+            } else {
+                results_of[side] = reached(std::span(sides[side]).first(sizes[side])).values();
+            }
+        }
+        for (std::uint32_t x : results_of[1]) {
+            for (std::uint32_t y : results_of[0]) {
+                step_rules::for_each_result(x, y, [&](std::uint64_t r) {
+                    results.push_back(static_cast<std::uint32_t>(r));
+                });
+            }
+        }
+    }
+    std::sort(results.begin(), results.end());
+    results.erase(std::unique(results.begin(), results.end()), results.end());
+    kept_results_ += results.size();
+    sets_.emplace_back(std::move(results));
+    set_keys_.push_back(key);
+    index(key, static_cast<std::uint32_t>(sets_.size() - 1));
+    return sets_.back();
+}
+
+void ReachCache::index(std::uint32_t key, std::uint32_t set) {
+    if (2 * sets_.size() > slot_keys_.size()) {
+        const std::size_t slot_count = std::max(first_slot_count, 2 * slot_keys_.size());
+        slot_keys_.assign(slot_count, 0);
+        slot_sets_.assign(slot_count, 0);
+        for (std::uint32_t earlier = 0; earlier < set; ++earlier) {
+            index(set_keys_[earlier], earlier);
+        }
+    }
+    std::size_t slot = first_slot(key, slot_keys_.size());
+    while (slot_keys_[slot] != 0) {
+        slot = (slot + 1) & (slot_keys_.size() - 1);
+    }
+    slot_keys_[slot] = key;
+    slot_sets_[slot] = set;
+}
+
+}  // namespace numerix
