@@ -126,12 +126,6 @@ struct Known {
 
 class BestAnswerSearch {
   public:
-    BestAnswerSearch() {
-        for (std::uint32_t v = 0; v <= highest_draw_value; ++v) {
-            single_sets_.emplace_back(std::vector<std::uint32_t>{v});
-        }
-    }
-
     Answer run(const Draw& draw) {
         prepare(draw);
         for (std::size_t i = 0; i < static_cast<std::size_t>(count_); ++i) {
@@ -205,10 +199,7 @@ class BestAnswerSearch {
             known_.fill({});  // so that nothing known of an earlier draw passes for this one
         }
         cache_.begin_draw();
-        for (unsigned mask : masks_of_size(1)) {
-            kept_[mask] = &single_sets_[values_[static_cast<std::size_t>(std::countr_zero(mask))]];
-        }
-        for (int size = 2; size <= std::min(count_, largest_kept - 1); ++size) {
+        for (int size = 1; size <= std::min(count_, largest_kept - 1); ++size) {
             keep_sets(size);
         }
     }
@@ -611,7 +602,6 @@ class BestAnswerSearch {
     std::array<Known, 1024> known_{};
     std::uint32_t draw_number_ = 0;
     ReachCache cache_;
-    std::vector<ResultSet> single_sets_;  // a value alone gives itself
 };
 
 void SearchDeleter::operator()(BestAnswerSearch* search) const {

@@ -47,7 +47,7 @@ void ReachCache::begin_draw() {
 }
 
 const ResultSet& ReachCache::reached(std::span<const std::uint64_t> values) {
-    assert(values.size() >= 2 && values.size() <= largest_group);
+    assert(!values.empty() && values.size() <= largest_group);
     const std::uint32_t key = key_of(values);
     if (!slot_keys_.empty()) {
         for (std::size_t slot = first_slot(key, slot_keys_.size()); slot_keys_[slot] != 0;
@@ -64,6 +64,9 @@ const ResultSet& ReachCache::make(std::span<const std::uint64_t> values, std::ui
     // Every split into two groups, the first holding the first value; each side's results from
     // the cache (or the value itself), every step between them.
     std::vector<std::uint32_t> results;
+    if (values.size() == 1) {
+        results.push_back(static_cast<std::uint32_t>(values[0]));  // a value alone gives itself
+    }
     const unsigned whole = (1U << values.size()) - 1;
     for (unsigned first = 1; first < whole; first += 2) {
         std::array<std::uint64_t, largest_group> sides[2];
@@ -75,7 +78,7 @@ const ResultSet& ReachCache::make(std::span<const std::uint64_t> values, std::ui
         // A single value stands for itself; the cache's sets stay where they are while it grows.
         std::array<std::uint32_t, 2> singles{};
         std::span<const std::uint32_t> results_of[2];
-        for (std::size_t side : {0, 1}) {
+        for (std::size_t side : {std::size_t{0}, std::size_t{1}}) {
             if (sizes[side] == 1) {
                 singles[side] = static_cast<std::uint32_t>(sides[side][0]);
                 results_of[side] = std::span(singles).subspan(side, 1);

@@ -1,5 +1,5 @@
 #pragma once
-// The results that two to four values give when every one of them is used, kept from one draw to
+// The results that one to four values give when every one of them is used, kept from one draw to
 // the next. A whole game has only 2,421 such groups of values (about 210,000 results in all), so
 // a batch of draws soon finds every set it needs already made.
 
@@ -48,7 +48,7 @@ class ReachCache {
   public:
     static constexpr int largest_group = 4;
 
-    // The results of `values` (sorted, two to four values from 1 to 100). They stay where they
+    // The results of `values` (sorted, one to four values from 1 to 100). They stay where they
     // are until the next call of `begin_draw`. Every result fits in 32 bits.
     const ResultSet& reached(std::span<const std::uint64_t> values);
 

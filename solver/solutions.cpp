@@ -11,14 +11,25 @@
 // never listed: a solution there is enumerated with its value fixed, so that the last term is
 // looked up by the value it must have (and, when its part is too large to be listed, enumerated
 // in turn with that value fixed).
+//
+// Once the terms taken leave at most four values, the rest of the chain is not built term by
+// term: every way to end a chain over those values, whole or not, valid or not, is listed with
+// its combined value ("partial chains"), and the ways that give the value needed are looked up.
+// They are kept in the order their terms are taken in, so solutions come in that order still.
+//
+// What is listed for a part of up to four values depends on its values only, and is kept from
+// one draw to the next: a game has only 2,421 such groups of values.
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "chain_order.h"
@@ -31,6 +42,11 @@ namespace {
 using Value = std::int64_t;
 using FormIndex = std::uint32_t;
 constexpr int largest_listed_part = 4;
+// What is kept for every part of up to four values of the game comes to about 50 MB; a batch of
+// draws of other values starts afresh beyond twice that.
+constexpr std::size_t most_kept_partial_chains = std::size_t{3} << 20;
+// A rank of a part of up to four values leaves its low places empty.
+constexpr int empty_rank_places = 7 * (max_draw_values - largest_listed_part);
 
 enum class FormKind : std::uint8_t { leaf, sum, product };
 
@@ -64,6 +80,35 @@ struct ChainView {
 
 using Emit = FunctionRef<void(const ChainView&)>;
 
+// The order in which terms are taken; a chain's terms never decrease in it.
+struct TermKey {
+    std::uint64_t rank;  // of the term's part, see SolutionSearch::rank_of
+    bool inverted;
+    FormIndex form;
+    auto operator<=>(const TermKey&) const = default;
+};
+
+// One way to end a chain over a part of up to four values: its terms in the order they are
+// taken, and their combined value.
+struct PartialChain {
+    std::array<FormIndex, largest_listed_part> forms;
+    std::uint32_t first_rank;  // the rank of the first term's part, less its empty low places
+    std::uint8_t term_count;
+    std::uint8_t inverted;  // a bit for each term
+    std::int64_t total;     // see SolutionSearch::total_key
+};
+
+struct PartialChains {
+    std::vector<PartialChain> by_total;  // by total, then in the order of their terms
+    // A bit for each class of totals that some partial chain has: most totals sought are none,
+    // and are turned away without a search. A class is taken from the total as a floating-point
+    // number, which needs no fraction in lowest terms and is the same for equal fractions.
+    std::array<std::uint64_t, 16> total_classes{};
+    // Places in by_total in the order of their terms, for a part of up to three values: the
+    // chains listed end with them.
+    std::vector<std::uint16_t> in_order;
+};
+
 // Forms of one class of a part (the terms a chain of the other kind may take), by value.
 struct ValueEntry {
     Value value;
@@ -71,11 +116,8 @@ struct ValueEntry {
     auto operator<=>(const ValueEntry&) const = default;
 };
 
-struct Part {
-    std::uint32_t counts = 0;  // see SolutionSearch::packed_counts
-    int size = 0;
-    int rank = 0;
-    bool listed = false;
+// What is listed for a part of up to four values.
+struct Listing {
     // Its forms, in this order: products, the leaf, sums. So the terms of a sum (the leaf and
     // the products) and the terms of a product (the leaf and the sums) are each one range.
     FormIndex product_begin = 0;
@@ -84,7 +126,15 @@ struct Part {
     FormIndex end = 0;
     std::vector<ValueEntry> sum_terms_by_value;
     std::vector<ValueEntry> product_terms_by_value;
-    std::vector<int> subparts;  // non-empty parts it contains, by rank
+    std::array<PartialChains, 2> partial_chains;  // of sums and of products
+};
+
+// A part of the draw.
+struct Part {
+    int size = 0;
+    std::uint64_t rank = 0;
+    const Listing* listing = nullptr;  // for a part of up to four values
+    std::uint64_t subparts = 0;        // the non-empty parts it contains: bit i for by_rank_[i]
 };
 
 }  // namespace
@@ -116,16 +166,29 @@ class SolutionSearch {
         list_forms();
         for (int id : by_rank_) {
             const Part& part = parts_[static_cast<std::size_t>(id)];
-            if (part.listed) {
-                for (FormIndex f = part.product_begin; f < part.end; ++f) {
-                    if (forms_[f].value == target_) {
+            if (part.listing) {
+                // In the order of the forms: the products (with the terms of a sum), then the
+                // leaf and the sums (the terms of a product).
+                const Listing& listing = *part.listing;
+                for_each_with_value(listing.sum_terms_by_value, target_, [&](FormIndex f) {
+                    if (f < listing.leaf_begin) {
                         listed(f);
                     }
-                }
+                });
+                for_each_with_value(listing.product_terms_by_value, target_, listed);
             } else {
                 enumerate(ChainKind::sum, id, target_, chain);
                 enumerate(ChainKind::product, id, target_, chain);
             }
+        }
+    }
+
+    template <typename Visit>
+    static void for_each_with_value(const std::vector<ValueEntry>& entries, Value v,
+                                    Visit&& visit) {
+        for (auto it = std::lower_bound(entries.begin(), entries.end(), ValueEntry{v, 0});
+             it != entries.end() && it->value == v; ++it) {
+            visit(it->form);
         }
     }
 
@@ -166,49 +229,35 @@ class SolutionSearch {
         }
         for (int id = 0; id < part_count; ++id) {
             Part& part = parts_[static_cast<std::size_t>(id)];
-            part.counts = packed_counts(id);
             part.size = digit_sum(id);
-            part.listed = false;
-            part.subparts.clear();
+            part.rank = rank_of(id);
+            part.listing = nullptr;
         }
         by_rank_.clear();
-        forms_.clear();
-        terms_.clear();
         for (int id = 1; id < part_count; ++id) {
             by_rank_.push_back(id);
         }
-        std::stable_sort(by_rank_.begin(), by_rank_.end(), [&](int a, int b) {
-            return parts_[static_cast<std::size_t>(a)].size <
-                   parts_[static_cast<std::size_t>(b)].size;
+        std::sort(by_rank_.begin(), by_rank_.end(), [&](int a, int b) {
+            return parts_[static_cast<std::size_t>(a)].rank <
+                   parts_[static_cast<std::size_t>(b)].rank;
         });
+        std::array<std::uint64_t, 1U << max_draw_values> place_bits{};
         for (std::size_t r = 0; r < by_rank_.size(); ++r) {
-            parts_[static_cast<std::size_t>(by_rank_[r])].rank = static_cast<int>(r);
+            place_bits[static_cast<std::size_t>(by_rank_[r])] = std::uint64_t{1} << r;
         }
+        // A part contains itself and what each part one value smaller contains.
+        parts_[0].subparts = 0;
         for (int id = 1; id < part_count; ++id) {
-            Part& part = parts_[static_cast<std::size_t>(id)];
-            for (int sub : by_rank_) {
-                if (contains(part.counts, parts_[static_cast<std::size_t>(sub)].counts)) {
-                    part.subparts.push_back(sub);
+            std::uint64_t subparts = place_bits[static_cast<std::size_t>(id)];
+            int digit_place = 1;
+            for (int c : counts_) {
+                if (id / digit_place % (c + 1) != 0) {
+                    subparts |= parts_[static_cast<std::size_t>(id - digit_place)].subparts;
                 }
+                digit_place *= c + 1;
             }
+            parts_[static_cast<std::size_t>(id)].subparts = subparts;
         }
-    }
-
-    // The copies of each distinct value in a part, four bits each, so that containment is one
-    // subtraction: a guard bit above every field stays set exactly where sub's count fits.
-    static constexpr std::uint32_t count_guards = 0x88888888U;
-
-    std::uint32_t packed_counts(int id) const {
-        std::uint32_t packed = 0;
-        for (std::size_t i = 0; i < counts_.size(); ++i) {
-            packed |= static_cast<std::uint32_t>(id % (counts_[i] + 1)) << (4 * i);
-            id /= counts_[i] + 1;
-        }
-        return packed;
-    }
-
-    static bool contains(std::uint32_t whole, std::uint32_t sub) {
-        return (((whole | count_guards) - sub) & count_guards) == count_guards;
     }
 
     int digit_sum(int id) const {
@@ -218,6 +267,28 @@ class SolutionSearch {
             id /= c + 1;
         }
         return sum;
+    }
+
+    // The order of parts: by size, then by their values from the largest down. It is the order
+    // of their numbers among parts of one size, and does not depend on the rest of the draw, so
+    // that what is kept of a part serves every draw that has it. Also its key in the listings.
+    std::uint64_t rank_of(int id) const {
+        std::uint64_t rank = static_cast<std::uint64_t>(digit_sum(id));
+        int values_left = max_draw_values;
+        for (std::size_t i = counts_.size(); i-- > 0;) {
+            int copies = id_digit(id, i);
+            for (; copies > 0; --copies, --values_left) {
+                rank = rank << 7 | static_cast<std::uint64_t>(distinct_[i]);
+            }
+        }
+        return rank << (7 * values_left);
+    }
+
+    int id_digit(int id, std::size_t digit) const {
+        for (std::size_t i = 0; i < digit; ++i) {
+            id /= counts_[i] + 1;
+        }
+        return id % (counts_[digit] + 1);
     }
 
     int leaf_value(int id) const {
@@ -231,29 +302,79 @@ class SolutionSearch {
     }
 
     void list_forms() {
+        if (kept_partial_chains_ > most_kept_partial_chains) {
+            listings_.clear();
+            forms_.clear();
+            terms_.clear();
+            kept_partial_chains_ = 0;
+        }
         for (int id : by_rank_) {
             Part& part = parts_[static_cast<std::size_t>(id)];
             if (part.size > largest_listed_part) {
                 break;
             }
-            part.product_begin = static_cast<FormIndex>(forms_.size());
-            const auto store = [&](const ChainView& chain) { store_form(chain); };
-            if (part.size > 1) {
-                enumerate(ChainKind::product, id, std::nullopt, store);
+            auto [kept, is_new] = listings_.try_emplace(part.rank);
+            part.listing = &kept->second;
+            if (is_new) {
+                list(id, kept->second);
             }
-            part.leaf_begin = static_cast<FormIndex>(forms_.size());
-            if (part.size == 1) {
-                forms_.push_back({leaf_value(id), FormKind::leaf, 0, 0});
-            }
-            part.sum_begin = static_cast<FormIndex>(forms_.size());
-            if (part.size > 1) {
-                enumerate(ChainKind::sum, id, std::nullopt, store);
-            }
-            part.end = static_cast<FormIndex>(forms_.size());
-            sort_by_value(part.product_begin, part.sum_begin, part.sum_terms_by_value);
-            sort_by_value(part.leaf_begin, part.end, part.product_terms_by_value);
-            part.listed = true;
         }
+    }
+
+    void list(int id, Listing& listing) {
+        const Part& part = parts_[static_cast<std::size_t>(id)];
+        listing.product_begin = static_cast<FormIndex>(forms_.size());
+        const auto store = [&](const ChainView& chain) { store_form(chain); };
+        if (part.size > 1) {
+            enumerate(ChainKind::product, id, std::nullopt, store);
+        }
+        listing.leaf_begin = static_cast<FormIndex>(forms_.size());
+        if (part.size == 1) {
+            forms_.push_back({leaf_value(id), FormKind::leaf, 0, 0});
+        }
+        listing.sum_begin = static_cast<FormIndex>(forms_.size());
+        if (part.size > 1) {
+            enumerate(ChainKind::sum, id, std::nullopt, store);
+        }
+        listing.end = static_cast<FormIndex>(forms_.size());
+        sort_by_value(listing.product_begin, listing.sum_begin, listing.sum_terms_by_value);
+        sort_by_value(listing.leaf_begin, listing.end, listing.product_terms_by_value);
+        for (ChainKind kind : {ChainKind::sum, ChainKind::product}) {
+            list_partial_chains(id, kind, listing.partial_chains[kind == ChainKind::sum ? 0 : 1]);
+        }
+    }
+
+    void list_partial_chains(int id, ChainKind kind, PartialChains& chains) {
+        building_.clear();
+        Builder builder{kind, std::nullopt, [](const ChainView&) {}, true};
+        extend(builder, id, std::nullopt);
+        assert(building_.size() <= std::numeric_limits<std::uint16_t>::max());
+        std::vector<std::pair<std::int64_t, std::uint16_t>> order;  // total, then place
+        order.reserve(building_.size());
+        for (std::size_t place = 0; place < building_.size(); ++place) {
+            order.emplace_back(building_[place].total, static_cast<std::uint16_t>(place));
+        }
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return a.first < b.first || (a.first == b.first && a.second < b.second);
+        });
+        chains.by_total.reserve(order.size());
+        for (const auto& [total, place] : order) {
+            chains.by_total.push_back(building_[place]);
+            const unsigned c = total_class(approximate_total(kind, total));
+            chains.total_classes[c / 64] |= std::uint64_t{1} << (c % 64);
+        }
+        if (parts_[static_cast<std::size_t>(id)].size < largest_listed_part) {
+            chains.in_order.resize(order.size());
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                chains.in_order[order[i].second] = static_cast<std::uint16_t>(i);
+            }
+        }
+        kept_partial_chains_ += order.size();
+    }
+
+    const PartialChains& partial_chains_of(int id, ChainKind kind) const {
+        return parts_[static_cast<std::size_t>(id)]
+            .listing->partial_chains[kind == ChainKind::sum ? 0 : 1];
     }
 
     void sort_by_value(FormIndex begin, FormIndex end, std::vector<ValueEntry>& entries) const {
@@ -277,10 +398,10 @@ class SolutionSearch {
     // The terms a chain of `kind` may take from `part`: a sum takes the leaf and products, a
     // product the leaf and sums.
     FormIndex terms_begin(const Part& part, ChainKind kind) const {
-        return kind == ChainKind::sum ? part.product_begin : part.leaf_begin;
+        return kind == ChainKind::sum ? part.listing->product_begin : part.listing->leaf_begin;
     }
     FormIndex terms_end(const Part& part, ChainKind kind) const {
-        return kind == ChainKind::sum ? part.sum_begin : part.end;
+        return kind == ChainKind::sum ? part.listing->sum_begin : part.listing->end;
     }
 
     // The chain being enumerated: its terms so far and their combined value.
@@ -288,18 +409,13 @@ class SolutionSearch {
         ChainKind kind;
         std::optional<Value> fixed;  // the value the chain must have, if any
         Emit emit;
+        bool partial = false;  // listing partial chains rather than chains
         std::array<TermRef, max_chain_terms> terms{};
         std::size_t count = 0;
+        TermKey first_key{};
         Value total = 0;        // a sum's signed total
         Value numerator = 1;    // a product's multiplied factors
         Value denominator = 1;  // and its divided ones
-    };
-
-    // The order in which terms are taken; a chain's terms never decrease in it.
-    struct TermKey {
-        int rank;
-        bool inverted;
-        FormIndex form;
     };
 
     void enumerate(ChainKind kind, int id, std::optional<Value> fixed, Emit emit) {
@@ -309,39 +425,50 @@ class SolutionSearch {
 
     void extend(Builder& b, int rest, std::optional<TermKey> last) {
         const Part& rest_part = parts_[static_cast<std::size_t>(rest)];
-        for (int block : rest_part.subparts) {
+        if (last && rest_part.listing) {
+            end_with_partial_chains(b, rest, *last);
+            return;
+        }
+        for (std::uint64_t blocks = rest_part.subparts; blocks != 0; blocks &= blocks - 1) {
+            const int block = by_rank_[static_cast<std::size_t>(std::countr_zero(blocks))];
             const Part& part = parts_[static_cast<std::size_t>(block)];
             if (last && part.rank < last->rank) {
                 continue;
             }
             const int remaining = rest - block;
             const bool closing = remaining == 0;
-            if (closing ? b.count == 0
+            // A chain has two terms or more (a partial chain may have one); later terms come
+            // from larger parts.
+            if (closing ? b.count == 0 && !b.partial
                         : parts_[static_cast<std::size_t>(remaining)].size < part.size) {
-                continue;  // a chain has two terms or more; later terms come from larger parts
+                continue;
             }
             const bool same_part = last && part.rank == last->rank;
             for (bool inverted : {false, true}) {
                 if (same_part && inverted < last->inverted) {
                     continue;
                 }
-                const FormIndex from = same_part && inverted == last->inverted ? last->form : 0;
                 if (closing && b.fixed) {
-                    close_fixed(b, block, inverted, from);
+                    close_with_nested_chain(b, block, inverted);
                     continue;
                 }
-                assert(closing || part.listed);  // earlier terms come from small parts
+                const FormIndex from = same_part && inverted == last->inverted ? last->form : 0;
+                assert(closing || part.listing);  // earlier terms come from small parts
                 const FormIndex begin = std::max(from, terms_begin(part, b.kind));
                 for (FormIndex f = begin; f < terms_end(part, b.kind); ++f) {
                     const Value value = forms_[f].value;
                     if (b.kind == ChainKind::product && value == 1) {
                         continue;  // x 1 and / 1 add nothing
                     }
+                    const TermKey key{part.rank, inverted, f};
+                    if (b.count == 0) {
+                        b.first_key = key;
+                    }
                     push(b, value, inverted, f, nullptr);
                     if (closing) {
                         close(b);
                     } else {
-                        extend(b, remaining, TermKey{part.rank, inverted, f});
+                        extend(b, remaining, key);
                     }
                     pop(b);
                 }
@@ -349,33 +476,125 @@ class SolutionSearch {
         }
     }
 
-    // The last term, when the chain's value is fixed: the value it needs, then the forms that
-    // have it.
-    void close_fixed(Builder& b, int block, bool inverted, FormIndex from) {
+    // The rest of the chain over the listed part `rest`, from its partial chains whose terms do
+    // not come before `last`: those that give the value needed when the chain's value is fixed,
+    // else all of them.
+    void end_with_partial_chains(Builder& b, int rest, const TermKey& last) {
+        const PartialChains& chains = partial_chains_of(rest, b.kind);
+        const auto end_with = [&](const PartialChain& chain) {
+            const TermKey first{std::uint64_t{chain.first_rank} << empty_rank_places,
+                                (chain.inverted & 1U) != 0, chain.forms[0]};
+            if (first < last) {
+                return;
+            }
+            for (std::size_t t = 0; t < chain.term_count; ++t) {
+                const FormIndex form = chain.forms[t];
+                push(b, forms_[form].value, (chain.inverted >> t & 1U) != 0, form, nullptr);
+            }
+            close(b);
+            for (std::size_t t = 0; t < chain.term_count; ++t) {
+                pop(b);
+            }
+        };
+        if (!b.fixed) {
+            for (std::uint16_t place : chains.in_order) {
+                end_with(chains.by_total[place]);
+            }
+            return;
+        }
+        if (const std::optional<double> approximate = approximate_needed_total(b)) {
+            const unsigned c = total_class(*approximate);
+            if ((chains.total_classes[c / 64] >> (c % 64) & 1U) == 0) {
+                return;
+            }
+        }
+        const std::optional<std::int64_t> needed = needed_total(b);
+        if (!needed) {
+            return;
+        }
+        auto it = std::lower_bound(
+            chains.by_total.begin(), chains.by_total.end(), *needed,
+            [](const PartialChain& chain, std::int64_t total) { return chain.total < total; });
+        for (; it != chains.by_total.end() && it->total == *needed; ++it) {
+            end_with(*it);
+        }
+    }
+
+    static unsigned total_class(double total) {
+        return static_cast<unsigned>(
+            (std::bit_cast<std::uint64_t>(total) * 0x9E3779B97F4A7C15ULL) >> 54);
+    }
+
+    static double approximate_total(ChainKind kind, std::int64_t key) {
+        return kind == ChainKind::sum
+                   ? static_cast<double>(key)
+                   : static_cast<double>(key >> 32) / static_cast<double>(key & 0xFFFFFFFF);
+    }
+
+    // The total needed as a floating-point number, when its terms are exact in one.
+    std::optional<double> approximate_needed_total(const Builder& b) const {
+        const Value v = *b.fixed;
+        if (b.kind == ChainKind::sum) {
+            return static_cast<double>(v - b.total);
+        }
+        constexpr Value exact_limit = Value{1} << 53;
+        Value top = 0;
+        if (__builtin_mul_overflow(v, b.denominator, &top) || top > exact_limit ||
+            b.numerator > exact_limit) {
+            return std::nullopt;
+        }
+        return static_cast<double>(top) / static_cast<double>(b.numerator);
+    }
+
+    // The combined value of terms as one number: a sum's signed total, or a product's
+    // multiplied factors over its divided ones, a fraction in lowest terms, as numerator and
+    // denominator side by side. Over up to four values both are below 2^31 (each factor is at
+    // most the product of its values plus one each), so a total that is not is none of them.
+    static std::optional<std::int64_t> total_key(ChainKind kind, Value numerator,
+                                                 Value denominator) {
+        if (kind == ChainKind::sum) {
+            return numerator;
+        }
+        constexpr Value limit = Value{1} << 31;
+        if (numerator >= limit || denominator >= limit) {
+            return std::nullopt;
+        }
+        return numerator << 32 | denominator;
+    }
+
+    // What the rest of a chain of fixed value must come to: for a sum the value less the total
+    // so far; for a product the value times the divided factors over the multiplied ones.
+    std::optional<std::int64_t> needed_total(const Builder& b) const {
+        const Value v = *b.fixed;
+        if (b.kind == ChainKind::sum) {
+            return total_key(b.kind, v - b.total, 1);
+        }
+        const Value common = std::gcd(v, b.numerator);
+        const Value rest_of_numerator = b.numerator / common;
+        const Value other_common = std::gcd(b.denominator, rest_of_numerator);
+        Value numerator = 0;
+        if (__builtin_mul_overflow(v / common, b.denominator / other_common, &numerator)) {
+            return std::nullopt;  // beyond any partial chain
+        }
+        return total_key(b.kind, numerator, rest_of_numerator / other_common);
+    }
+
+    // The last term of a chain of fixed value, over a part too large to be listed: the value it
+    // needs, then the chains of the other kind over that part that have it.
+    void close_with_nested_chain(Builder& b, int block, bool inverted) {
+        assert(!parts_[static_cast<std::size_t>(block)].listing);
         const std::optional<Value> needed = needed_value(b, inverted);
         if (!needed) {
             return;
         }
-        const Part& part = parts_[static_cast<std::size_t>(block)];
-        if (!part.listed) {
-            const Value value = *needed;
-            const auto nest = [&](const ChainView& inner) {
-                push(b, value, inverted, 0, &inner);
-                close(b);
-                pop(b);
-            };
-            enumerate(b.kind == ChainKind::sum ? ChainKind::product : ChainKind::sum, block, value,
-                      nest);
-            return;
-        }
-        const std::vector<ValueEntry>& index =
-            b.kind == ChainKind::sum ? part.sum_terms_by_value : part.product_terms_by_value;
-        for (auto it = std::lower_bound(index.begin(), index.end(), ValueEntry{*needed, from});
-             it != index.end() && it->value == *needed; ++it) {
-            push(b, it->value, inverted, it->form, nullptr);
+        const Value value = *needed;
+        const auto nest = [&](const ChainView& inner) {
+            push(b, value, inverted, 0, &inner);
             close(b);
             pop(b);
-        }
+        };
+        enumerate(b.kind == ChainKind::sum ? ChainKind::product : ChainKind::sum, block, value,
+                  nest);
     }
 
     std::optional<Value> needed_value(const Builder& b, bool inverted) const {
@@ -441,6 +660,10 @@ class SolutionSearch {
     // A complete chain: kept when its value is a positive whole number and some order of steps
     // works it out.
     void close(const Builder& b) {
+        if (b.partial) {
+            keep_partial_chain(b);
+            return;
+        }
         Value value = 0;
         if (b.kind == ChainKind::sum) {
             value = b.total;
@@ -460,14 +683,37 @@ class SolutionSearch {
         b.emit(ChainView{b.kind, value, std::span(b.terms).first(b.count)});
     }
 
+    void keep_partial_chain(const Builder& b) {
+        const Value common = std::gcd(b.numerator, b.denominator);
+        const std::optional<std::int64_t> total =
+            b.kind == ChainKind::sum
+                ? total_key(b.kind, b.total, 1)
+                : total_key(b.kind, b.numerator / common, b.denominator / common);
+        assert(total);
+        PartialChain chain{{},
+                           static_cast<std::uint32_t>(b.first_key.rank >> empty_rank_places),
+                           static_cast<std::uint8_t>(b.count),
+                           0,
+                           *total};
+        for (std::size_t i = 0; i < b.count; ++i) {
+            chain.forms[i] = b.terms[i].form;
+            chain.inverted |= static_cast<std::uint8_t>((b.terms[i].inverted ? 1U : 0U) << i);
+        }
+        building_.push_back(chain);
+    }
+
     Value target_ = 0;
     std::vector<int> sorted_;
     std::vector<int> distinct_;
     std::vector<int> counts_;
     std::vector<Part> parts_;
     std::vector<int> by_rank_;
+    // Kept from one draw to the next: the listings of parts by rank, and what they refer to.
+    std::unordered_map<std::uint64_t, Listing> listings_;
     std::vector<Form> forms_;
     std::vector<Term> terms_;
+    std::size_t kept_partial_chains_ = 0;
+    std::vector<PartialChain> building_;  // the partial chains being listed, in order
 };
 
 void SearchDeleter::operator()(SolutionSearch* search) const {

@@ -74,6 +74,10 @@ void best_answer_alone(benchmark::State& state) {
     per_draw(state, [&](const Draw& d) { return numerix::Solver().best_answer(d).result; });
 }
 
+void count_solutions_alone(benchmark::State& state) {
+    per_draw(state, [&](const Draw& d) { return numerix::Solver().count_solutions(d); });
+}
+
 numerix::previous::Draw old_draw(const Draw& d) {
     return {d.values, d.target};
 }
@@ -94,6 +98,12 @@ void previous_count_solutions(benchmark::State& state) {
     per_draw(state, [&](const Draw& d) { return solver.count_solutions(old_draw(d)); });
 }
 
+void previous_count_solutions_alone(benchmark::State& state) {
+    per_draw(state, [&](const Draw& d) {
+        return numerix::previous::Solver().count_solutions(old_draw(d));
+    });
+}
+
 void previous_all_solutions(benchmark::State& state) {
     numerix::previous::Solver solver;
     per_draw(state, [&](const Draw& d) { return solver.all_solutions(old_draw(d)).size(); });
@@ -105,6 +115,8 @@ BENCHMARK(best_answer_alone)->Unit(benchmark::kMillisecond);
 BENCHMARK(previous_best_answer_alone)->Unit(benchmark::kMillisecond);
 BENCHMARK(count_solutions)->Unit(benchmark::kMillisecond);
 BENCHMARK(previous_count_solutions)->Unit(benchmark::kMillisecond);
+BENCHMARK(count_solutions_alone)->Unit(benchmark::kMillisecond);
+BENCHMARK(previous_count_solutions_alone)->Unit(benchmark::kMillisecond);
 BENCHMARK(all_solutions)->Unit(benchmark::kMillisecond);
 BENCHMARK(previous_all_solutions)->Unit(benchmark::kMillisecond);
 

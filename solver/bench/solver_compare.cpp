@@ -1,5 +1,6 @@
-// The solver against the previous one on random draws: the same best answers, step for step, and
-// the same numbers of solutions. Prints the previous solver's digests for the digest test.
+// The solver against the previous one on random draws: the same best answers, step for step, the
+// same numbers of solutions, and for one draw in ten the same solutions listed in the same order.
+// Prints the previous solver's digests for the digest test.
 //
 //     solver_compare [DRAWS]      20000 draws of each kind unless told
 
@@ -40,7 +41,23 @@ struct Previous {
     std::int64_t count_solutions(const Draw& draw) {
         return solver.count_solutions(converted(draw));
     }
+    std::vector<Steps> all_solutions(const Draw& draw) {
+        std::vector<Steps> all;
+        for (const auto& solution : solver.all_solutions(converted(draw))) {
+            all.push_back(converted(numerix::previous::Answer{solution, 0, true}).steps);
+        }
+        return all;
+    }
 };
+
+// Every solution, one a line, in the order listed.
+std::string listing(const std::vector<Steps>& solutions, int target) {
+    std::string text;
+    for (const Steps& steps : solutions) {
+        text += numerix::solution_line(steps, target) + '\n';
+    }
+    return text;
+}
 
 std::string describe(const Draw& draw) {
     std::string text;
@@ -86,11 +103,15 @@ int main(int argc, char** argv) {
         const std::string actual = numerix::answer_text(solver.best_answer(draw));
         const std::int64_t expected_count = previous.count_solutions(draw);
         const std::int64_t actual_count = solver.count_solutions(draw);
-        if (expected != actual || expected_count != actual_count) {
+        const bool listed_alike =
+            i % 10 != 0 || listing(previous.all_solutions(draw), draw.target) ==
+                               listing(solver.all_solutions(draw), draw.target);
+        if (expected != actual || expected_count != actual_count || !listed_alike) {
             if (++mismatches <= 10) {
-                std::printf("%s\n  previous (%lld solutions):\n%s  now (%lld solutions):\n%s",
-                            describe(draw).c_str(), static_cast<long long>(expected_count),
-                            expected.c_str(), static_cast<long long>(actual_count), actual.c_str());
+                std::printf("%s%s\n  previous (%lld solutions):\n%s  now (%lld solutions):\n%s",
+                            describe(draw).c_str(), listed_alike ? "" : " (listed otherwise)",
+                            static_cast<long long>(expected_count), expected.c_str(),
+                            static_cast<long long>(actual_count), actual.c_str());
             }
         }
     }
