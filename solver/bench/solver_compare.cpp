@@ -121,9 +121,12 @@ int main(int argc, char** argv) {
     for (std::size_t size : {std::size_t{300}, draws.size()}) {
         const std::vector<Draw> first(draws.begin(), draws.begin() + static_cast<long>(size));
         const auto digests = numerix::testing::answer_digests(first, size / 10, previous);
-        std::printf("previous solver, %zu draws: best 0x%016llxULL, counts of %zu 0x%016llxULL\n",
-                    size, static_cast<unsigned long long>(digests.best), size / 10,
-                    static_cast<unsigned long long>(digests.counts));
+        std::printf(
+            "previous solver, %zu draws: best 0x%016llxULL; of %zu, counts 0x%016llxULL, "
+            "listings 0x%016llxULL\n",
+            size, static_cast<unsigned long long>(digests.best), size / 10,
+            static_cast<unsigned long long>(digests.counts),
+            static_cast<unsigned long long>(digests.listings));
     }
     return mismatches == 0 ? 0 : 1;
 }

@@ -42,10 +42,12 @@ class Digest {
     std::uint64_t value_ = 0xcbf29ce484222325ULL;
 };
 
-// The best answers as numerix-solve writes them, and the numbers of solutions.
+// The best answers as numerix-solve writes them; the numbers of solutions; and the solutions, as
+// numerix-solve --all lists them.
 struct AnswerDigests {
     std::uint64_t best = 0;
     std::uint64_t counts = 0;
+    std::uint64_t listings = 0;
 };
 
 template <typename Solve>
@@ -53,14 +55,19 @@ AnswerDigests answer_digests(const std::vector<Draw>& draws, std::size_t counted
                              Solve&& solve) {
     Digest best;
     Digest counts;
+    Digest listings;
     for (std::size_t i = 0; i < draws.size(); ++i) {
         best.add(answer_text(solve.best_answer(draws[i])));
         best.add("\n");
         if (i < counted_draws) {
             counts.add(std::to_string(solve.count_solutions(draws[i])) + "\n");
+            for (const Steps& steps : solve.all_solutions(draws[i])) {
+                listings.add(solution_line(steps, draws[i].target) + "\n");
+            }
+            listings.add("\n");
         }
     }
-    return {best.value(), counts.value()};
+    return {best.value(), counts.value(), listings.value()};
 }
 
 }  // namespace numerix::testing

@@ -1,5 +1,6 @@
 // The solver answers as the solver it replaced did: the digests below were taken from that
-// solver's best answers (steps included) and numbers of solutions over the same draws.
+// solver's best answers (steps included), numbers of solutions and listings of every solution
+// over the same draws.
 
 #include <gtest/gtest.h>
 
@@ -8,22 +9,24 @@
 namespace numerix {
 namespace {
 
-TEST(Digest, best_answers_and_solution_counts_are_those_of_the_previous_solver) {
+TEST(Digest, answers_solution_counts_and_listings_are_those_of_the_previous_solver) {
     struct Case {
         int draws;
         std::uint64_t best;
-        std::uint64_t counts;  // of the first tenth of the draws
+        std::uint64_t counts;    // of the first tenth of the draws
+        std::uint64_t listings;  // likewise
     };
 #ifdef NUMERIX_SANITIZED
-    const Case c{300, 0xbeb6ef4e4836be20ULL, 0x97e7ff3ed69ae6bbULL};
+    const Case c{300, 0xbeb6ef4e4836be20ULL, 0x97e7ff3ed69ae6bbULL, 0xb46bb28d37623db5ULL};
 #else
-    const Case c{20000, 0x442d41b89772f3f4ULL, 0x7dcd2bd248e5a64fULL};
+    const Case c{20000, 0x442d41b89772f3f4ULL, 0x7dcd2bd248e5a64fULL, 0x5007d88be53de542ULL};
 #endif
     Solver solver;
     const testing::AnswerDigests digests = testing::answer_digests(
         testing::digest_draws(c.draws), static_cast<std::size_t>(c.draws / 10), solver);
     EXPECT_EQ(digests.best, c.best);
     EXPECT_EQ(digests.counts, c.counts);
+    EXPECT_EQ(digests.listings, c.listings);
 }
 
 }  // namespace
