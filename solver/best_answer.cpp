@@ -10,13 +10,13 @@
 // result in a window around it.
 //
 // Among equally short calculations, the one written out is chosen by a fixed order: subsets by
-// size and then by their values' places; a part's splits in the order of their subsets; the
-// results of the walked side in the order they are first made (split by split, + - x /); and
-// partners in the order of find_partner. Which side is walked, the one with fewer results or the
-// one whose results are at hand, depends on how far the search went: an answer of up to four
-// values, or of five that split into two and three, treats the sets of four values as not at
-// hand; a later exact answer the sets of five; the closest result none. So the same draw always
-// gets the same calculation.
+// size, then by the places of their values once sorted; a part's splits in the order of their
+// subsets; the results of the walked side in the order they are first made (split by split,
+// + - x /); and partners in the order of find_partner. The side walked is the one with fewer
+// results, unless only the other one's results count as at hand, which depends on how far the
+// search went: for an answer among up to four values, or among five split into two and three,
+// subsets of up to three values; for a later exact answer, up to four; for the closest result,
+// every subset but the whole draw. So the same draw always gets the same calculation.
 
 #include <algorithm>
 #include <array>
@@ -78,9 +78,11 @@ Value divide_rounding_up(Value a, Value b) {
 }
 
 // A result considered for the closest answer, in the order that picks one: nearer the target,
-// then fewer values, then below rather than above.
+// then fewer values, then below rather than above. Subsets are searched in order, so the first
+// that gives the best result is the one kept.
 struct Candidate {
     Value value;
+    unsigned mask;
     int size;
     Value distance;
     bool above;
@@ -241,7 +243,8 @@ class BestAnswerSearch {
         }
     }
 
-    // Most draws are settled before the sets of four values are needed.
+    // Fetched once a draw gets that far: a single draw solved with three values or fewer need
+    // not make them.
     void keep_sets_of_four() {
         if (!fours_kept_ && count_ >= largest_kept) {
             keep_sets(largest_kept);
@@ -407,8 +410,8 @@ class BestAnswerSearch {
                         [&](Value y) { return y % x == 0 && y / x != x ? y / x : 0; });
     }
 
-    Candidate candidate(Value v, int size) const {
-        return {v, size, v > target_ ? v - target_ : target_ - v, v > target_};
+    Candidate candidate(Value v, unsigned mask) const {
+        return {v, mask, size_of(mask), v > target_ ? v - target_ : target_ - v, v > target_};
     }
 
     // The results of a part of `size` values that could beat `best`, within `radius` of the
@@ -431,9 +434,9 @@ class BestAnswerSearch {
     // 3 of the target, where it almost always is, and only then as far as the best so far.
     Answer closest() {
         list_splits();
-        Candidate best = candidate(values_[0], 1);
-        const auto consider = [&](Value v, int size) {
-            const Candidate c = candidate(v, size);
+        Candidate best = candidate(values_[0], 1U);
+        const auto consider = [&](Value v, unsigned mask) {
+            const Candidate c = candidate(v, mask);
             if (c.better_than(best)) {
                 best = c;
             }
@@ -443,10 +446,10 @@ class BestAnswerSearch {
                 const std::span<const std::uint32_t> set = kept_[mask]->values();
                 const auto it = std::lower_bound(set.begin(), set.end(), target_);
                 if (it != set.end()) {
-                    consider(*it, size);
+                    consider(*it, mask);
                 }
                 if (it != set.begin()) {
-                    consider(*(it - 1), size);
+                    consider(*(it - 1), mask);
                 }
             }
         }
@@ -457,7 +460,7 @@ class BestAnswerSearch {
                 for (unsigned mask : masks_of_size(size)) {
                     Window window = window_beating(best, size, radius);
                     for_each_in(mask, window, [&](Value v) {
-                        const Candidate c = candidate(v, size);
+                        const Candidate c = candidate(v, mask);
                         if (c.better_than(best)) {
                             best = c;
                             found = true;
@@ -471,11 +474,7 @@ class BestAnswerSearch {
                 break;
             }
         }
-        const std::span<const unsigned> masks = masks_of_size(best.size);
-        const auto mask = std::find_if(masks.begin(), masks.end(),
-                                       [&](unsigned m) { return reaches(m, best.value); });
-        assert(mask != masks.end());
-        return answer(*mask, best.value, count_ - 1);
+        return answer(best.mask, best.value, count_ - 1);
     }
 
     // `sets_at_hand`: the largest subsets whose results the choice of steps takes as listed.

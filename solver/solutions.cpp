@@ -7,15 +7,13 @@
 // by taking its terms in one fixed order: by the rank of their part (smaller parts first), then
 // added before subtracted, then by the term's own place among the forms of its part.
 //
-// The forms of every part of up to four values are listed outright. Those of larger parts are
-// never listed: a solution there is enumerated with its value fixed, so that the last term is
-// looked up by the value it must have (and, when its part is too large to be listed, enumerated
-// in turn with that value fixed).
-//
-// Once the terms taken leave at most four values, the rest of the chain is not built term by
-// term: every way to end a chain over those values, whole or not, valid or not, is listed with
-// its combined value ("partial chains"), and the ways that give the value needed are looked up.
-// They are kept in the order their terms are taken in, so solutions come in that order still.
+// The forms of every part of up to four values are listed outright, and so are its partial
+// chains: every way to end a chain over those values, whole or not, valid or not, with their
+// combined value. Forms of larger parts are never listed: a solution there is enumerated with
+// its value fixed, term by term only until the terms taken leave at most four values; the rest
+// is looked up among the partial chains of those values by the value it must come to. A last
+// term over five values is enumerated in turn with the value it must have. Partial chains are
+// kept in the order their terms are taken in, so solutions come in that order still.
 //
 // What is listed for a part of up to four values depends on its values only, and is kept from
 // one draw to the next: a game has only 2,421 such groups of values.
@@ -42,8 +40,8 @@ namespace {
 using Value = std::int64_t;
 using FormIndex = std::uint32_t;
 constexpr int largest_listed_part = 4;
-// What is kept for every part of up to four values of the game comes to about 50 MB; a batch of
-// draws of other values starts afresh beyond twice that.
+// What is kept for every part of up to four values of the game comes to some 60 MB and 1.3
+// million partial chains; a batch of draws of other values starts afresh beyond twice that.
 constexpr std::size_t most_kept_partial_chains = std::size_t{3} << 20;
 // A rank of a part of up to four values leaves its low places empty.
 constexpr int empty_rank_places = 7 * (max_draw_values - largest_listed_part);
