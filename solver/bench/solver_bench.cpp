@@ -1,11 +1,17 @@
 // Time per draw of the solver over a fixed sequence of dealt draws. Besides the mean per draw,
 // each benchmark reports, from each draw's best time over the iterations, the median and the
 // slowest draw, in microseconds.
+//
+// The solver keeps what it makes for groups of up to four values from one draw to the next, so
+// it is timed three ways: kept across the sequence once it has met every draw (a long batch of
+// draws, as numerix-solve reads a file), new for each pass over the sequence (a batch of this
+// many draws), and new for each draw (as calcul.exe solves its one draw).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "previous/solver.h"
@@ -31,12 +37,16 @@ const std::vector<Draw>& draws() {
     return all;
 }
 
-template <typename Solve>
-void per_draw(benchmark::State& state, Solve solve) {
+// `start_pass` runs untimed before each pass over the sequence.
+template <typename Solve, typename StartPass>
+void per_draw(benchmark::State& state, Solve solve, StartPass start_pass) {
     const std::vector<Draw>& all = draws();
     using Clock = std::chrono::steady_clock;
     std::vector<double> best_us(all.size(), 1e30);
     for (auto _ : state) {
+        state.PauseTiming();
+        start_pass();
+        state.ResumeTiming();
         for (std::size_t i = 0; i < all.size(); ++i) {
             const Clock::time_point start = Clock::now();
             benchmark::DoNotOptimize(solve(all[i]));
@@ -53,70 +63,98 @@ void per_draw(benchmark::State& state, Solve solve) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// One solver for the whole sequence, as numerix-solve uses it.
+template <typename Solver, typename Solve>
+void kept(benchmark::State& state, Solve solve) {
+    Solver solver;
+    for (const Draw& draw : draws()) {
+        solve(solver, draw);
+    }
+    per_draw(
+        state, [&](const Draw& draw) { return solve(solver, draw); }, [] {});
+}
+
+template <typename Solver, typename Solve>
+void new_each_pass(benchmark::State& state, Solve solve) {
+    auto solver = std::make_unique<Solver>();
+    per_draw(
+        state, [&](const Draw& draw) { return solve(*solver, draw); },
+        [&] { solver = std::make_unique<Solver>(); });
+}
+
+template <typename Solver, typename Solve>
+void new_each_draw(benchmark::State& state, Solve solve) {
+    per_draw(
+        state, [&](const Draw& draw) { return solve(Solver(), draw); }, [] {});
+}
+
+const auto best = [](auto&& solver, const Draw& draw) {
+    return solver.best_answer(draw).result;
+};
+const auto count = [](auto&& solver, const Draw& draw) { return solver.count_solutions(draw); };
+const auto all = [](auto&& solver, const Draw& draw) {
+    return solver.all_solutions(draw).size();
+};
+
+// The previous solver, while it is kept for comparison.
+struct Previous {
+    numerix::previous::Solver solver;
+    static numerix::previous::Draw old_draw(const Draw& d) { return {d.values, d.target}; }
+    numerix::previous::Answer best_answer(const Draw& d) {
+        return solver.best_answer(old_draw(d));
+    }
+    std::int64_t count_solutions(const Draw& d) { return solver.count_solutions(old_draw(d)); }
+    std::vector<numerix::previous::Steps> all_solutions(const Draw& d) {
+        return solver.all_solutions(old_draw(d));
+    }
+};
+
 void best_answer(benchmark::State& state) {
-    numerix::Solver solver;
-    per_draw(state, [&](const Draw& d) { return solver.best_answer(d).result; });
+    kept<numerix::Solver>(state, best);
 }
-
+void best_answer_new_each_pass(benchmark::State& state) {
+    new_each_pass<numerix::Solver>(state, best);
+}
+void best_answer_new_each_draw(benchmark::State& state) {
+    new_each_draw<numerix::Solver>(state, best);
+}
 void count_solutions(benchmark::State& state) {
-    numerix::Solver solver;
-    per_draw(state, [&](const Draw& d) { return solver.count_solutions(d); });
+    kept<numerix::Solver>(state, count);
 }
-
+void count_solutions_new_each_pass(benchmark::State& state) {
+    new_each_pass<numerix::Solver>(state, count);
+}
+void count_solutions_new_each_draw(benchmark::State& state) {
+    new_each_draw<numerix::Solver>(state, count);
+}
 void all_solutions(benchmark::State& state) {
-    numerix::Solver solver;
-    per_draw(state, [&](const Draw& d) { return solver.all_solutions(d).size(); });
+    kept<numerix::Solver>(state, all);
 }
-
-// A new solver for each draw, as calcul.exe solves its one draw.
-void best_answer_alone(benchmark::State& state) {
-    per_draw(state, [&](const Draw& d) { return numerix::Solver().best_answer(d).result; });
-}
-
-void count_solutions_alone(benchmark::State& state) {
-    per_draw(state, [&](const Draw& d) { return numerix::Solver().count_solutions(d); });
-}
-
-numerix::previous::Draw old_draw(const Draw& d) {
-    return {d.values, d.target};
-}
-
 void previous_best_answer(benchmark::State& state) {
-    numerix::previous::Solver solver;
-    per_draw(state, [&](const Draw& d) { return solver.best_answer(old_draw(d)).result; });
+    kept<Previous>(state, best);
 }
-
-void previous_best_answer_alone(benchmark::State& state) {
-    per_draw(state, [&](const Draw& d) {
-        return numerix::previous::Solver().best_answer(old_draw(d)).result;
-    });
+void previous_best_answer_new_each_draw(benchmark::State& state) {
+    new_each_draw<Previous>(state, best);
 }
-
 void previous_count_solutions(benchmark::State& state) {
-    numerix::previous::Solver solver;
-    per_draw(state, [&](const Draw& d) { return solver.count_solutions(old_draw(d)); });
+    kept<Previous>(state, count);
 }
-
-void previous_count_solutions_alone(benchmark::State& state) {
-    per_draw(state, [&](const Draw& d) {
-        return numerix::previous::Solver().count_solutions(old_draw(d));
-    });
+void previous_count_solutions_new_each_draw(benchmark::State& state) {
+    new_each_draw<Previous>(state, count);
 }
-
 void previous_all_solutions(benchmark::State& state) {
-    numerix::previous::Solver solver;
-    per_draw(state, [&](const Draw& d) { return solver.all_solutions(old_draw(d)).size(); });
+    kept<Previous>(state, all);
 }
 
 BENCHMARK(best_answer)->Unit(benchmark::kMillisecond);
 BENCHMARK(previous_best_answer)->Unit(benchmark::kMillisecond);
-BENCHMARK(best_answer_alone)->Unit(benchmark::kMillisecond);
-BENCHMARK(previous_best_answer_alone)->Unit(benchmark::kMillisecond);
+BENCHMARK(best_answer_new_each_pass)->Unit(benchmark::kMillisecond);
+BENCHMARK(best_answer_new_each_draw)->Unit(benchmark::kMillisecond);
+BENCHMARK(previous_best_answer_new_each_draw)->Unit(benchmark::kMillisecond);
 BENCHMARK(count_solutions)->Unit(benchmark::kMillisecond);
 BENCHMARK(previous_count_solutions)->Unit(benchmark::kMillisecond);
-BENCHMARK(count_solutions_alone)->Unit(benchmark::kMillisecond);
-BENCHMARK(previous_count_solutions_alone)->Unit(benchmark::kMillisecond);
+BENCHMARK(count_solutions_new_each_pass)->Unit(benchmark::kMillisecond);
+BENCHMARK(count_solutions_new_each_draw)->Unit(benchmark::kMillisecond);
+BENCHMARK(previous_count_solutions_new_each_draw)->Unit(benchmark::kMillisecond);
 BENCHMARK(all_solutions)->Unit(benchmark::kMillisecond);
 BENCHMARK(previous_all_solutions)->Unit(benchmark::kMillisecond);
 
