@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-#include "previous/solver.h"
 #include "solver/deal.h"
 #include "solver/solver.h"
 
@@ -63,9 +62,20 @@ void per_draw(benchmark::State& state, Solve solve, StartPass start_pass) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-template <typename Solver, typename Solve>
+using Solve = std::int64_t (*)(numerix::Solver&, const Draw&);
+
+std::int64_t best(numerix::Solver& solver, const Draw& draw) {
+    return solver.best_answer(draw).result;
+}
+std::int64_t count(numerix::Solver& solver, const Draw& draw) {
+    return solver.count_solutions(draw);
+}
+std::int64_t all(numerix::Solver& solver, const Draw& draw) {
+    return static_cast<std::int64_t>(solver.all_solutions(draw).size());
+}
+
 void kept(benchmark::State& state, Solve solve) {
-    Solver solver;
+    numerix::Solver solver;
     for (const Draw& draw : draws()) {
         solve(solver, draw);
     }
@@ -73,90 +83,30 @@ void kept(benchmark::State& state, Solve solve) {
         state, [&](const Draw& draw) { return solve(solver, draw); }, [] {});
 }
 
-template <typename Solver, typename Solve>
 void new_each_pass(benchmark::State& state, Solve solve) {
-    auto solver = std::make_unique<Solver>();
+    auto solver = std::make_unique<numerix::Solver>();
     per_draw(
         state, [&](const Draw& draw) { return solve(*solver, draw); },
-        [&] { solver = std::make_unique<Solver>(); });
+        [&] { solver = std::make_unique<numerix::Solver>(); });
 }
 
-template <typename Solver, typename Solve>
 void new_each_draw(benchmark::State& state, Solve solve) {
     per_draw(
-        state, [&](const Draw& draw) { return solve(Solver(), draw); }, [] {});
+        state,
+        [&](const Draw& draw) {
+            numerix::Solver solver;
+            return solve(solver, draw);
+        },
+        [] {});
 }
 
-const auto best = [](auto&& solver, const Draw& draw) {
-    return solver.best_answer(draw).result;
-};
-const auto count = [](auto&& solver, const Draw& draw) { return solver.count_solutions(draw); };
-const auto all = [](auto&& solver, const Draw& draw) {
-    return solver.all_solutions(draw).size();
-};
-
-// The previous solver, while it is kept for comparison.
-struct Previous {
-    numerix::previous::Solver solver;
-    static numerix::previous::Draw old_draw(const Draw& d) { return {d.values, d.target}; }
-    numerix::previous::Answer best_answer(const Draw& d) {
-        return solver.best_answer(old_draw(d));
-    }
-    std::int64_t count_solutions(const Draw& d) { return solver.count_solutions(old_draw(d)); }
-    std::vector<numerix::previous::Steps> all_solutions(const Draw& d) {
-        return solver.all_solutions(old_draw(d));
-    }
-};
-
-void best_answer(benchmark::State& state) {
-    kept<numerix::Solver>(state, best);
-}
-void best_answer_new_each_pass(benchmark::State& state) {
-    new_each_pass<numerix::Solver>(state, best);
-}
-void best_answer_new_each_draw(benchmark::State& state) {
-    new_each_draw<numerix::Solver>(state, best);
-}
-void count_solutions(benchmark::State& state) {
-    kept<numerix::Solver>(state, count);
-}
-void count_solutions_new_each_pass(benchmark::State& state) {
-    new_each_pass<numerix::Solver>(state, count);
-}
-void count_solutions_new_each_draw(benchmark::State& state) {
-    new_each_draw<numerix::Solver>(state, count);
-}
-void all_solutions(benchmark::State& state) {
-    kept<numerix::Solver>(state, all);
-}
-void previous_best_answer(benchmark::State& state) {
-    kept<Previous>(state, best);
-}
-void previous_best_answer_new_each_draw(benchmark::State& state) {
-    new_each_draw<Previous>(state, best);
-}
-void previous_count_solutions(benchmark::State& state) {
-    kept<Previous>(state, count);
-}
-void previous_count_solutions_new_each_draw(benchmark::State& state) {
-    new_each_draw<Previous>(state, count);
-}
-void previous_all_solutions(benchmark::State& state) {
-    kept<Previous>(state, all);
-}
-
-BENCHMARK(best_answer)->Unit(benchmark::kMillisecond);
-BENCHMARK(previous_best_answer)->Unit(benchmark::kMillisecond);
-BENCHMARK(best_answer_new_each_pass)->Unit(benchmark::kMillisecond);
-BENCHMARK(best_answer_new_each_draw)->Unit(benchmark::kMillisecond);
-BENCHMARK(previous_best_answer_new_each_draw)->Unit(benchmark::kMillisecond);
-BENCHMARK(count_solutions)->Unit(benchmark::kMillisecond);
-BENCHMARK(previous_count_solutions)->Unit(benchmark::kMillisecond);
-BENCHMARK(count_solutions_new_each_pass)->Unit(benchmark::kMillisecond);
-BENCHMARK(count_solutions_new_each_draw)->Unit(benchmark::kMillisecond);
-BENCHMARK(previous_count_solutions_new_each_draw)->Unit(benchmark::kMillisecond);
-BENCHMARK(all_solutions)->Unit(benchmark::kMillisecond);
-BENCHMARK(previous_all_solutions)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(kept, best_answer, best)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(new_each_pass, best_answer, best)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(new_each_draw, best_answer, best)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(kept, count_solutions, count)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(new_each_pass, count_solutions, count)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(new_each_draw, count_solutions, count)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(kept, all_solutions, all)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
