@@ -1,7 +1,7 @@
 #pragma once
 // The results that one to four values give when every one of them is used, kept from one draw to
-// the next. A whole game has only 2,421 such groups of values (about 210,000 results in all), so
-// a batch of draws soon finds every set it needs already made.
+// the next. A whole game has only 2,421 groups of two to four values (about 210,000 results in
+// all), so a batch of draws soon finds every set it needs already made.
 
 #include <algorithm>
 #include <array>
@@ -17,7 +17,6 @@ namespace numerix {
 // classes of values, set when some result falls in the class.
 class ResultSet {
   public:
-    ResultSet() = default;
     explicit ResultSet(std::vector<std::uint32_t> sorted);
 
     std::span<const std::uint32_t> values() const { return values_; }
