@@ -26,8 +26,8 @@ constexpr auto deck = [] {
 }  // namespace
 
 int Dealer::below(int count) {
-    // The engine's outputs are fully specified, the standard distributions are not; drawing
-    // again above the last whole multiple of `count` keeps every outcome equally likely.
+    // The engine gives the same numbers with every standard library, its distributions do not.
+    // Drawing again above the last whole multiple of `count` keeps every outcome equally likely.
     const auto range = static_cast<std::uint64_t>(count);
     const std::uint64_t limit = std::mt19937_64::max() - std::mt19937_64::max() % range;
     std::uint64_t x = random_();
