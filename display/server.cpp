@@ -1,10 +1,15 @@
 #include "server.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <iostream>
 #include <sstream>
@@ -22,6 +27,20 @@ using namespace std::chrono_literals;
 constexpr auto quiet_query_interval = 20ms;
 constexpr auto quiet_answer_limit = 60ms;
 
+// No client may hold the display up, take it over or make it grow without end:
+// - one that has not said hello this long after connecting is dropped (it holds a descriptor);
+constexpr auto hello_limit = 1s;
+// - at most this many clients are connected at once; more are refused at once;
+constexpr std::size_t max_clients = 64;
+// - what waits to be sent to one client is kept up to this much; one that lets more pile up
+//   does not read, and is dropped;
+constexpr std::size_t outbox_limit_bytes = 1 << 20;
+// - out of descriptors, the listener rests this long rather than wake again at once.
+constexpr auto listener_rest = 100ms;
+
+// The tone log keeps the latest tones.
+constexpr std::size_t tone_log_length = 1000;
+
 }  // namespace
 
 struct DisplayServer::Client {
@@ -32,6 +51,7 @@ struct DisplayServer::Client {
     bool gone = false;
     std::string name;
     std::uint64_t order = 0;  // connection order: the latest program is the foreground one
+    Clock::time_point connected_at;
     // A child (a program that came while another was connected) has its own hides and shows
     // undone when it leaves: what it changed of the counter, as it took effect. Only its own,
     // so the order in which the display hears the child leave and the parent show again does
@@ -51,7 +71,14 @@ struct DisplayServer::Client {
     std::optional<Quiet> quiet;
     std::uint32_t queries = 0;
     Clock::time_point last_query{};
-    std::deque<Message> outbox;  // what the program's socket had no room for yet
+    // What the client's socket had no room for yet, in the order it goes.
+    struct Outgoing {
+        std::string packet;
+        bool pointer_move = false;
+        bool with_page = false;  // the welcome hands over the page's memfd
+    };
+    std::deque<Outgoing> outbox;
+    std::size_t outbox_bytes = 0;
 
     // A wait-idle request of numerix-ctl.
     std::optional<IdleWait> idle_wait;
@@ -62,33 +89,66 @@ std::unique_ptr<DisplayServer> DisplayServer::open(const std::filesystem::path& 
     if (reason = prepare_socket_folder(socket); !reason.empty()) {
         return nullptr;
     }
-    if (const int live = connect_to_display(socket); live >= 0) {
-        ::close(live);
-        reason = "a display is already running at " + socket.string();
+    // One display at a time on a socket: the lock beside it is taken before anything there is
+    // removed or bound, and held while the display lives. It is never removed, so that two
+    // displays starting together always lock the same file.
+    const std::string lock_name = socket.string() + ".lock";
+    const int lock = ::open(lock_name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock < 0) {
+        reason = "cannot open " + lock_name + ": " + std::strerror(errno);
         return nullptr;
     }
-    // Nothing answers there: whatever is left is the socket of a display that died.
-    ::unlink(socket.c_str());
+    const auto refuse = [&](std::string why) {
+        ::close(lock);
+        reason = std::move(why);
+        return nullptr;
+    };
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        return refuse("a display is already running at " + socket.string());
+    }
+    if (const int live = connect_to_display(socket); live >= 0) {
+        ::close(live);
+        return refuse("a display is already running at " + socket.string());
+    }
+    // Nothing answers there: a socket of ours left there is a display's that died. Anything else
+    // stays as it is.
+    struct stat left {};
+    if (::lstat(socket.c_str(), &left) == 0) {
+        if (!S_ISSOCK(left.st_mode)) {
+            return refuse(socket.string() + " is not a socket; numerix-display leaves it alone");
+        }
+        if (left.st_uid != ::getuid()) {
+            return refuse("the socket " + socket.string() + " belongs to another user");
+        }
+        ::unlink(socket.c_str());
+    }
     auto page = SharedPage::create(reason);
     if (!page) {
-        return nullptr;
+        return refuse(reason);
     }
     const int listener = listen_for_clients(socket, reason);
     if (listener < 0) {
-        return nullptr;
+        return refuse(reason);
     }
-    return std::unique_ptr<DisplayServer>{new DisplayServer{listener, socket, std::move(*page)}};
+    return std::unique_ptr<DisplayServer>{
+        new DisplayServer{listener, lock, socket, std::move(*page)}};
 }
 
-DisplayServer::DisplayServer(int listener, std::filesystem::path socket, SharedPage page)
-    : listener_(listener), socket_(std::move(socket)), shared_page_(std::move(page)) {}
+DisplayServer::DisplayServer(int listener, int lock, std::filesystem::path socket, SharedPage page)
+    : listener_(listener), lock_(lock), socket_(std::move(socket)), shared_page_(std::move(page)) {}
 
 DisplayServer::~DisplayServer() {
+    // A goodbye tells the clients the display closed as it should; a display that dies cannot.
+    const std::string goodbye = encode(message::Goodbye{});
     for (auto& client : clients_) {
-        ::close(client->fd);
+        if (!client->gone) {
+            send_packet(client->fd, goodbye, -1, true);
+            ::close(client->fd);
+        }
     }
     ::close(listener_);
     ::unlink(socket_.c_str());
+    ::close(lock_);
 }
 
 void DisplayServer::run_once(std::optional<Clock::time_point> wake_by, int also_wake_on) {
@@ -97,12 +157,15 @@ void DisplayServer::run_once(std::optional<Clock::time_point> wake_by, int also_
         deadline = wake_by;
     }
     std::vector<pollfd> watched;
-    watched.push_back({listener_, POLLIN, 0});
     for (const auto& client : clients_) {
         const short events = client->outbox.empty() ? POLLIN : POLLIN | POLLOUT;
         watched.push_back({client->fd, events, 0});
     }
     const std::size_t clients_watched = clients_.size();
+    const bool listening = !listener_rests_until_ || Clock::now() >= *listener_rests_until_;
+    if (listening) {
+        watched.push_back({listener_, POLLIN, 0});
+    }
     if (also_wake_on >= 0) {
         watched.push_back({also_wake_on, POLLIN, 0});
     }
@@ -117,8 +180,8 @@ void DisplayServer::run_once(std::optional<Clock::time_point> wake_by, int also_
         ::ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr, nullptr);
     if (ready > 0) {
         // Clients first: one accepted below is not in `watched`.
-        for (std::size_t i = 1; i <= clients_watched; ++i) {
-            Client& client = *clients_[i - 1];
+        for (std::size_t i = 0; i < clients_watched; ++i) {
+            Client& client = *clients_[i];
             if (watched[i].revents & POLLOUT) {
                 flush(client);
             }
@@ -139,12 +202,22 @@ void DisplayServer::run_once(std::optional<Clock::time_point> wake_by, int also_
                 }
             }
         }
-        if (watched[0].revents & POLLIN) {
+        if (listening && (watched[clients_watched].revents & POLLIN)) {
             accept_client();
         }
     }
+    drop_silent_clients();
     answer_idle_waits();
     std::erase_if(clients_, [](const auto& client) { return client->gone; });
+}
+
+void DisplayServer::drop_silent_clients() {
+    const auto now = Clock::now();
+    for (auto& client : clients_) {
+        if (!client->greeted && now - client->connected_at >= hello_limit) {
+            disconnect(*client);
+        }
+    }
 }
 
 std::optional<Clock::time_point> DisplayServer::next_deadline() const {
@@ -167,14 +240,27 @@ std::optional<Clock::time_point> DisplayServer::next_deadline() const {
     if (earliest && program) {
         consider(program->last_query + quiet_query_interval);
     }
+    for (const auto& client : clients_) {
+        if (!client->greeted) {
+            consider(client->connected_at + hello_limit);
+        }
+    }
+    if (listener_rests_until_) {
+        consider(*listener_rests_until_);
+    }
     return earliest;
 }
 
 void DisplayServer::accept_client() {
     const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
+        // Out of descriptors the connection stays queued; waking for it at once would spin.
+        const bool out_of_descriptors = errno == EMFILE || errno == ENFILE;
+        listener_rests_until_ =
+            out_of_descriptors ? std::optional{Clock::now() + listener_rest} : std::nullopt;
         return;
     }
+    listener_rests_until_.reset();
     ucred peer{};
     socklen_t size = sizeof peer;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
@@ -182,10 +268,18 @@ void DisplayServer::accept_client() {
         ::close(fd);
         return;
     }
+    if (clients_.size() >= max_clients) {
+        const std::string full = encode(message::Refused{
+            "numerix-display has " + std::to_string(max_clients) + " clients already"});
+        send_packet(fd, full, -1, true);
+        ::close(fd);
+        return;
+    }
     auto client = std::make_unique<Client>();
     client->fd = fd;
     client->pid = peer.pid;
     client->order = ++connections_;
+    client->connected_at = Clock::now();
     clients_.push_back(std::move(client));
 }
 
@@ -220,6 +314,9 @@ void DisplayServer::handle_program(Client& program, const Message& message) {
                 std::ostringstream line;
                 line << tone.frequency_hz << " Hz " << tone.duration_ticks << " ticks";
                 tone_log_.push_back(line.str());
+                if (tone_log_.size() > tone_log_length) {
+                    tone_log_.pop_front();
+                }
                 if (on_tone) {
                     on_tone(tone.frequency_hz, tone.duration_ticks);
                 }
@@ -241,7 +338,7 @@ void DisplayServer::handle_hello(Client& client, const Message& message) {
         const std::string reason = protocol_mismatch(protocol_version, protocol);
         std::cerr << "numerix-display: refused " << (program ? "a program" : "numerix-ctl")
                   << " (pid " << client.pid << "): " << reason << "\n";
-        send_message(client.fd, message::Refused{reason});
+        send(client, message::Refused{reason});
         disconnect(client);
         return;
     }
@@ -257,9 +354,7 @@ void DisplayServer::handle_hello(Client& client, const Message& message) {
         }
         client.child = !alone;
     }
-    if (!send_message(client.fd, message::Welcome{.pointer = current_}, shared_page_.fd())) {
-        disconnect(client);
-    }
+    send(client, message::Welcome{.pointer = current_});
 }
 
 void DisplayServer::handle_control(Client& client, const Message& message) {
@@ -295,11 +390,7 @@ void DisplayServer::handle_control(Client& client, const Message& message) {
                 reply(client, true);
             },
             [&](const message::ToneLog&) { reply(client, true, tone_log_text()); },
-            [&](const message::Pointer&) {
-                if (!send_message(client.fd, message::PointerReply{pointer()})) {
-                    disconnect(client);
-                }
-            },
+            [&](const message::Pointer&) { send(client, message::PointerReply{pointer()}); },
             [&](const message::ClientList&) { reply(client, true, client_list_text()); },
             [&](const message::WaitIdle& wait) {
                 // Unless the caller knows a program is on its way, there is nothing to wait for.
@@ -363,27 +454,46 @@ template <typename News>
 void DisplayServer::tell(Client& program, News news) {
     news.news = ++program.news_sent;
     program.quiet.reset();
-    // A program busy elsewhere only needs to learn where the pointer ended up.
-    if (std::is_same_v<News, message::PointerMove> && !program.outbox.empty() &&
-        std::holds_alternative<message::PointerMove>(program.outbox.back())) {
-        program.outbox.back() = std::move(news);
-    } else {
-        program.outbox.emplace_back(std::move(news));
-    }
-    flush(program);
+    send(program, news);
 }
 
-void DisplayServer::flush(Client& program) {
-    // Never waits: a program that does not read must not stop the display.
-    while (!program.outbox.empty() && !program.gone) {
-        switch (send_message_now(program.fd, program.outbox.front(), -1, true)) {
+void DisplayServer::send(Client& client, const Message& message) {
+    if (client.gone) {
+        return;
+    }
+    Client::Outgoing outgoing{encode(message),
+                              std::holds_alternative<message::PointerMove>(message),
+                              std::holds_alternative<message::Welcome>(message)};
+    // A program busy elsewhere only needs to learn where the pointer ended up.
+    if (outgoing.pointer_move && !client.outbox.empty() && client.outbox.back().pointer_move) {
+        client.outbox_bytes -= client.outbox.back().packet.size();
+        client.outbox.pop_back();
+    }
+    client.outbox_bytes += outgoing.packet.size();
+    client.outbox.push_back(std::move(outgoing));
+    if (client.outbox_bytes > outbox_limit_bytes) {
+        std::cerr << "numerix-display: dropped " << (client.program ? client.name : "numerix-ctl")
+                  << " (pid " << client.pid << "), which does not read what the display sends\n";
+        disconnect(client);
+        return;
+    }
+    flush(client);
+}
+
+void DisplayServer::flush(Client& client) {
+    // Never waits: a client that does not read must not stop the display.
+    while (!client.outbox.empty() && !client.gone) {
+        const Client::Outgoing& next = client.outbox.front();
+        switch (
+            send_packet(client.fd, next.packet, next.with_page ? shared_page_.fd() : -1, true)) {
             case SendOutcome::sent:
-                program.outbox.pop_front();
+                client.outbox_bytes -= next.packet.size();
+                client.outbox.pop_front();
                 break;
             case SendOutcome::full:
                 return;  // sent when the socket has room again
             case SendOutcome::gone:
-                disconnect(program);
+                disconnect(client);
                 return;
         }
     }
@@ -397,8 +507,7 @@ void DisplayServer::answer_idle_waits() {
     });
     if (asked && program && now - program->last_query >= quiet_query_interval) {
         program->last_query = now;
-        program->outbox.push_back(message::QuietQuery{++program->queries});
-        flush(*program);
+        send(*program, message::QuietQuery{++program->queries});
         program = foreground();
     }
     const bool waiting = program && program->quiet &&
@@ -489,9 +598,7 @@ std::string DisplayServer::client_list_text() const {
 }
 
 void DisplayServer::reply(Client& client, bool ok, std::string text) {
-    if (!send_message(client.fd, message::Reply{ok, std::move(text)})) {
-        disconnect(client);
-    }
+    send(client, message::Reply{ok, std::move(text)});
 }
 
 }  // namespace numerix

@@ -5,6 +5,7 @@
 // person's input and presents what it holds.
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,8 +23,9 @@ namespace numerix {
 
 class DisplayServer {
   public:
-    // Listens at `socket`. A stale socket left by a display that died is replaced; a live display
-    // there is refused. Empty with the reason on failure.
+    // Listens at `socket`, in a folder of the user's alone. A stale socket of the user's, left by
+    // a display that died, is replaced; a live display there, or anything else at that name, is
+    // refused. Empty with the reason on failure.
     static std::unique_ptr<DisplayServer> open(const std::filesystem::path& socket,
                                                std::string& reason);
     ~DisplayServer();
@@ -63,7 +65,7 @@ class DisplayServer {
         Clock::time_point deadline;
     };
 
-    DisplayServer(int listener, std::filesystem::path socket, SharedPage page);
+    DisplayServer(int listener, int lock, std::filesystem::path socket, SharedPage page);
 
     void accept_client();
     void handle(Client& client, const Message& message);
@@ -76,7 +78,10 @@ class DisplayServer {
     // Sends news to a program, numbered: a button change, a move, a key, the whole state.
     template <typename News>
     void tell(Client& program, News news);
-    void flush(Client& program);
+    // Queues a message for the client and sends what its socket has room for, never waiting.
+    void send(Client& client, const Message& message);
+    void flush(Client& client);
+    void drop_silent_clients();
     void answer_idle_waits();
     std::uint32_t page_generation() const;
     Client* foreground() const;
@@ -86,16 +91,19 @@ class DisplayServer {
     void reply(Client& client, bool ok, std::string text = {});
 
     int listener_;
+    int lock_;  // held while the display lives
     std::filesystem::path socket_;
     SharedPage shared_page_;
     std::vector<std::unique_ptr<Client>> clients_;
     std::uint64_t connections_ = 0;
+    // While out of descriptors, the listener is not watched until then.
+    std::optional<Clock::time_point> listener_rests_until_;
 
     int counter_ = -1;
     MouseState current_{0, {page_width / 2, page_height / 2}};
     EmulatedKeyboard keyboard_;
 
-    std::vector<std::string> tone_log_;
+    std::deque<std::string> tone_log_;  // the latest tones
     bool quit_requested_ = false;
 };
 

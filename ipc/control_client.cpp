@@ -63,7 +63,8 @@ std::optional<Answer> ControlClient::request(const Message& message, std::string
     }
     const auto* expected = answer ? std::get_if<Answer>(&*answer) : nullptr;
     if (!expected) {
-        reason = "the display went away";
+        const bool closed = answer && std::holds_alternative<message::Goodbye>(*answer);
+        reason = closed ? "the display has closed" : "the display went away";
         return std::nullopt;
     }
     return *expected;

@@ -58,8 +58,10 @@ DisplayClient::~DisplayClient() {
 }
 
 void DisplayClient::send(const Message& message) {
-    if (!display_gone_ && !send_message(fd_, message)) {
-        display_gone_ = true;
+    // A display that has gone is found out on the reading side, where its goodbye, if it said
+    // one, is still to be read.
+    if (!display_gone_) {
+        send_message(fd_, message);
     }
 }
 
@@ -84,6 +86,11 @@ bool DisplayClient::take_in(Clock::duration timeout) {
         const auto message = receive_message(fd_);
         if (!message) {
             display_gone_ = true;
+            break;
+        }
+        if (std::holds_alternative<message::Goodbye>(*message)) {
+            display_gone_ = true;
+            said_goodbye_ = true;
             break;
         }
         if (const auto* query = std::get_if<message::QuietQuery>(&*message)) {
@@ -152,7 +159,7 @@ MouseState DisplayClient::mouse_status() {
         news = next_news();
     }
     if (display_gone_) {
-        throw DisplayGone{};  // the person closed the window
+        throw DisplayGone{said_goodbye_};
     }
     const auto now = Clock::now();
     if (news || keys_.size() != keys_before) {

@@ -16,8 +16,11 @@
 
 namespace numerix {
 
-// Thrown from the Device's calls once the display has gone (its window was closed).
-struct DisplayGone {};
+// Thrown from the Device's calls once the display has gone: closed as it should be (its window
+// closed, numerix-ctl quit), when it said goodbye; else it died.
+struct DisplayGone {
+    bool said_goodbye = false;
+};
 
 // Starts numerix-display for `socket` and waits until it answers: the connected socket, or -1
 // with the reason. Starting programs is the platform's work; it hands this in.
@@ -65,6 +68,7 @@ class DisplayClient : public Device {
     SharedPage page_;
     std::filesystem::path socket_path_;
     bool display_gone_ = false;
+    bool said_goodbye_ = false;
 
     std::deque<KeyPress> keys_;
     Clock::time_point last_take_in_{};

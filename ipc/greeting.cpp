@@ -1,13 +1,38 @@
 #include "greeting.h"
 
+#include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 
 namespace numerix {
 
+namespace {
+
+constexpr std::chrono::milliseconds welcome_limit{5000};
+
+}  // namespace
+
 std::optional<Greeted> greet(int fd, const Message& hello, bool writable,
                              const std::filesystem::path& socket, std::string& reason) {
+    if (!send_message(fd, hello)) {
+        reason = "the display at " + socket.string() + " hung up";
+        return std::nullopt;
+    }
+    // A display that hangs must not hang its clients.
+    pollfd watched{fd, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&watched, 1, static_cast<int>(welcome_limit.count()));
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0) {
+        reason = "the display at " + socket.string() + " did not answer within " +
+                 std::to_string(welcome_limit.count() / 1000) + " s";
+        return std::nullopt;
+    }
     int page_fd = -1;
-    const auto answer = send_message(fd, hello) ? receive_message(fd, &page_fd) : std::nullopt;
+    const auto answer = receive_message(fd, &page_fd);
     const auto* welcome = answer ? std::get_if<message::Welcome>(&*answer) : nullptr;
     if (welcome && welcome->protocol == protocol_version) {
         if (auto page = SharedPage::map(page_fd, writable)) {  // the page's descriptor taken over

@@ -171,12 +171,11 @@ std::string protocol_mismatch(std::uint16_t display_speaks, std::uint16_t client
 }
 
 bool send_message(int socket, const Message& message, int fd) {
-    return send_message_now(socket, message, fd, false) == SendOutcome::sent;
+    return send_packet(socket, encode(message), fd, false) == SendOutcome::sent;
 }
 
-SendOutcome send_message_now(int socket, const Message& message, int fd, bool dont_wait) {
-    std::string packet = encode(message);
-    iovec part{packet.data(), packet.size()};
+SendOutcome send_packet(int socket, std::string_view packet, int fd, bool dont_wait) {
+    iovec part{const_cast<char*>(packet.data()), packet.size()};
     msghdr header{};
     header.msg_iov = &part;
     header.msg_iovlen = 1;

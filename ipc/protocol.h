@@ -43,6 +43,9 @@
 //   22 pointer_move       display    news, position
 //   23 key                display    news, key (flags, scan code)
 //   24 quiet_query        display    query: not news; answered with quiet when idle
+//   25 goodbye            display    -: to every client, when the display closes as it should
+//                                    (its window closed, numerix-ctl quit, a signal to end);
+//                                    a connection that ends without it means the display died
 //   40 move               ctl        position
 //   41 button             ctl        button (1 left, 2 right), pressed
 //   42 send_key           ctl        key (flags as given, scan code)
@@ -66,7 +69,7 @@
 
 namespace numerix {
 
-constexpr std::uint16_t protocol_version = 1;
+constexpr std::uint16_t protocol_version = 2;
 
 // Messages carry at most this much text; longer text is cut.
 constexpr std::size_t max_message_text = 60000;
@@ -102,6 +105,7 @@ enum class MessageKind : std::uint8_t {
     pointer_move = 22,
     key = 23,
     quiet_query = 24,
+    goodbye = 25,
     move = 40,
     button = 41,
     send_key = 42,
@@ -206,6 +210,11 @@ struct QuietQuery {
     static auto fields(auto& m) { return std::tie(m.query); }
 };
 
+struct Goodbye {
+    static constexpr MessageKind kind = MessageKind::goodbye;
+    static auto fields(auto&) { return std::tie(); }
+};
+
 struct Move {
     static constexpr MessageKind kind = MessageKind::move;
     Point position{};
@@ -278,7 +287,8 @@ using Message =
     std::variant<message::HelloProgram, message::HelloControl, message::Welcome, message::Refused,
                  message::HidePointer, message::ShowPointer, message::Tone, message::Quiet,
                  message::PointerState, message::ButtonChange, message::PointerMove, message::Key,
-                 message::QuietQuery, message::Move, message::Button, message::SendKey,
+                 message::QuietQuery, message::Goodbye, message::Move, message::Button,
+                 message::SendKey,
                  message::PressPcKey, message::ToneLog, message::Pointer, message::ClientList,
                  message::WaitIdle, message::Quit, message::Reply, message::PointerReply>;
 
@@ -297,12 +307,13 @@ std::optional<Message> decode(std::string_view packet);
 // Why a display and a client of two protocol numbers cannot talk, in words that say what to do.
 std::string protocol_mismatch(std::uint16_t display_speaks, std::uint16_t client_speaks);
 
-// Sends one message, with a descriptor attached when `fd` >= 0. False when the peer is gone.
+// Sends one message, with a descriptor attached when `fd` >= 0, waiting for room. False when the
+// peer is gone.
 bool send_message(int socket, const Message& message, int fd = -1);
 
-// The same, but with `dont_wait` a full socket is reported instead of waited on.
+// Sends one encoded message; with `dont_wait` a full socket is reported instead of waited on.
 enum class SendOutcome { sent, full, gone };
-SendOutcome send_message_now(int socket, const Message& message, int fd, bool dont_wait);
+SendOutcome send_packet(int socket, std::string_view packet, int fd, bool dont_wait);
 
 // Receives one message, waiting for it. Empty when the peer is gone or sent something that is
 // not a message. A descriptor that came with it lands in `*fd` when asked (else it is closed).

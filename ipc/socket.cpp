@@ -3,10 +3,12 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,18 +75,34 @@ std::filesystem::path display_socket_path() {
 }
 
 std::string prepare_socket_folder(const std::filesystem::path& socket) {
-    const std::filesystem::path folder = socket.parent_path();
-    if (folder.empty()) {
-        return {};
-    }
+    const std::filesystem::path folder =
+        socket.parent_path().empty() ? std::filesystem::path{"."} : socket.parent_path();
     struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0) {
-        return S_ISDIR(info.st_mode) ? std::string{} : folder.string() + " is not a folder";
+    if (::lstat(folder.c_str(), &info) != 0) {
+        std::error_code error;
+        std::filesystem::create_directories(folder.parent_path(), error);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            return "cannot create " + folder.string() + ": " + std::strerror(errno);
+        }
+        if (::lstat(folder.c_str(), &info) != 0) {
+            return "cannot look at " + folder.string() + ": " + std::strerror(errno);
+        }
     }
-    std::error_code error;
-    std::filesystem::create_directories(folder.parent_path(), error);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return "cannot create " + folder.string() + ": " + std::strerror(errno);
+    // Whoever may change the folder may change what the socket's name leads to.
+    const std::string what = "the display's socket folder " + folder.string();
+    if (S_ISLNK(info.st_mode)) {
+        return what + " is a symbolic link; it must be a folder of your own";
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return folder.string() + " is not a folder";
+    }
+    if (info.st_uid != ::getuid()) {
+        return what + " belongs to another user; it must be a folder of your own";
+    }
+    if (info.st_mode & (S_IWGRP | S_IWOTH)) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return what + " can be written by other users (mode " + mode + "); it must be yours alone";
     }
     return {};
 }
@@ -113,7 +131,15 @@ int connect_to_display(const std::filesystem::path& socket) {
     if (fd < 0) {
         return -1;
     }
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    // A display too busy to take the connection (its queue full) must not hang its client: the
+    // connection is waited for a few seconds only.
+    const timeval patience{.tv_sec = 5, .tv_usec = 0};
+    const timeval no_limit{};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &no_limit, sizeof no_limit);
+    if (!connected) {
         ::close(fd);
         return -1;
     }

@@ -38,7 +38,9 @@ class SharedPage {
 // /tmp/numerix-<uid>/display.
 std::filesystem::path display_socket_path();
 
-// Creates the socket's folder (mode 0700) when it is missing. Empty on success, else the reason.
+// Creates the socket's folder (mode 0700) when it is missing, and checks that it is a folder of
+// the user's alone: not a symbolic link, owned by the user, writable by nobody else. Empty when
+// it is, else the reason.
 std::string prepare_socket_folder(const std::filesystem::path& socket);
 
 // A connected socket to the display, or -1 when nothing answers there or what answers is run by

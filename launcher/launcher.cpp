@@ -189,7 +189,13 @@ class Launcher {
     bool step(const char* program) {
         const auto folder =
             plan_.session == Session::demo ? std::filesystem::path{"."} : plan_.data_folder;
+        const bool display_was_open = display_still_open();
         const int status = run_program_in(programs_ / program, folder);
+        // A display that died under the program is not a closed window: the session failed.
+        if (status != 0 && display_was_open && !display_still_open()) {
+            std::cerr << "numerix: the display went away\n";
+            return false;
+        }
         if (status != 0) {
             std::cerr << "numerix: " << program << " stopped"
                       << (status > 0 ? " with status " + std::to_string(status) : std::string{})

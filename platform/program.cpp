@@ -75,8 +75,12 @@ int program_main(std::string_view program_name, const std::function<void(System&
         body(system);
     } catch (const ProgramEnd&) {
         return 0;
-    } catch (const DisplayGone&) {
-        return 0;  // the window was closed: the program ends as it would on its own way out
+    } catch (const DisplayGone& gone) {
+        if (gone.said_goodbye) {
+            return 0;  // the window was closed: the program ends as it would on its own way out
+        }
+        std::cerr << program_name << ": the display went away\n";
+        return 1;
     } catch (const ProgramFailure&) {
         return 1;  // System::fail has made the report
     } catch (const std::exception& error) {

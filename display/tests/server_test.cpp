@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include <cstring>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,6 +45,14 @@ class ScopedVariable {
     const char* name_;
     std::optional<std::string> old_;
 };
+
+// The user of that name on Debian; the tests that need another user run as root and become it.
+constexpr uid_t nobody = 65534;
+// A folder others may pass through but not change.
+constexpr auto open_to_pass =
+    std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+    std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+    std::filesystem::perms::others_exec;
 
 TEST(SocketPath, follows_numerix_display_then_the_runtime_folder_then_tmp) {
     struct Case {
@@ -91,6 +103,88 @@ TEST(DisplayServer, takes_over_the_socket_of_a_display_that_died_but_not_of_a_li
     EXPECT_FALSE(std::filesystem::exists(socket)) << "a display that ends removes its socket";
 }
 
+// The place of the socket as it is: the file's inode and mode, or nothing there.
+std::optional<std::pair<ino_t, mode_t>> what_lies_at(const std::filesystem::path& place) {
+    struct stat info {};
+    if (::lstat(place.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return std::pair{info.st_ino, info.st_mode};
+}
+
+TEST(DisplayServer, touches_nothing_but_its_own_socket_in_a_folder_of_the_users_alone) {
+    const bool root = ::getuid() == 0;
+    using Folder = const testing::TempFolder&;
+    const auto mine = [](Folder folder) {
+        std::filesystem::create_directory(folder / "mine");
+        std::filesystem::permissions(folder / "mine", std::filesystem::perms::owner_all);
+    };
+    struct Case {
+        const char* what;
+        bool needs_root;  // to give something to another user
+        // Makes what lies at the socket's place; returns the socket's path.
+        std::function<std::filesystem::path(Folder)> arrange;
+        std::string refusal;  // found in the reason
+    };
+    const Case cases[] = {
+        {"a file at the socket's name", false,
+         [&](Folder folder) {
+             mine(folder);
+             folder.write("mine/notes.txt", "notes");
+             return folder / "mine" / "notes.txt";
+         },
+         "notes.txt is not a socket; numerix-display leaves it alone"},
+        {"a socket folder that is a symbolic link to another's folder", false,
+         [&](Folder folder) {
+             mine(folder);
+             folder.write("mine/display", "notes");
+             std::filesystem::create_directory_symlink(folder / "mine", folder / "link");
+             return folder / "link" / "display";
+         },
+         "link is a symbolic link; it must be a folder of your own"},
+        {"a socket folder others may write", false,
+         [](Folder folder) {
+             std::filesystem::create_directory(folder / "open");
+             std::filesystem::permissions(folder / "open", std::filesystem::perms::all);
+             return folder / "open" / "display";
+         },
+         "can be written by other users (mode 0777); it must be yours alone"},
+        {"a socket folder of another user", true,
+         [&](Folder folder) {
+             mine(folder);
+             EXPECT_EQ(::chown((folder / "mine").c_str(), nobody, nobody), 0);
+             return folder / "mine" / "display";
+         },
+         "mine belongs to another user; it must be a folder of your own"},
+        {"a socket of another user", true,
+         [&](Folder folder) {
+             mine(folder);
+             const auto socket = folder / "mine" / "display";
+             std::string reason;
+             ::close(listen_for_clients(socket, reason));
+             EXPECT_EQ(::lchown(socket.c_str(), nobody, nobody), 0);
+             return socket;
+         },
+         "display belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        if (c.needs_root && !root) {
+            continue;  // said below
+        }
+        testing::TempFolder folder;
+        const auto socket = c.arrange(folder);
+        const auto before = what_lies_at(socket);
+        std::string reason;
+        EXPECT_FALSE(DisplayServer::open(socket, reason)) << c.what;
+        EXPECT_NE(reason.find(c.refusal), std::string::npos) << c.what << ": " << reason;
+        EXPECT_EQ(what_lies_at(socket), before) << c.what << ": left as it was";
+    }
+    if (!root) {
+        GTEST_SKIP() << "the cases of another user's folder and socket need root, to give them "
+                        "to another user";
+    }
+}
+
 // A connection that, unlike a program's, does not ask who runs the display.
 int connect_as_anyone(const std::filesystem::path& socket) {
     sockaddr_un address{};
@@ -104,6 +198,20 @@ int connect_as_anyone(const std::filesystem::path& socket) {
         return -1;
     }
     return fd;
+}
+
+TEST(DisplayServer, leaves_the_socket_to_a_display_still_starting_up) {
+    testing::TempFolder folder;
+    const auto socket = folder / "display";
+    std::string reason;
+    // A display that has taken the lock beside the socket and not yet bound it: nothing answers
+    // there, and still the socket is not for a second display to take.
+    const int starting = ::open((socket.string() + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(::flock(starting, LOCK_EX), 0);
+    EXPECT_FALSE(DisplayServer::open(socket, reason));
+    EXPECT_EQ(reason, "a display is already running at " + socket.string());
+    ::close(starting);
+    EXPECT_TRUE(DisplayServer::open(socket, reason)) << "once it has gone: " << reason;
 }
 
 TEST(DisplayServer, refuses_a_client_of_another_protocol_saying_why) {
@@ -136,14 +244,18 @@ TEST(DisplayServer, a_program_does_not_take_another_users_display_for_its_own) {
     if (::getuid() != 0) {
         GTEST_SKIP() << "needs root, to run a display as another user";
     }
+    // The other user's display in a folder of that user's own, which others may pass through.
     testing::TempFolder folder;
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
-    const auto socket = folder / "display";
+    std::filesystem::permissions(folder.path(), open_to_pass);
+    const auto theirs = folder / "theirs";
+    std::filesystem::create_directory(theirs);
+    ASSERT_EQ(::chown(theirs.c_str(), nobody, nobody), 0);
+    const auto socket = theirs / "display";
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t other = ::fork();
     if (other == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
             ::_exit(3);
         }
         std::string reason;
@@ -174,18 +286,17 @@ TEST(DisplayServer, refuses_other_users) {
         GTEST_SKIP() << "needs root, to connect as another user";
     }
     testing::TempFolder folder;
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(folder.path(), open_to_pass);
     const auto socket = folder / "display";
     std::string reason;
     auto server = DisplayServer::open(socket, reason);
     ASSERT_TRUE(server) << reason;
-    std::filesystem::permissions(socket.parent_path(), std::filesystem::perms::all);
     std::filesystem::permissions(socket, std::filesystem::perms::all);
 
     // Another user says hello as a program; it must get no page (a closed socket instead).
     const pid_t other = ::fork();
     if (other == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
             ::_exit(3);
         }
         const int fd = connect_as_anyone(socket);
