@@ -1,9 +1,6 @@
 #include "control_client.h"
 
-#include <poll.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "greeting.h"
 
@@ -46,12 +43,7 @@ std::optional<Answer> ControlClient::request(const Message& message, std::string
     const auto* wait = std::get_if<message::WaitIdle>(&message);
     const auto patience =
         std::chrono::milliseconds{5000} + std::chrono::milliseconds{wait ? wait->timeout_ms : 0};
-    pollfd watched{fd_, POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&watched, 1, static_cast<int>(patience.count()));
-    } while (ready < 0 && errno == EINTR);
-    if (ready == 0) {
+    if (!readable_within(fd_, patience)) {
         reason = "the display did not answer within " + std::to_string(patience.count()) + " ms";
         return std::nullopt;
     }

@@ -1,9 +1,7 @@
 #include "greeting.h"
 
-#include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 
 namespace numerix {
@@ -21,12 +19,7 @@ std::optional<Greeted> greet(int fd, const Message& hello, bool writable,
         return std::nullopt;
     }
     // A display that hangs must not hang its clients.
-    pollfd watched{fd, POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&watched, 1, static_cast<int>(welcome_limit.count()));
-    } while (ready < 0 && errno == EINTR);
-    if (ready == 0) {
+    if (!readable_within(fd, welcome_limit)) {
         reason = "the display at " + socket.string() + " did not answer within " +
                  std::to_string(welcome_limit.count() / 1000) + " s";
         return std::nullopt;

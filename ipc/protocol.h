@@ -288,9 +288,9 @@ using Message =
                  message::HidePointer, message::ShowPointer, message::Tone, message::Quiet,
                  message::PointerState, message::ButtonChange, message::PointerMove, message::Key,
                  message::QuietQuery, message::Goodbye, message::Move, message::Button,
-                 message::SendKey,
-                 message::PressPcKey, message::ToneLog, message::Pointer, message::ClientList,
-                 message::WaitIdle, message::Quit, message::Reply, message::PointerReply>;
+                 message::SendKey, message::PressPcKey, message::ToneLog, message::Pointer,
+                 message::ClientList, message::WaitIdle, message::Quit, message::Reply,
+                 message::PointerReply>;
 
 // Handles each kind of a message with its own case: std::visit(Overloaded{...}, message).
 template <typename... Cases>

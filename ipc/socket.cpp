@@ -1,5 +1,6 @@
 #include "socket.h"
 
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -151,6 +152,15 @@ int connect_to_display(const std::filesystem::path& socket) {
         return -1;
     }
     return fd;
+}
+
+bool readable_within(int fd, std::chrono::milliseconds limit) {
+    pollfd watched{fd, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&watched, 1, static_cast<int>(limit.count()));
+    } while (ready < 0 && errno == EINTR);
+    return ready != 0;
 }
 
 int listen_for_clients(const std::filesystem::path& socket, std::string& reason) {

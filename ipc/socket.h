@@ -2,6 +2,7 @@
 // Where the display listens and how its clients reach it, and the page they share: the socket's
 // place, who may use it, and the page in shared memory that the welcome hands over.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ std::string prepare_socket_folder(const std::filesystem::path& socket);
 // A connected socket to the display, or -1 when nothing answers there or what answers is run by
 // another user.
 int connect_to_display(const std::filesystem::path& socket);
+
+// Waits until `fd` has something to read (or has been hung up on) for at most `limit`: false
+// when the time ran out.
+bool readable_within(int fd, std::chrono::milliseconds limit);
 
 // A socket listening at `socket` (which must not exist), or -1 with the reason.
 int listen_for_clients(const std::filesystem::path& socket, std::string& reason);
