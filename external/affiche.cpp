@@ -1,23 +1,19 @@
 #include "affiche.h"
 
-#include <memory>
 #include <string>
 
 #include "message_panel.h"
 #include "toolkit/digits.h"
+#include "toolkit/large_digits.h"
 #include "toolkit/value_tile.h"
 
 namespace numerix {
 
 namespace {
 
-// The target's three cells: a black display outlined in brown, like entry's digit display but
-// four times as large, the digits entry draws scaled up pixel for pixel.
-constexpr int digit_scale = 4;
-constexpr int target_cell_width = 48;
-constexpr int target_cell_height = 60;
+// The target's three cells, a black display outlined in brown like entry's digit display but
+// four times as large.
 constexpr Point target_corner{158, 130};
-constexpr Point digit_offset{6, 6};
 
 // The six tiles in one row under the target; each number sits on its tile as in entry's slots.
 constexpr Point first_tile{58, 250};
@@ -25,41 +21,6 @@ constexpr int tile_step = 60;
 constexpr Point number_offset{17, 6};
 
 constexpr DigitColours white_digits{Colour::white, Colour::dark_grey};
-
-// entry's digit glyph, drawn on a scratch page and copied up, every pixel a square.
-void large_digit(Canvas& canvas, int digit, Point corner) {
-    static_assert(digit_scale * 10 < target_cell_width && digit_scale * 12 < target_cell_height);
-    auto scratch_page = std::make_unique<PageMemory>();
-    Canvas scratch(*scratch_page);
-    constexpr Point origin{1, 1};
-    scratch.plot(origin, Colour::black);
-    digit_glyph(scratch, digit, white_digits);
-    for (int y = 0; y < 12; ++y) {
-        for (int x = 0; x < 10; ++x) {
-            const std::uint8_t pixel = scratch_page->at(origin + Point{x, y});
-            if (pixel != 0) {
-                const Point p = corner + Point{x * digit_scale, y * digit_scale};
-                canvas.filled_box(p, p + Point{digit_scale - 1, digit_scale - 1},
-                                  static_cast<Colour>(pixel));
-            }
-        }
-    }
-}
-
-void draw_target(Canvas& canvas, int target) {
-    const Point far_corner = target_corner + Point{3 * target_cell_width, target_cell_height};
-    canvas.filled_box(target_corner, far_corner, Colour::black);
-    canvas.box(target_corner, far_corner, Colour::brown);
-    for (int cell = 1; cell < 3; ++cell) {
-        const int x = target_corner.x + cell * target_cell_width;
-        canvas.line({x, target_corner.y}, {x, far_corner.y}, Colour::brown);
-    }
-    const int digits[3] = {target / 100, target / 10 % 10, target % 10};
-    for (int cell = 0; cell < 3; ++cell) {
-        large_digit(canvas, digits[cell],
-                    target_corner + Point{cell * target_cell_width, 0} + digit_offset);
-    }
-}
 
 void draw_values(Canvas& canvas, const std::vector<int>& values) {
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -90,7 +51,7 @@ void draw_record_picture(Canvas& canvas, const Draw& draw) {
     canvas.filled_box(note,
                       note + Point{record_area_note_columns * cell_width - 1, cell_height - 1},
                       Colour::dark_grey);
-    draw_target(canvas, draw.target);
+    target_display(canvas, target_corner, draw.target);
     draw_values(canvas, draw.values);
 }
 

@@ -1,7 +1,9 @@
 #include "digits.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "glyphs.h"
 #include "pixel_path.h"
@@ -207,12 +209,12 @@ const DigitLayout* find_layout(std::span<const DigitLayout> layouts, int value) 
 }
 
 // Moves to each digit's start with one step plotted in `move_colour` and draws the digit there.
-void chain_digits(Canvas& canvas, const DigitLayout& layout, int row, Colour move_colour,
-                  DigitColours colours) {
+void chain_digits(Canvas& canvas, std::string_view digits, std::span<const int> columns, int row,
+                  Colour move_colour, DigitColours colours) {
     Point at{};  // relative to the glyph's start
-    for (std::size_t i = 0; i < layout.digits.size(); ++i) {
-        const int digit = layout.digits[i] - '0';
-        const Point start{layout.columns[i], row};
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const int digit = digits[i] - '0';
+        const Point start{columns[i], row};
         // A digit that starts at the current point needs no move.
         if (start != at) {
             canvas.plot_step(start.x - at.x, start.y - at.y, move_colour);
@@ -220,6 +222,29 @@ void chain_digits(Canvas& canvas, const DigitLayout& layout, int row, Colour mov
         digit_glyph(canvas, digit, colours);
         at = start + digit_paths[static_cast<std::size_t>(digit)].end;
     }
+}
+
+void chain_digits(Canvas& canvas, const DigitLayout& layout, int row, Colour move_colour,
+                  DigitColours colours) {
+    chain_digits(canvas, layout.digits, layout.columns, row, move_colour, colours);
+}
+
+// Numbers without a layout of their own: their digits this far apart, as close as the 4 (ten
+// pixels wide) allows beyond three digits, and the whole centred where the layouts centre theirs.
+constexpr int spaced_digit_pitch = 12;
+constexpr int close_digit_pitch = 10;
+constexpr int digit_width = 9;
+
+int digit_pitch(std::size_t digit_count) {
+    return digit_count <= 3 ? spaced_digit_pitch : close_digit_pitch;
+}
+
+int whole_number_width_of(std::size_t digit_count) {
+    return static_cast<int>(digit_count - 1) * digit_pitch(digit_count) + digit_width;
+}
+
+int first_digit_column(std::size_t digit_count) {
+    return digit_count == 1 ? 0 : 5 - whole_number_width_of(digit_count) / 2;
 }
 
 }  // namespace
@@ -234,6 +259,28 @@ void digit_glyph(Canvas& canvas, int digit, DigitColours colours) {
         canvas.set_colour(colours.move_pixel);
     }
     canvas.plot_step(path.steps.back().dx, path.steps.back().dy);
+}
+
+int whole_number_width(long number) {
+    return whole_number_width_of(std::to_string(number).size());
+}
+
+void whole_number_glyph(Canvas& canvas, long number, DigitColours colours) {
+    if (number < 0) {
+        return;
+    }
+    if (const DigitLayout* layout = find_layout(number_layouts, static_cast<int>(number));
+        layout != nullptr && layout->value == number) {
+        chain_digits(canvas, *layout, 0, colours.move_pixel, colours);
+        return;
+    }
+    const std::string digits = std::to_string(number);
+    std::vector<int> columns;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        columns.push_back(first_digit_column(digits.size()) +
+                          static_cast<int>(i) * digit_pitch(digits.size()));
+    }
+    chain_digits(canvas, digits, columns, 0, colours.move_pixel, colours);
 }
 
 void number_glyph(Canvas& canvas, int number_to_draw, DigitColours colours) {

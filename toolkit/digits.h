@@ -14,6 +14,13 @@ struct DigitColours {
 
 void digit_glyph(Canvas& canvas, int digit, DigitColours colours);
 
+// Any number from 0 up, on one row from the last point: a value number glyph knows exactly as it
+// draws it, any other its digits chained 12 pixels apart up to three digits, 10 apart beyond,
+// centred about where number glyph centres its values. A negative number draws nothing.
+void whole_number_glyph(Canvas& canvas, long number, DigitColours colours);
+// The width in pixels of a number drawn by whole_number_glyph without a layout of its own.
+int whole_number_width(long number);
+
 // Draws `number_to_draw` when it is one of 0..10, 25, 50, 75, 100; any other value draws nothing
 // and leaves the last point where it was.
 void number_glyph(Canvas& canvas, int number_to_draw, DigitColours colours);

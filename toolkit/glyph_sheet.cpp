@@ -117,6 +117,15 @@ std::vector<Sample> samples() {
     all.push_back(on_button(LabelRule::indented, {0, 0, 27, 14}, {Colour::brown, Colour::green},
                             [](Canvas& c) { left_arrow_glyph(c, Colour::blue); }));
 
+    // jeu's buttons.
+    all.push_back(on_button(LabelRule::indented, {0, 0, 100, 30}, {Colour::blue, Colour::cyan},
+                            word_glyph_annuler));
+    all.push_back(on_button(LabelRule::indented, {0, 0, 100, 30}, {Colour::blue, Colour::cyan},
+                            word_glyph_valider));
+    for (auto icon : {plus_glyph, minus_glyph, times_glyph, divide_glyph}) {
+        all.push_back(on_ground(20, 20, Colour::brown, {4, 4}, Colour::yellow, icon));
+    }
+
     // The letters alone on one base line (row 14 of the cell), their start pixel left to the
     // word that chains them.
     using namespace letters;
@@ -132,7 +141,8 @@ std::vector<Sample> samples() {
           {Q, capital_top}, {R, base},        {S, base},  {a, base},        {c, x_top},
           {d, base},        {e, base},        {f, base},  {g, x_top},       {h, base},
           {i, base},        {n, x_top},       {o, x_top}, {r, x_top},       {s, base},
-          {t, base},        {u, base},        {v, x_top}}) {
+          {t, base},        {u, base},        {v, x_top}, {A, base},        {V, capital_top},
+          {l, base}}) {
         all.push_back(on_ground(16, 20, Colour::dark_grey, {4, start_row}, Colour::white,
                                 [path = letter](Canvas& c) { draw_path(c, path); }));
     }

@@ -68,6 +68,12 @@ constexpr PlacedLetter sauvegarder[] = {{S, {0, 15}},  {a, {8, 15}},  {u, {16, 1
 constexpr PlacedLetter retour[] = {{R, {15, 15}}, {e, {26, 15}}, {t, {35, 15}},
                                    {o, {41, 9}},  {u, {49, 15}}, {r, {56, 9}}};
 
+// jeu's blue buttons, centred on a 100-pixel button from its indented label point.
+constexpr PlacedLetter annuler[] = {{A, {13, 15}}, {n, {24, 9}},  {n, {32, 9}}, {u, {41, 15}},
+                                    {l, {48, 15}}, {e, {54, 15}}, {r, {61, 9}}};
+constexpr PlacedLetter valider[] = {{V, {15, 6}},  {a, {26, 15}}, {l, {33, 15}}, {i, {38, 15}},
+                                    {d, {44, 15}}, {e, {52, 15}}, {r, {59, 9}}};
+
 // lire's brown buttons: base line 14 rows below the label point.
 constexpr PlacedLetter ouvrir[] = {{O, {17, 5}}, {u, {25, 14}}, {v, {32, 8}},
                                    {r, {40, 8}}, {i, {48, 14}}, {r, {53, 8}}};
@@ -144,6 +150,13 @@ void word_glyph_retour(Canvas& canvas) {
     draw_word(canvas, retour);
 }
 
+void word_glyph_annuler(Canvas& canvas) {
+    draw_word(canvas, annuler);
+}
+void word_glyph_valider(Canvas& canvas) {
+    draw_word(canvas, valider);
+}
+
 void question_mark_glyph(Canvas& canvas) {
     draw_path(canvas, question_mark);
 }
@@ -170,6 +183,67 @@ s.....#
 ..#####
 ....###
 ......E)">);
+}
+
+// The four operators, bold like the letters, twelve pixels square, drawn from their top-left
+// corner.
+void plus_glyph(Canvas& canvas) {
+    draw_path(canvas, glyph_path<R"(
+s....##.....
+.....##.....
+.....##.....
+.....##.....
+.....##.....
+############
+###########E
+.....##.....
+.....##.....
+.....##.....
+.....##.....
+.....##.....)">);
+}
+
+void minus_glyph(Canvas& canvas) {
+    draw_path(canvas, glyph_path<R"(
+s...........
+............
+............
+............
+............
+############
+###########E)">);
+}
+
+void times_glyph(Canvas& canvas) {
+    draw_path(canvas, glyph_path<R"(
+S#........##
+###......###
+.###....###.
+..###..###..
+...######...
+....####....
+....####....
+...######...
+..###..###..
+.###....###.
+###......###
+##........#E)">);
+}
+
+void divide_glyph(Canvas& canvas) {
+    draw_path(canvas, glyph_path<R"(
+s........###
+........###.
+.......###..
+.......###..
+......###...
+.....###....
+....###.....
+...###......
+..###.......
+..###.......
+.###........
+E##.........)">);
 }
 
 void c_label_glyph(Canvas& canvas) {

@@ -26,6 +26,10 @@ void word_glyph_ouvrir(Canvas& canvas);   // (15,5)-(83,14), ends (84,14)
 void word_glyph_effacer(Canvas& canvas);  // (12,5)-(83,14), ends (84,14)
 void word_glyph_retour(Canvas& canvas);   // (15,6)-(62,15), ends (59,15)
 
+// jeu's word buttons, centred on a 100-pixel button from its indented label point.
+void word_glyph_annuler(Canvas& canvas);  // (13,6)-(67,15), ends (64,15)
+void word_glyph_valider(Canvas& canvas);  // (15,6)-(65,15), ends (62,15)
+
 // entry's number labels for its value buttons and digit keys: `value` is 0..10, 25, 50, 75 or
 // 100. Moves are plotted in colour 8, digits in the digit colour.
 void label_glyph(Canvas& canvas, int value, DigitColours colours);
@@ -35,5 +39,10 @@ void question_mark_glyph(Canvas& canvas);               // (-6,0)-(6,21), ends (
 void right_arrow_glyph(Canvas& canvas, Colour colour);  // (1,0)-(7,6), ends (1,6); keeps colour
 void left_arrow_glyph(Canvas& canvas, Colour colour);   // (0,0)-(6,6), ends (6,6); keeps colour
 void c_label_glyph(Canvas& canvas);                     // (1,3)-(7,9), ends (6,9)
+// jeu's operators, from their top-left corner; current colour.
+void plus_glyph(Canvas& canvas);    // (0,0)-(11,11), ends (11,6)
+void minus_glyph(Canvas& canvas);   // (0,5)-(11,6), ends (11,6)
+void times_glyph(Canvas& canvas);   // (0,0)-(11,11), ends (11,11)
+void divide_glyph(Canvas& canvas);  // (0,0)-(11,11), ends (0,11)
 
 }  // namespace numerix

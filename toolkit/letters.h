@@ -7,6 +7,19 @@
 
 namespace numerix::letters {
 
+// Capital A: from the left foot to the right one; the thin stroke on the left, as in the v.
+inline constexpr PixelPath A = glyph_path<R"(
+....#.....
+....##....
+...###....
+...#.##...
+..#..##...
+..#...##..
+.#######..
+.#....##..
+#......##.
+s##..###E.)">;
+
 // Capital E: from the bottom left, ends top right.
 inline constexpr PixelPath E = glyph_path<R"(
 ######E
@@ -113,6 +126,19 @@ inline constexpr PixelPath O = glyph_path<R"(
 .##..##.
 ..###E..)">;
 
+// Capital V: from the top of its left serif to its point.
+inline constexpr PixelPath V = glyph_path<R"(
+S##...###
+.##....#.
+.##....#.
+..##...#.
+..##..#..
+...##.#..
+...##.#..
+....###..
+....##...
+....#E...)">;
+
 // Small letters. Top-left starts sit on the x-height's first row, bottom starts on the base line.
 inline constexpr PixelPath n = glyph_path<R"(
 s#.##..
@@ -185,6 +211,18 @@ inline constexpr PixelPath i = glyph_path<R"(
 .##.
 .##.
 s###)">;
+
+inline constexpr PixelPath l = glyph_path<R"(
+##..
+.##.
+.##.
+.##.
+.##.
+.##.
+.##.
+.##.
+.##.
+s##E)">;
 
 inline constexpr PixelPath e = glyph_path<R"(
 .####E.

@@ -1,5 +1,6 @@
 #include "value_tile.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace numerix {
@@ -43,6 +44,12 @@ int colour_digit(char c) {
 }  // namespace
 
 void value_tile(Canvas& canvas) {
+    value_tile(canvas, value_tile_width);
+}
+
+void value_tile(Canvas& canvas, int width) {
+    constexpr int middle = value_tile_width / 2;
+    const int stretch = std::max(width, value_tile_width) - value_tile_width;
     const Point corner = canvas.last_point();
     Point cell{0, -1};
     for (char c : tile_picture) {
@@ -51,7 +58,15 @@ void value_tile(Canvas& canvas) {
             continue;
         }
         if (c != '.') {
-            canvas.plot(corner + cell, static_cast<Colour>(colour_digit(c)));
+            const Colour colour = static_cast<Colour>(colour_digit(c));
+            if (cell.x == middle) {
+                for (int x = middle; x <= middle + stretch; ++x) {
+                    canvas.plot(corner + Point{x, cell.y}, colour);
+                }
+            } else {
+                canvas.plot(corner + Point{cell.x < middle ? cell.x : cell.x + stretch, cell.y},
+                            colour);
+            }
         }
         ++cell.x;
     }

@@ -132,6 +132,9 @@ std::vector<GlyphCase> all_glyphs() {
         in_ink("letter v", path_of(v), {0, 0, 6, 6}, {4, 6}),
         in_ink("letter d", path_of(d), {-1, -9, 5, 0}, {4, -9}),
         in_ink("letter f", path_of(f), {0, -9, 5, 0}, {4, -9}),
+        in_ink("letter A", path_of(A), {0, -9, 8, 0}, {8, 0}),
+        in_ink("letter V", path_of(V), {0, 0, 8, 9}, {5, 9}),
+        in_ink("letter l", path_of(l), {0, -9, 3, 0}, {3, 0}),
 
         in_ink("Entrer", word_glyph_entrer, {-10, 4, 37, 13}, {34, 13}),
         in_ink("Encore", word_glyph_encore, {-12, 4, 36, 13}, {35, 7}),
@@ -147,9 +150,15 @@ std::vector<GlyphCase> all_glyphs() {
         with_arrow("Ouvrir", word_glyph_ouvrir, {15, 5, 83, 14}),
         with_arrow("Effacer", word_glyph_effacer, {12, 5, 83, 14}),
         in_ink("Retour", word_glyph_retour, {15, 6, 62, 15}, {59, 15}),
+        in_ink("Annuler", word_glyph_annuler, {13, 6, 67, 15}, {64, 15}),
+        in_ink("Valider", word_glyph_valider, {15, 6, 65, 15}, {62, 15}),
 
         in_ink("question mark", question_mark_glyph, {-6, 0, 6, 21}, {1, 0}),
         in_ink("c label", c_label_glyph, {1, 3, 7, 9}, {6, 9}),
+        in_ink("plus", plus_glyph, {0, 0, 11, 11}, {11, 6}),
+        in_ink("minus", minus_glyph, {0, 5, 11, 6}, {11, 6}),
+        in_ink("times", times_glyph, {0, 0, 11, 11}, {11, 11}),
+        in_ink("divide", divide_glyph, {0, 0, 11, 11}, {0, 11}),
         {"right arrow",
          [](Canvas& c, Colours colours) { right_arrow_glyph(c, colours.ink); },
          {1, 0, 7, 6},
@@ -202,6 +211,28 @@ std::vector<GlyphCase> all_glyphs() {
             "number " + std::to_string(l.value),
             [v = l.value](Canvas& c, DigitColours colours) { number_glyph(c, v, colours); },
             l.number, Role::move_pixel, span(l.number)));
+    }
+    // Any other number, as jeu's places hold them: its digits 12 pixels apart, 10 beyond three
+    // digits; a value with a layout of its own keeps it.
+    struct Whole {
+        long number;
+        std::vector<PlacedDigit> placed;
+    };
+    const Whole wholes[] = {
+        {47, {{4, {-5, 0}}, {7, {7, 0}}}},
+        {357, {{3, {-11, 0}}, {5, {1, 0}}, {7, {13, 0}}}},
+        {7500, {{7, {-14, 0}}, {5, {-4, 0}}, {0, {6, 0}}, {0, {16, 0}}}},
+        {75000, {{7, {-19, 0}}, {5, {-9, 0}}, {0, {1, 0}}, {0, {11, 0}}, {0, {21, 0}}}},
+        {50, {{5, {-5, 0}}, {0, {9, 0}}}},
+        {8, {{8, {0, 0}}}},
+    };
+    for (const Whole& w : wholes) {
+        const Point end = digit_end(w.placed.back());
+        cases.push_back(digits(
+            "whole number " + std::to_string(w.number),
+            [n = w.number](Canvas& c, DigitColours colours) { whole_number_glyph(c, n, colours); },
+            w.placed, Role::move_pixel,
+            {w.placed.front().start.x, w.placed.front().start.y, end.x, end.y}));
     }
     return cases;
 }
@@ -285,6 +316,9 @@ TEST(NumberGlyph, any_other_value_draws_nothing_and_keeps_the_last_point) {
         page.canvas.plot(origin, ground);
         number_glyph(page.canvas, value, {});
         label_glyph(page.canvas, value, {});
+        if (value < 0) {
+            whole_number_glyph(page.canvas, value, {});
+        }
         EXPECT_EQ(page.canvas.last_point(), origin);
         EXPECT_EQ(
             std::memcmp(page.memory->pixels, untouched.memory->pixels, sizeof page.memory->pixels),

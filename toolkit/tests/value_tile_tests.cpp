@@ -61,5 +61,28 @@ TEST(ValueTile, is_a_blue_plaque_with_rounded_ends_lit_from_the_top_left) {
     EXPECT_EQ(at(43, 12), index_of(Colour::black));
 }
 
+TEST(ValueTile, a_wider_tile_repeats_its_middle_column_and_keeps_both_ends) {
+    constexpr Colour ground = Colour::light_magenta;
+    constexpr Point plain{10, 10};
+    constexpr Point wide{10, 60};
+    constexpr int width = value_tile_width + 10;
+    auto page = std::make_unique<PageMemory>();
+    Canvas canvas{*page};
+    canvas.filled_box({0, 0}, {page_width - 1, page_height - 1}, ground);
+    canvas.plot(plain, ground);
+    value_tile(canvas);
+    canvas.plot(wide, ground);
+    value_tile(canvas, width);
+
+    constexpr int middle = value_tile_width / 2;
+    for (int y = -1; y <= value_tile_height; ++y) {
+        for (int x = -1; x <= width; ++x) {
+            SCOPED_TRACE(::testing::Message() << x << "," << y);
+            const int source = x < middle ? x : x > middle + 10 ? x - 10 : middle;
+            EXPECT_EQ(page->at(wide + Point{x, y}), page->at(plain + Point{source, y}));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace numerix
