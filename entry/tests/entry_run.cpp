@@ -67,18 +67,7 @@ void EntryRun::rest() {
 Outcome EntryRun::run() {
     System system{device};
     DataSet data_set{folder.path()};
-    try {
-        run_entry(system, data_set, state);
-    } catch (const ScriptExhausted&) {
-        return Outcome::script_ran_out;
-    } catch (const ProgramEnd&) {
-        return Outcome::program_ended;
-    } catch (const ProgramFailure& stop) {
-        failure = stop.error;
-        return Outcome::program_failed;
-    }
-    ADD_FAILURE() << "entry returned";
-    return Outcome::script_ran_out;
+    return run_in_process([&] { run_entry(system, data_set, state); }, failure);
 }
 
 std::string EntryRun::text_at(int row, int column, std::size_t length) {

@@ -12,6 +12,7 @@
 #include "entry/entry.h"
 #include "platform/scripted_device.h"
 #include "platform/system.h"
+#include "testing/in_process.h"
 #include "testing/temp_folder.h"
 
 namespace numerix::testing {
@@ -30,8 +31,6 @@ inline constexpr KeyPress enter_key{key_flag::num_lock, scan_code::enter};
 inline constexpr KeyPress keypad_enter_key{key_flag::extended | key_flag::num_lock,
                                            scan_code::enter};
 inline constexpr KeyPress escape_key{key_flag::num_lock, scan_code::escape};
-
-enum class Outcome { script_ran_out, program_ended, program_failed };
 
 class EntryRun {
   public:
