@@ -1,9 +1,6 @@
 // A process killed at any step of an operation leaves each file of the data set either as it
 // was or as the finished operation leaves it, never cut or missing.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,33 +13,8 @@
 namespace numerix {
 namespace {
 
+using fixture::killed_at_step;
 using fixture::numbered;
-
-constexpr int killed_status = 99;
-int steps_before_kill = 0;
-
-void kill_at_counted_step() {
-    if (--steps_before_kill == 0) {
-        _exit(killed_status);
-    }
-}
-
-// Runs `operation` in a child process that dies at its `step`th file step; true when it died.
-bool killed_at_step(const testing::TempFolder& folder, int step,
-                    const std::function<bool(DataSet&)>& operation) {
-    pid_t child = fork();
-    if (child == 0) {
-        steps_before_kill = step;
-        set_file_step_hook(kill_at_counted_step);
-        DataSet data(folder.path());
-        _exit(operation(data) ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 1) << "the operation failed without being killed";
-    return WEXITSTATUS(status) == killed_status;
-}
 
 TEST(CrashSafety, a_kill_at_any_step_leaves_each_file_old_or_new_and_whole) {
     // Enough Records that a rewrite writes "chi2.dat" in several blocks.

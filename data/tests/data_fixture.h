@@ -5,15 +5,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/data_set.h"
 #include "data/record.h"
+#include "platform/text_file.h"
 #include "testing/temp_folder.h"
 
 namespace numerix::fixture {
@@ -74,6 +79,34 @@ class FullDisk {
     void (*ignore_)(int);
     rlimit before_{};
 };
+
+namespace crash {
+constexpr int killed_status = 99;
+inline int steps_before_kill = 0;
+
+inline void kill_at_counted_step() {
+    if (--steps_before_kill == 0) {
+        _exit(killed_status);
+    }
+}
+}  // namespace crash
+
+// Runs `operation` in a child process that dies at its `step`th file step; true when it died.
+inline bool killed_at_step(const testing::TempFolder& folder, int step,
+                           const std::function<bool(DataSet&)>& operation) {
+    pid_t child = fork();
+    if (child == 0) {
+        crash::steps_before_kill = step;
+        set_file_step_hook(crash::kill_at_counted_step);
+        DataSet data(folder.path());
+        _exit(operation(data) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 1) << "the operation failed without being killed";
+    return WEXITSTATUS(status) == crash::killed_status;
+}
 
 struct ProgramRun {
     int exit_status = -1;
