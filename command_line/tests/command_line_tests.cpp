@@ -95,7 +95,7 @@ testing::ShellRun run(const TempFolder& folder, const std::string& program,
 const char* const every_command[] = {
     "numerix",     "numerix-display", "numerix-ctl", "numerix-solve", "entry", "lire",
     "initdata",    "purge",           "splash",      "panel",         "arcs",  "wipe",
-    "affiche.exe", "calcul.exe",
+    "affiche.exe", "calcul.exe",      "jeu",
 };
 
 TEST(EveryCommand, answers_help_and_version_without_a_display_and_names_an_unknown_option) {

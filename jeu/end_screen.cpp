@@ -1,0 +1,146 @@
+#include <string>
+#include <utility>
+
+#include "data/scores.h"
+#include "platform/cp850.h"
+#include "round.h"
+#include "screen.h"
+#include "toolkit/glyphs.h"
+
+namespace numerix {
+
+using namespace jeu_screen;
+
+namespace {
+
+// Three ruled panels side by side, each headed by a title band: the solver's answer and the
+// result on the board, the player's steps in the step panel where they were written. The
+// panels' rows are the step panel's.
+struct HeadedPanel {
+    Rect inside;  // the five rows
+    int first_column;
+};
+constexpr HeadedPanel answer_panel{{49, 266, 211, 420}, 8};
+constexpr HeadedPanel result_panel{{249, 266, 411, 420}, 33};
+constexpr HeadedPanel player_panel{step_panel, step_column};
+constexpr int title_row = 16;
+constexpr int title_top = 236;
+constexpr int result_value_column = 45;
+constexpr Rect below_target{board.left, 190, board.right, board.bottom};
+
+void fill(Canvas& canvas, Rect area, Colour colour) {
+    canvas.filled_box({area.left, area.top}, {area.right, area.bottom}, colour);
+}
+
+void print_at(Canvas& canvas, int row, int column, std::string_view text, Colour colour) {
+    canvas.set_colour(colour);
+    canvas.text_position(row, column);
+    canvas.print(text);
+}
+
+// The band above the panel's rows with its title centred, the rows ruled as the step panel's.
+// The player's panel keeps what it shows.
+void draw_headed_panel(Canvas& canvas, const HeadedPanel& panel, std::string_view title,
+                       bool clear_rows) {
+    const Rect inside = panel.inside;
+    fill(canvas, {inside.left, title_top, inside.right, inside.top - 2}, Colour::black);
+    if (clear_rows) {
+        fill(canvas, inside, Colour::black);
+    }
+    canvas.box({inside.left - 1, title_top - 1}, {inside.right + 1, inside.bottom + 1},
+               Colour::dark_grey);
+    canvas.line({inside.left - 1, inside.top - 1}, {inside.right + 1, inside.top - 1},
+                Colour::dark_grey);
+    for (int y : step_panel_rules) {
+        canvas.line({inside.left - 1, y}, {inside.right + 1, y}, Colour::dark_grey);
+    }
+    const int length = static_cast<int>(to_cp850(title).size());
+    print_at(canvas, title_row, panel.first_column + (step_columns - length) / 2, title,
+             Colour::cyan);
+}
+
+void draw_answer(Canvas& canvas, const Answer& answer) {
+    draw_headed_panel(canvas, answer_panel, answer.exact ? "meilleur calcul" : "calcul approché",
+                      true);
+    if (answer.steps.empty()) {
+        print_at(canvas, step_rows[0], answer_panel.first_column, std::to_string(answer.result),
+                 Colour::white);
+    }
+    for (std::size_t row = 0; row < answer.steps.size() && row < step_rows.size(); ++row) {
+        print_at(canvas, step_rows[row], answer_panel.first_column,
+                 step_in_panel(answer.steps[row]), Colour::white);
+    }
+}
+
+void draw_result(Canvas& canvas, const Round& round, std::int64_t result, int score) {
+    draw_headed_panel(canvas, result_panel, "votre résultat", true);
+    const struct {
+        const char* label;
+        std::string value;
+    } lines[] = {
+        {"résultat", std::to_string(result)},
+        {"écart", std::to_string(std::llabs(result - round.draw.target))},
+        {"étapes", std::to_string(round.board.steps().size())},
+        {"temps", std::to_string(seconds_used(round)) + " s"},
+        {"points", std::to_string(score)},
+    };
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        print_at(canvas, step_rows[i], result_panel.first_column, lines[i].label, Colour::cyan);
+        print_at(canvas, step_rows[i], result_value_column, lines[i].value, Colour::white);
+    }
+}
+
+}  // namespace
+
+void record_score(Round& round) {
+    const std::int64_t result = round.board.closest_to(round.draw.target);
+    const ScoreLine line{round.record_number,
+                         round.draw.target,
+                         result,
+                         score_for(result, round.draw.target),
+                         static_cast<int>(round.board.steps().size()),
+                         seconds_used(round)};
+    const Traps::Hold hold{round.system.traps()};
+    round.system.check(append_score(round.data, line));
+}
+
+void show_end_screen(Round& round) {
+    Canvas& canvas = round.system.screen();
+    const std::int64_t result = round.board.closest_to(round.draw.target);
+    const Answer answer = best_answer(round.draw);
+    hide_pointer(round.system);
+    fill(canvas, below_target, Colour::dark_grey);
+    draw_answer(canvas, answer);
+    draw_result(canvas, round, result, score_for(result, round.draw.target));
+    draw_headed_panel(canvas, player_panel, "votre calcul", false);
+    for (const auto& [frame, word] : {std::pair{annuler_frame, LabelGlyph{word_glyph_annuler}},
+                                      std::pair{valider_frame, LabelGlyph{word_glyph_valider}}}) {
+        raised_button(canvas, LabelRule::indented, frame, {word_look.face, Colour::dark_grey});
+        word(canvas);
+    }
+    constexpr std::string_view dismissal = "un clic ou une touche pour continuer";
+    print_at(canvas, dismissal_row, (text_columns - static_cast<int>(dismissal.size())) / 2 + 1,
+             dismissal, Colour::light_grey);
+    show_pointer(round.system);
+}
+
+void wait_for_dismissal(Round& round) {
+    // The keys of the round now only end it; so does a left or right click anywhere. Keys
+    // pressed before the end screen was there do not count.
+    round.commands.clear();
+    for (;;) {
+        round.mouse = mouse_status(round.system);
+        if (!round.commands.empty()) {
+            return;
+        }
+        if (round.mouse.left == -1 || round.mouse.right == -1) {
+            do {
+                round.mouse = mouse_status(round.system);
+            } while (round.mouse.left == -1 || round.mouse.right == -1);
+            return;
+        }
+        round.system.delay_counts(pass_pause_counts);
+    }
+}
+
+}  // namespace numerix

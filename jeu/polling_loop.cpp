@@ -1,0 +1,269 @@
+#include <cmath>
+
+#include "round.h"
+#include "screen.h"
+#include "toolkit/glyphs.h"
+#include "toolkit/press_tracking.h"
+
+namespace numerix {
+
+using namespace jeu_screen;
+
+namespace {
+
+using Kind = Command::Kind;
+
+constexpr int refusal_tone_hz = 75;
+constexpr double refusal_tone_ticks = 5;
+
+struct RoundButton {
+    ButtonFrame frame;
+    ButtonLook look;
+    LabelGlyph label;
+    Command command;
+};
+
+constexpr RoundButton buttons[] = {
+    {operator_frame(0),
+     operator_look,
+     [](Canvas& c) { draw_operator_label(c, 0); },
+     {Kind::choose_operation, 0, Operation::add}},
+    {operator_frame(1),
+     operator_look,
+     [](Canvas& c) { draw_operator_label(c, 1); },
+     {Kind::choose_operation, 0, Operation::subtract}},
+    {operator_frame(2),
+     operator_look,
+     [](Canvas& c) { draw_operator_label(c, 2); },
+     {Kind::choose_operation, 0, Operation::multiply}},
+    {operator_frame(3),
+     operator_look,
+     [](Canvas& c) { draw_operator_label(c, 3); },
+     {Kind::choose_operation, 0, Operation::divide}},
+    {annuler_frame, word_look, word_glyph_annuler, {Kind::take_back}},
+    {valider_frame, word_look, word_glyph_valider, {Kind::validate}},
+};
+
+// The pointer is inside a button strictly within its frame, so the outline is outside.
+constexpr Rect hit_rectangle(ButtonFrame frame) {
+    return {frame.x + 1, frame.y + 1, frame.x + frame.w - 1, frame.y + frame.h - 1};
+}
+
+void track_buttons(Round& round) {
+    for (const RoundButton& button : buttons) {
+        press_tracking(round.system, LabelRule::indented, round.mouse,
+                       {.frame = button.frame,
+                        .sunken_look = button.look,
+                        .raised_look = button.look,
+                        .hit = hit_rectangle(button.frame),
+                        .label = button.label,
+                        .extra_condition = {},
+                        .action = [&round, &button] { round.commands.push_back(button.command); }});
+    }
+}
+
+// A place is chosen by a left release over its tile after a press there.
+void track_places(Round& round) {
+    for (int place = 0; place < place_count; ++place) {
+        const Rect hit = place_hit(place);
+        if (round.mouse.left != -1 || !hit.contains({round.mouse.x, round.mouse.y})) {
+            continue;
+        }
+        do {
+            round.mouse = mouse_status(round.system);
+        } while (round.mouse.left == -1);
+        if (hit.contains({round.mouse.x, round.mouse.y})) {
+            round.commands.push_back({Kind::choose_place, place});
+        }
+    }
+}
+
+void redraw_place(Round& round, int place) {
+    draw_place(round.system.screen(), place, round.board.number_at(place),
+               round.first_place == place);
+}
+
+// What the player is to do next.
+void prompt(Round& round) {
+    const char* text = !round.first_place ? "choisir un nombre"
+                       : !round.operation ? "choisir une opération"
+                                          : "choisir le second nombre";
+    show_message(round.system.screen(), text, Colour::cyan);
+}
+
+// The choice starts over from the first place.
+void clear_choice(Round& round) {
+    const std::optional<int> was = round.first_place;
+    round.first_place.reset();
+    round.operation.reset();
+    if (was) {
+        redraw_place(round, *was);
+    }
+    mark_operator(round.system.screen(), std::nullopt);
+}
+
+void refuse(Round& round, std::string_view why) {
+    clear_choice(round);
+    show_message(round.system.screen(), why, Colour::yellow);
+    round.system.tone(refusal_tone_hz, refusal_tone_ticks);
+}
+
+const char* refusal_text(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::empty_place:
+            return "cette case est vide";
+        case Refusal::same_place:
+            return "deux fois la même case";
+        case Refusal::not_exact:
+            return "division non exacte";
+        case Refusal::not_positive:
+            return "le résultat doit être positif";
+        case Refusal::too_large:
+            return "nombre trop grand";
+    }
+    return "";
+}
+
+void choose_place(Round& round, int place) {
+    if (!round.board.number_at(place)) {
+        refuse(round, refusal_text(Refusal::empty_place));
+        return;
+    }
+    if (!round.operation) {
+        // Before the operator a place may be chosen again, or another one instead.
+        const std::optional<int> was = round.first_place;
+        round.first_place = was == place ? std::nullopt : std::optional<int>{place};
+        if (was) {
+            redraw_place(round, *was);
+        }
+        redraw_place(round, place);
+        prompt(round);
+        return;
+    }
+    const int first = *round.first_place;
+    if (const auto refused = round.board.play(first, *round.operation, place)) {
+        refuse(round, refusal_text(*refused));
+        return;
+    }
+    clear_choice(round);
+    redraw_place(round, place);
+    write_steps(round.system.screen(), round.board);
+    if (round.board.number_at(first) == round.draw.target) {
+        round.end = RoundEnd::reached;
+        return;
+    }
+    prompt(round);
+}
+
+void choose_operation(Round& round, Operation operation) {
+    if (!round.first_place) {
+        refuse(round, "choisir d'abord un nombre");
+        return;
+    }
+    round.operation = operation;
+    mark_operator(round.system.screen(), operation);
+    prompt(round);
+}
+
+void take_back(Round& round) {
+    clear_choice(round);
+    if (!round.board.take_back()) {
+        refuse(round, "aucun calcul à annuler");
+        return;
+    }
+    for (int place = 0; place < place_count; ++place) {
+        redraw_place(round, place);
+    }
+    write_steps(round.system.screen(), round.board);
+    prompt(round);
+}
+
+Clock::duration allowed(const Round& round) {
+    return std::chrono::seconds{round.seconds_allowed};
+}
+
+}  // namespace
+
+void start_clock(Round& round) {
+    round.started = round.system.device().now();
+    round.deadline = round.started + allowed(round);
+    prompt(round);
+    clock_tick(round);
+}
+
+void polling_loop(Round& round) {
+    while (round.end == RoundEnd::running) {
+        round.mouse = mouse_status(round.system);
+        track_buttons(round);
+        track_places(round);
+        while (!round.commands.empty() && round.end == RoundEnd::running) {
+            const Command command = round.commands.front();
+            round.commands.pop_front();
+            carry_out(round, command);
+        }
+        if (round.end == RoundEnd::running) {
+            clock_tick(round);
+        }
+        if (round.end == RoundEnd::running) {
+            round.system.delay_counts(pass_pause_counts);
+        }
+    }
+    if (round.end != RoundEnd::clock) {
+        round.ended = round.system.device().now();
+    }
+}
+
+void carry_out(Round& round, const Command& command) {
+    hide_pointer(round.system);
+    switch (command.kind) {
+        case Kind::choose_place:
+            choose_place(round, command.place);
+            break;
+        case Kind::choose_operation:
+            choose_operation(round, command.operation);
+            break;
+        case Kind::take_back:
+            take_back(round);
+            break;
+        case Kind::validate:
+            round.end = RoundEnd::validated;
+            break;
+        case Kind::abandon:
+            round.end = RoundEnd::abandoned;
+            break;
+    }
+    show_pointer(round.system);
+}
+
+void clock_tick(Round& round) {
+    constexpr int warning_seconds = 10;
+    constexpr int warning_tone_hz = 880;
+    constexpr double warning_tone_ticks = 2;
+    constexpr int end_tone_hz = 440;
+    constexpr double end_tone_ticks = 6;
+
+    const auto left = round.deadline - round.system.device().now();
+    const auto seconds = static_cast<int>(
+        std::ceil(std::chrono::duration<double>(std::max(left, Clock::duration::zero())).count()));
+    const int bar = clock_bar_length(left, allowed(round));
+    if (seconds != round.seconds_shown || bar != round.bar_shown) {
+        round.seconds_shown = seconds;
+        round.bar_shown = bar;
+        draw_clock(round.system.screen(), seconds, bar);
+    }
+    if (left <= Clock::duration::zero()) {
+        round.end = RoundEnd::clock;
+        round.ended = round.deadline;
+        round.system.tone(end_tone_hz, end_tone_ticks);
+    } else if (!round.warned && seconds <= warning_seconds) {
+        round.warned = true;
+        round.system.tone(warning_tone_hz, warning_tone_ticks);
+    }
+}
+
+int seconds_used(const Round& round) {
+    const auto used = std::min(round.ended, round.deadline) - round.started;
+    return static_cast<int>(std::ceil(std::chrono::duration<double>(used).count()));
+}
+
+}  // namespace numerix

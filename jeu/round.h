@@ -1,0 +1,109 @@
+#pragma once
+// jeu, the round played after "Jouer": the draw lire chose (in "ouv.dat") is played against the
+// clock. The player builds steps from the six places with the operators, can take them back,
+// and ends the round by reaching the number, with "Valider" or Enter, or when the clock runs
+// out; the result is scored, appended to "scores.dat" and shown beside the solver's best answer.
+// Escape abandons the round and writes nothing.
+//
+//     start-up -> round screen -> polling loop -> (abandoned: end)
+//                                              -> score line on disk -> end screen -> a click
+//                                                                        or a key -> end
+//
+// The whole program state is one Round; the procedures below are its steps.
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "board.h"
+#include "data/data_set.h"
+#include "platform/system.h"
+#include "toolkit/mouse.h"
+
+namespace numerix {
+
+constexpr int default_round_seconds = 45;
+constexpr int fewest_round_seconds = 10;
+constexpr int most_round_seconds = 600;
+
+// An idle pass of a loop waits this long before the next one, in counts of one microsecond:
+// the clock moves on even on the tests' virtual clock, and a click waits no longer than a
+// person notices.
+constexpr double pass_pause_counts = 5000;
+
+// What a click or a key asks for. The trap handlers and the buttons only queue commands; the
+// polling loop carries them out between its passes, so nothing is drawn in the middle of
+// another drawing.
+struct Command {
+    enum class Kind { choose_place, choose_operation, take_back, validate, abandon };
+    Kind kind = Kind::validate;
+    int place = 0;  // choose_place: 0 to 5
+    Operation operation = Operation::add;
+};
+
+enum class RoundEnd { running, reached, validated, clock, abandoned };
+
+struct Round {
+    Round(System& system, DataSet& data, int seconds_allowed);
+    Round(const Round&) = delete;
+    Round& operator=(const Round&) = delete;
+
+    System& system;
+    DataSet& data;
+    int seconds_allowed = default_round_seconds;
+
+    // The draw being played.
+    int record_number = 0;
+    Draw draw;
+    Board board;
+
+    // The step under way: a first place, then an operator, then the second place.
+    std::optional<int> first_place;
+    std::optional<Operation> operation;
+
+    // The clock, on the device's time.
+    Clock::time_point started{};
+    Clock::time_point deadline{};
+    int seconds_shown = -1;  // what the clock display shows, -1 before it is drawn
+    int bar_shown = -1;      // the bar's length in pixels, -1 before it is drawn
+    bool warned = false;     // the ten-second tone has sounded
+    Clock::time_point ended{};
+
+    RoundEnd end = RoundEnd::running;
+    std::deque<Command> commands;
+    MouseReading mouse{};
+};
+
+// The seconds the player has, from the command line: default_round_seconds without arguments,
+// or `--seconds N` with N from 10 to 600; otherwise what is wrong with it.
+std::variant<int, std::string> round_seconds(std::span<const std::string> arguments);
+
+// The whole program, from start-up to the end screen; ends with System::end.
+[[noreturn]] void run_jeu(Round& round);
+
+// Start-up: the draw named in "ouv.dat", or the failure report ("aucun tirage choisi").
+void read_chosen_draw(Round& round);
+void set_up_traps(Round& round);
+void disable_key_traps(Round& round);
+
+// The round.
+void start_clock(Round& round);
+// Passes of the polling loop until the round ends.
+void polling_loop(Round& round);
+void carry_out(Round& round, const Command& command);
+// Redraws the clock when what it shows has changed, sounds its tones and ends the round when
+// it runs out.
+void clock_tick(Round& round);
+
+// The end of a round played to its end.
+int seconds_used(const Round& round);
+// Appends the round's line to "scores.dat", the traps held until it is on disk.
+void record_score(Round& round);
+void show_end_screen(Round& round);
+// Until a click or one of the round's keys.
+void wait_for_dismissal(Round& round);
+
+}  // namespace numerix

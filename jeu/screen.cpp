@@ -1,0 +1,192 @@
+#include "screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/cp850.h"
+#include "toolkit/digits.h"
+#include "toolkit/glyphs.h"
+#include "toolkit/large_digits.h"
+#include "toolkit/value_tile.h"
+
+namespace numerix {
+
+using namespace jeu_screen;
+
+namespace {
+
+constexpr DigitColours white_digits{Colour::white, Colour::dark_grey};
+constexpr DigitColours key_digits{Colour::light_grey, Colour::dark_grey};
+constexpr DigitColours clock_digits{Colour::white, Colour::dark_grey};
+constexpr DigitColours last_seconds_digits{Colour::light_red, Colour::dark_grey};
+constexpr int last_seconds = 10;
+
+// What one place covers: its tile however wide, and the frame of a chosen one. The places sit
+// side by side, so clearing one never touches its neighbours.
+constexpr Rect place_area(int place) {
+    const Point corner = tile_corner(place);
+    return {corner.x - 9, corner.y - 3, corner.x + tile_step - 10,
+            corner.y + value_tile_height + 2};
+}
+
+// A number too wide for a tile gets a wider one, centred on the same place.
+int tile_width_for(std::int64_t number) {
+    constexpr int widest_on_a_tile = 37;
+    return value_tile_width + std::max(0, whole_number_width(number) - widest_on_a_tile);
+}
+
+void frame(Canvas& canvas, Rect around, Colour colour) {
+    canvas.box({around.left - 1, around.top - 1}, {around.right + 1, around.bottom + 1}, colour);
+    canvas.box({around.left - 2, around.top - 2}, {around.right + 2, around.bottom + 2}, colour);
+}
+
+void fill(Canvas& canvas, Rect area, Colour colour) {
+    canvas.filled_box({area.left, area.top}, {area.right, area.bottom}, colour);
+}
+
+constexpr Operation operators[] = {Operation::add, Operation::subtract, Operation::multiply,
+                                   Operation::divide};
+constexpr LabelGlyph operator_icons[] = {plus_glyph, minus_glyph, times_glyph, divide_glyph};
+
+constexpr Rect button_area(ButtonFrame frame) {
+    return {frame.x + 1, frame.y + 1, frame.x + frame.w, frame.y + frame.h};
+}
+
+void draw_step_panel(Canvas& canvas) {
+    canvas.box({step_panel_outline.left, step_panel_outline.top},
+               {step_panel_outline.right, step_panel_outline.bottom}, Colour::dark_grey);
+    fill(canvas, step_panel, Colour::black);
+    for (int y : step_panel_rules) {
+        canvas.line({step_panel_outline.left, y}, {step_panel_outline.right, y}, Colour::dark_grey);
+    }
+}
+
+void draw_message_box(Canvas& canvas) {
+    frame(canvas, message_box, Colour::brown);
+    fill(canvas, message_box, Colour::black);
+}
+
+void draw_word_button(Canvas& canvas, ButtonFrame frame, LabelGlyph word) {
+    raised_button(canvas, LabelRule::indented, frame, word_look);
+    word(canvas);
+}
+
+}  // namespace
+
+Rect jeu_screen::place_hit(int place) {
+    const Point corner = tile_corner(place);
+    return {corner.x, corner.y, corner.x + value_tile_width - 1, corner.y + value_tile_height - 1};
+}
+
+void draw_round_screen(Canvas& canvas, int target, const Board& board) {
+    fill(canvas, jeu_screen::board, Colour::dark_grey);
+    fill(canvas, side_panel, Colour::dark_grey);
+    draw_step_panel(canvas);
+    target_display(canvas, target_corner, target);
+    for (int place = 0; place < place_count; ++place) {
+        draw_place(canvas, place, board.number_at(place), false);
+        canvas.plot(tile_corner(place) + key_digit_offset, Colour::dark_grey);
+        digit_glyph(canvas, place + 1, key_digits);
+    }
+    for (int k = 0; k < 4; ++k) {
+        raised_button(canvas, LabelRule::indented, operator_frame(k), operator_look);
+        draw_operator_label(canvas, k);
+    }
+    draw_message_box(canvas);
+    draw_word_button(canvas, annuler_frame, word_glyph_annuler);
+    draw_word_button(canvas, valider_frame, word_glyph_valider);
+    frame(canvas, clock_box, Colour::brown);
+}
+
+std::string step_in_panel(const Step& step) {
+    std::string text = step_text(step);
+    if (static_cast<int>(text.size()) > step_columns) {
+        std::erase(text, ' ');
+    }
+    return text;
+}
+
+void draw_place(Canvas& canvas, int place, std::optional<std::int64_t> number, bool chosen) {
+    fill(canvas, place_area(place), Colour::dark_grey);
+    if (!number) {
+        return;
+    }
+    const int width = tile_width_for(*number);
+    const Point corner = tile_corner(place) - Point{(width - value_tile_width) / 2, 0};
+    canvas.plot(corner, Colour::dark_grey);
+    value_tile(canvas, width);
+    canvas.plot(tile_corner(place) + number_offset, Colour::blue);
+    whole_number_glyph(canvas, *number, white_digits);
+    if (chosen) {
+        frame(canvas, {corner.x, corner.y, corner.x + width - 1, corner.y + value_tile_height - 1},
+              Colour::yellow);
+    }
+}
+
+void draw_operator_label(Canvas& canvas, int k) {
+    const ButtonFrame at = operator_frame(k);
+    canvas.plot(Point{at.x, at.y} + operator_icon_offset, operator_look.face);
+    canvas.set_colour(operator_look.ink);
+    operator_icons[k](canvas);
+}
+
+void mark_operator(Canvas& canvas, std::optional<Operation> chosen) {
+    for (int k = 0; k < 4; ++k) {
+        frame(canvas, button_area(operator_frame(k)),
+              chosen == operators[k] ? Colour::yellow : Colour::dark_grey);
+    }
+}
+
+void write_steps(Canvas& canvas, const Board& board) {
+    const std::string blanks(step_columns, ' ');
+    for (std::size_t row = 0; row < step_rows.size(); ++row) {
+        canvas.set_colour(Colour::white);
+        canvas.text_position(step_rows[row], step_column);
+        canvas.print(blanks);
+        if (row < board.steps().size()) {
+            canvas.text_position(step_rows[row], step_column);
+            canvas.print(step_in_panel(board.steps()[row].step).substr(0, step_columns));
+        }
+    }
+}
+
+void show_message(Canvas& canvas, std::string_view text, Colour colour) {
+    canvas.set_colour(colour);
+    canvas.text_position(message_row, message_column);
+    canvas.print(std::string(message_columns, ' '));
+    const int length = static_cast<int>(to_cp850(text).size());
+    canvas.text_position(message_row, message_column + std::max(0, message_columns - length) / 2);
+    canvas.print(text);
+}
+
+int clock_bar_length(std::chrono::nanoseconds left, std::chrono::nanoseconds allowed) {
+    const int inside = clock_bar.width() - 2;
+    if (allowed.count() <= 0 || left.count() <= 0) {
+        return 0;
+    }
+    const auto length = (left.count() * inside + allowed.count() - 1) / allowed.count();
+    return static_cast<int>(std::min<std::int64_t>(inside, length));
+}
+
+void draw_clock(Canvas& canvas, int seconds, int bar_pixels) {
+    fill(canvas, clock_box, Colour::black);
+    const bool last = seconds <= last_seconds;
+    const std::string digits = std::to_string(seconds);
+    constexpr int glyph_width = 10 * clock_digit_scale;
+    constexpr int pitch = glyph_width + 6;
+    const int width = static_cast<int>(digits.size()) * pitch - (pitch - glyph_width);
+    const int left = (clock_box.left + clock_box.right + 1 - width) / 2;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        large_digit(canvas, digits[i] - '0', {left + static_cast<int>(i) * pitch, clock_digits_top},
+                    clock_digit_scale, last ? last_seconds_digits : clock_digits);
+    }
+    canvas.box({clock_bar.left, clock_bar.top}, {clock_bar.right, clock_bar.bottom},
+               Colour::dark_grey);
+    if (bar_pixels > 0) {
+        canvas.filled_box({clock_bar.left + 1, clock_bar.top + 1},
+                          {clock_bar.left + bar_pixels, clock_bar.bottom - 1},
+                          last ? Colour::light_red : Colour::light_green);
+    }
+}
+
+}  // namespace numerix
