@@ -1,5 +1,6 @@
 #include "deal.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -37,15 +38,36 @@ int Dealer::below(int count) {
     return static_cast<int>(x % range);
 }
 
+void Dealer::pick(std::span<int> cards, std::size_t count, std::vector<int>& into) {
+    for (std::size_t i = 0; i < count && i < cards.size(); ++i) {
+        const auto pick = i + static_cast<std::size_t>(below(static_cast<int>(cards.size() - i)));
+        std::swap(cards[i], cards[pick]);
+        into.push_back(cards[i]);
+    }
+}
+
+int Dealer::target() {
+    return lowest_target + below(highest_target - lowest_target + 1);
+}
+
 Draw Dealer::deal() {
     std::array<int, deck.size()> cards = deck;
     Draw draw;
-    for (std::size_t i = 0; i < max_draw_values; ++i) {
-        const auto pick = i + static_cast<std::size_t>(below(static_cast<int>(cards.size() - i)));
-        std::swap(cards[i], cards[pick]);
-        draw.values.push_back(cards[i]);
-    }
-    draw.target = lowest_target + below(highest_target - lowest_target + 1);
+    pick(cards, max_draw_values, draw.values);
+    draw.target = target();
+    return draw;
+}
+
+Draw Dealer::deal_with_large(int large_count) {
+    const auto large = static_cast<std::size_t>(std::clamp(large_count, 0, most_large_cards));
+    std::array<int, deck.size() - most_large_cards> small_cards{};
+    std::array<int, most_large_cards> large_cards{};
+    std::partition_copy(deck.begin(), deck.end(), small_cards.begin(), large_cards.begin(),
+                        [](int value) { return value <= largest_small_value; });
+    Draw draw;
+    pick(large_cards, large, draw.values);
+    pick(small_cards, max_draw_values - large, draw.values);
+    draw.target = target();
     return draw;
 }
 

@@ -5,10 +5,14 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
+#include <vector>
 
 #include "solver.h"
 
 namespace numerix {
+
+constexpr int most_large_cards = 4;
 
 class Dealer {
   public:
@@ -16,10 +20,16 @@ class Dealer {
     explicit Dealer(std::uint64_t seed) : random_(seed) {}
 
     Draw deal();
+    // The four large cards (25, 50, 75, 100) apart from the twenty small ones: `large_count` of
+    // them (0 to 4), large ones first, and the rest of the six from the small ones.
+    Draw deal_with_large(int large_count);
 
   private:
     // 0 to `count` - 1, each as likely.
     int below(int count);
+    // `count` of the `cards`, each of those left as likely, appended to `into`.
+    void pick(std::span<int> cards, std::size_t count, std::vector<int>& into);
+    int target();
 
     std::mt19937_64 random_;
 };

@@ -34,6 +34,34 @@ TEST(Dealer, deals_six_cards_of_the_deck_and_a_three_digit_target) {
     EXPECT_EQ(targets.size(), 900U);  // every target comes up
 }
 
+TEST(Dealer, deals_as_many_large_cards_as_asked_and_each_card_at_most_once) {
+    Dealer dealer(11);
+    for (int large = 0; large <= most_large_cards; ++large) {
+        SCOPED_TRACE(large);
+        std::set<int> values_seen;
+        for (int i = 0; i < 2000; ++i) {
+            const Draw draw = dealer.deal_with_large(large);
+            ASSERT_EQ(draw.values.size(), 6U);
+            std::map<int, int> copies;
+            int large_dealt = 0;
+            for (int v : draw.values) {
+                ASSERT_TRUE(is_game_value(v)) << v;
+                ++copies[v];
+                large_dealt += v > 10 ? 1 : 0;
+                values_seen.insert(v);
+            }
+            EXPECT_EQ(large_dealt, large);
+            for (const auto& [value, count] : copies) {
+                EXPECT_LE(count, value <= 10 ? 2 : 1) << "value " << value << ", draw " << i;
+            }
+            ASSERT_GE(draw.target, 100);
+            ASSERT_LE(draw.target, 999);
+        }
+        // Every card of the kinds asked for comes up.
+        EXPECT_EQ(values_seen.size(), 10U + (large > 0 ? 4U : 0U));
+    }
+}
+
 TEST(Dealer, the_same_seed_deals_the_same_draws) {
     Dealer first(42);
     Dealer again(42);
