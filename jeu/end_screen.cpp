@@ -124,22 +124,26 @@ void show_end_screen(Round& round) {
     show_pointer(round.system);
 }
 
+// Any key ends it, not only those the round traps, so the end screen reads the display itself;
+// so does a left or right click anywhere. Keys pressed before it was there do not count.
 void wait_for_dismissal(Round& round) {
-    // The keys of the round now only end it; so does a left or right click anywhere. Keys
-    // pressed before the end screen was there do not count.
+    disable_key_traps(round);
     round.commands.clear();
+    Device& device = round.system.device();
+    while (device.poll_key()) {
+    }
+    constexpr auto pause = std::chrono::microseconds{static_cast<long>(pass_pause_counts)};
     for (;;) {
-        round.mouse = mouse_status(round.system);
-        if (!round.commands.empty()) {
+        if (device.poll_key()) {
             return;
         }
-        if (round.mouse.left == -1 || round.mouse.right == -1) {
-            do {
-                round.mouse = mouse_status(round.system);
-            } while (round.mouse.left == -1 || round.mouse.right == -1);
+        if ((device.mouse_status().buttons & (mouse_button::left | mouse_button::right)) != 0) {
+            while ((device.mouse_status().buttons & (mouse_button::left | mouse_button::right)) !=
+                   0) {
+            }
             return;
         }
-        round.system.delay_counts(pass_pause_counts);
+        device.wait_until(device.now() + pause);
     }
 }
 

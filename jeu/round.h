@@ -103,7 +103,7 @@ int seconds_used(const Round& round);
 // Appends the round's line to "scores.dat", the traps held until it is on disk.
 void record_score(Round& round);
 void show_end_screen(Round& round);
-// Until a click or one of the round's keys.
+// Until a click or a key.
 void wait_for_dismissal(Round& round);
 
 }  // namespace numerix
