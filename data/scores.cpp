@@ -1,6 +1,7 @@
 #include "scores.h"
 
 #include <array>
+#include <utility>
 
 #include "lock.h"
 #include "rewrite.h"
@@ -28,27 +29,31 @@ Status append_score(const DataSet& data, const ScoreLine& line) {
     return new_file ? flush_folder_to_disk(data.folder()) : success();
 }
 
+Result<std::vector<ScoreLine>> score_lines_of(NumberReader reader) {
+    std::vector<ScoreLine> lines;
+    while (!reader.at_end()) {
+        std::array<int, 6> numbers;
+        NUMERIX_TRY(reader.read_unit(numbers, "score line"));
+        lines.push_back({numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]});
+    }
+    return lines;
+}
+
 Result<std::vector<ScoreLine>> read_scores(const DataSet& data) {
     Result<FolderLock> lock = FolderLock::take(data.folder(), FolderLock::Mode::reading);
     if (!lock) {
         return lock.error();
     }
     const auto file = data.folder() / data_file::scores;
-    std::vector<ScoreLine> lines;
     std::error_code ignored;
     if (!std::filesystem::exists(file, ignored)) {
-        return lines;
+        return std::vector<ScoreLine>{};
     }
     Result<NumberReader> reader = NumberReader::open(file);
     if (!reader) {
         return reader.error();
     }
-    while (!reader->at_end()) {
-        std::array<int, 6> numbers;
-        NUMERIX_TRY(reader->read_unit(numbers, "score line"));
-        lines.push_back({numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]});
-    }
-    return lines;
+    return score_lines_of(std::move(*reader));
 }
 
 }  // namespace numerix

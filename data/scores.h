@@ -36,6 +36,9 @@ std::string score_line_text(const ScoreLine& line);
 // success the line is on disk, the file's entry in the folder included when this line made it.
 Status append_score(const DataSet& data, const ScoreLine& line);
 
+// The lines of a text of "scores.dat", in order.
+Result<std::vector<ScoreLine>> score_lines_of(NumberReader reader);
+
 // Every line of the file, oldest first; none when there is no file yet.
 Result<std::vector<ScoreLine>> read_scores(const DataSet& data);
 
