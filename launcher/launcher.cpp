@@ -4,18 +4,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "data/data_set.h"
+#include "data/scores.h"
+#include "draw.h"
 #include "ipc/socket.h"
 #include "platform/process.h"
+#include "solver/deal.h"
 #include "web_display.h"
 
 namespace numerix {
@@ -83,10 +90,14 @@ class Launcher {
         switch (plan_.session) {
             case Session::whole:
                 return whole_session();
+            case Session::play:
+                return rounds();
             case Session::entry:
                 return step("entry") ? 0 : 1;
             case Session::lire:
-                return lire_reporting_choice() ? 0 : 1;
+                return lire_reporting_choice() == Choice::failed ? 1 : 0;
+            case Session::draw:
+                return deal_draws(plan_.data_folder, plan_.draw, std::cout);
             case Session::demo:
                 return demo() ? 0 : 1;
             case Session::help:
@@ -128,7 +139,7 @@ class Launcher {
         const std::string name = plan_.data_folder.string();
         std::string what{"there is no folder "};
         what += name;
-        what += " here, and it is not a verb (entry, lire, demo, help);\n";
+        what += " here, and it is not a verb (play, entry, lire, draw, demo, help);\n";
         what += "to make a new data folder of that name, write it with a \"/\", as in ./";
         what += name;
         return launch_command.mistake(what);
@@ -146,7 +157,59 @@ class Launcher {
             std::cout << "numerix: the window was closed\n";
             return 0;
         }
-        return lire_reporting_choice() ? 0 : 1;
+        return rounds();
+    }
+
+    // lire, and for each draw chosen with "Jouer" a round of jeu; a round played to its end
+    // (it has added its line to "scores.dat") is counted and its draw purged, unless kept.
+    int rounds() {
+        Tally tally;
+        int status = 0;
+        for (;;) {
+            const Choice choice = lire_reporting_choice();
+            if (choice != Choice::chosen) {
+                status = choice == Choice::failed ? 1 : 0;
+                break;
+            }
+            const std::string scores_before = file_bytes(scores_file()).value_or("");
+            if (!step("jeu")) {
+                status = 1;
+                break;
+            }
+            const std::vector<ScoreLine> played = lines_added_to_scores(scores_before);
+            for (const ScoreLine& line : played) {
+                ++tally.rounds;
+                tally.points += line.score;
+            }
+            if (!played.empty() && !plan_.keep && !step("purge")) {
+                status = 1;
+                break;
+            }
+            if (!display_still_open()) {
+                std::cout << "numerix: the window was closed\n";
+                break;
+            }
+        }
+        std::cout << tally_line(tally) << "\n";
+        return status;
+    }
+
+    std::filesystem::path scores_file() const { return plan_.data_folder / data_file::scores; }
+
+    // What jeu appended to "scores.dat" since it held `before`: the lines of the rounds played
+    // to their end. Earlier lines are not read again, so a damaged one does not count here.
+    std::vector<ScoreLine> lines_added_to_scores(const std::string& before) const {
+        const std::string after = file_bytes(scores_file()).value_or("");
+        if (after.size() <= before.size() || after.compare(0, before.size(), before) != 0) {
+            return {};
+        }
+        Result<std::vector<ScoreLine>> lines =
+            score_lines_of(NumberReader{data_file::scores, after.substr(before.size())});
+        if (!lines) {
+            std::cerr << "numerix: " << lines.error().describe() << "\n";
+            return {};
+        }
+        return *lines;
     }
 
     bool demo() {
@@ -163,20 +226,23 @@ class Launcher {
         return true;
     }
 
+    enum class Choice { failed, none, chosen };
+
     // lire writes "ouv.dat" only when a record is chosen with "Jouer".
-    bool lire_reporting_choice() {
+    Choice lire_reporting_choice() {
         const auto open_before = file_bytes(plan_.data_folder / data_file::open_record);
         const auto time_before = modification_time(data_file::open_record);
         if (!step("lire")) {
-            return false;
+            return Choice::failed;
         }
         const auto open_after = file_bytes(plan_.data_folder / data_file::open_record);
         if (open_after != open_before || modification_time(data_file::open_record) != time_before) {
             if (auto line = chosen_record_line(plan_.data_folder)) {
                 std::cout << *line << "\n";
+                return Choice::chosen;
             }
         }
-        return true;
+        return Choice::none;
     }
 
     std::filesystem::file_time_type modification_time(const char* name) const {
@@ -211,6 +277,54 @@ class Launcher {
 
 }  // namespace
 
+namespace {
+
+// A whole number from `low` to `high`, all of `text`.
+template <typename Number>
+std::optional<Number> number_in(std::string_view text, Number low, Number high) {
+    Number number{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size() || number < low || number > high) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// Takes the option at `arguments[next]` (and its value after it) into `plan`; what is wrong
+// with it otherwise.
+std::optional<std::string> take_option(LaunchPlan& plan, std::span<const std::string> arguments,
+                                       std::size_t& next) {
+    const std::string& option = arguments[next];
+    const bool rounds = plan.session == Session::whole || plan.session == Session::play;
+    const bool draw = plan.session == Session::draw;
+    const std::string value = next + 1 < arguments.size() ? arguments[next + 1] : "";
+    if (rounds && option == "--keep") {
+        plan.keep = true;
+    } else if (draw && option == "--solvable") {
+        plan.draw.solvable = true;
+    } else if (draw && option == "--large") {
+        const auto large = number_in(value, 0, most_large_cards);
+        if (!large) {
+            return "--large needs a number of large cards from 0 to 4";
+        }
+        plan.draw.large = *large;
+        ++next;
+    } else if (draw && option == "--seed") {
+        const auto seed =
+            number_in(value, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max());
+        if (!seed) {
+            return "--seed needs a whole number";
+        }
+        plan.draw.seed = *seed;
+        ++next;
+    } else {
+        return "unknown option " + option;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::variant<LaunchPlan, std::string> parse_launch_arguments(std::span<const std::string> given) {
     LaunchPlan plan;
     // --web and its address, wherever they stand; numerix-display judges the address itself.
@@ -223,19 +337,9 @@ std::variant<LaunchPlan, std::string> parse_launch_arguments(std::span<const std
         plan.web = *(web + 1);
         arguments.erase(web, web + 2);
     }
-    for (const std::string& argument : arguments) {
-        // An option mistyped would otherwise become the name of a new data folder.
-        if (is_option(argument)) {
-            std::string what{"unknown option "};
-            what += argument;
-            return launch_command.mistake_text(what);
-        }
-    }
     constexpr std::pair<std::string_view, Session> verbs[] = {
-        {"entry", Session::entry},
-        {"lire", Session::lire},
-        {"demo", Session::demo},
-        {"help", Session::help},
+        {"play", Session::play}, {"entry", Session::entry}, {"lire", Session::lire},
+        {"draw", Session::draw}, {"demo", Session::demo},   {"help", Session::help},
     };
     std::size_t next = 0;
     if (next < arguments.size()) {
@@ -247,12 +351,36 @@ std::variant<LaunchPlan, std::string> parse_launch_arguments(std::span<const std
             }
         }
     }
-    const bool takes_folder = plan.session != Session::demo && plan.session != Session::help;
-    if (takes_folder && next < arguments.size()) {
-        plan.data_folder = arguments[next++];
-        plan.make_missing_folder = arguments[next - 1].find('/') != std::string::npos;
+    // The options first, wherever they stand: an option mistyped would otherwise become the
+    // name of a new data folder.
+    std::vector<std::string> words;
+    for (; next < arguments.size(); ++next) {
+        if (!is_option(arguments[next])) {
+            words.push_back(arguments[next]);
+        } else if (const auto mistake = take_option(plan, arguments, next)) {
+            return launch_command.mistake_text(*mistake);
+        }
     }
-    if (next < arguments.size()) {
+    if (plan.web && plan.session == Session::draw) {
+        return launch_command.mistake_text("draw needs no display: --web is for the sessions");
+    }
+    auto word = words.begin();
+    if (plan.session == Session::draw && word != words.end() && !word->empty() &&
+        std::isdigit(static_cast<unsigned char>(word->front()))) {
+        const auto count = number_in(*word, 1, highest_record_number);
+        if (!count) {
+            return launch_command.mistake_text("the number of draws is 1 to 999, not " + *word);
+        }
+        plan.draw.count = *count;
+        ++word;
+    }
+    const bool takes_folder = plan.session != Session::demo && plan.session != Session::help;
+    if (takes_folder && word != words.end()) {
+        plan.data_folder = *word;
+        plan.make_missing_folder = word->find('/') != std::string::npos;
+        ++word;
+    }
+    if (word != words.end()) {
         return launch_command.mistake_text("too many arguments");
     }
     return plan;
@@ -292,6 +420,14 @@ std::optional<std::string> chosen_record_line(const std::filesystem::path& data_
         }
     }
     return line;
+}
+
+std::string tally_line(Tally tally) {
+    const auto counted = [](int count, const char* one, const char* many) {
+        return std::to_string(count) + ' ' + (count == 1 ? one : many);
+    };
+    return "numerix: " + counted(tally.rounds, "round", "rounds") + ", " +
+           counted(tally.points, "point", "points");
 }
 
 int run_launch_plan(const LaunchPlan& plan, const std::filesystem::path& programs) {

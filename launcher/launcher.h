@@ -2,14 +2,18 @@
 // The `numerix` command: runs the suite's programs in a data folder, one after another, on one
 // display.
 //
-//   numerix [DATA_FOLDER]        initdata if the folder has no "chi.dat", splash for two seconds,
-//                                entry, then lire; reports the record chosen with "Jouer"
-//   numerix entry [DATA_FOLDER]  just entry (likewise lire)
-//   numerix demo                 the four screens, two seconds each, in no data folder
-//   numerix help                 the usage, as --help
-//   numerix --web [ADDR:]PORT ...  any of these on a display of its own, without a window,
-//                                that web browsers show at the address it prints
+//   numerix [--keep] [DATA_FOLDER]  initdata if the folder has no "chi.dat", splash for two
+//                                   seconds, entry, then rounds: lire, and for the draw chosen
+//                                   with "Jouer" jeu, then purge, until lire ends with no choice
+//   numerix play [--keep] [DATA_FOLDER]  the rounds alone
+//   numerix entry [DATA_FOLDER]     just entry (likewise lire, which reports the choice)
+//   numerix draw [N] [--large K] [--solvable] [--seed S] [DATA_FOLDER]  N new draws saved
+//   numerix demo                    the four screens, two seconds each, in no data folder
+//   numerix help                    the usage, as --help
+//   numerix --web [ADDR:]PORT ...   any session on a display of its own, without a window, that
+//                                   web browsers show at the address it prints
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -21,17 +25,29 @@
 namespace numerix {
 
 constexpr const char* launch_usage =
-    "usage: numerix [DATA_FOLDER]\n"
+    "usage: numerix [--keep] [DATA_FOLDER]\n"
+    "       numerix play [--keep] [DATA_FOLDER]\n"
     "       numerix entry|lire [DATA_FOLDER]\n"
+    "       numerix draw [N] [--large K] [--solvable] [--seed S] [DATA_FOLDER]\n"
     "       numerix demo | help | --help | --version\n"
-    "       numerix --web [ADDR:]PORT [entry|lire|demo] [DATA_FOLDER]\n"
+    "       numerix --web [ADDR:]PORT [play|entry|lire|demo] [--keep] [DATA_FOLDER]\n"
     "\n"
     "Runs the NUMERIX suite on its display: the title for two seconds, then entry (compose and\n"
-    "save draws), then lire (browse, show, solve, and choose a draw with \"Jouer\").\n"
+    "save draws), then lire (browse, show, solve, and choose a draw with \"Jouer\"). The draw\n"
+    "chosen is played in jeu against the clock; a round played to its end is scored in\n"
+    "\"scores.dat\" and its draw removed with purge, and lire comes back for the next choice.\n"
+    "Leaving lire without a choice ends the session with the rounds played and the points won.\n"
     "\n"
+    "  play         lire and the rounds, without the title and entry\n"
     "  entry, lire  only that program\n"
+    "  draw         deals N new draws (1 unless given) from the cards of the game and saves\n"
+    "               them as entry does\n"
     "  demo         the title and the three decorative screens, two seconds each\n"
     "  help         this text\n"
+    "  --keep       keeps each draw played instead of removing it\n"
+    "  --large K    draw: K of the four large cards 25, 50, 75, 100 (0 to 4, 2 unless given)\n"
+    "  --solvable   draw: deals again until the number can be reached exactly\n"
+    "  --seed S     draw: the same S deals the same draws\n"
     "  --web [ADDR:]PORT  play in a web browser: the session runs on a display of its own,\n"
     "               without a window, at the address printed (ADDR is 127.0.0.1 unless\n"
     "               given); the display ends with the session\n"
@@ -44,7 +60,15 @@ constexpr const char* launch_usage =
 
 constexpr CommandLine launch_command{"numerix", launch_usage};
 
-enum class Session { whole, entry, lire, demo, help };
+enum class Session { whole, play, entry, lire, draw, demo, help };
+
+// What `numerix draw` deals.
+struct DrawOrder {
+    int count = 1;
+    int large = 2;
+    bool solvable = false;
+    std::optional<std::uint64_t> seed;  // a fresh one each time unless given
+};
 
 struct LaunchPlan {
     Session session = Session::whole;
@@ -54,6 +78,9 @@ struct LaunchPlan {
     bool make_missing_folder = true;
     // "[ADDR:]PORT" when the session runs on a display of its own that web browsers show.
     std::optional<std::string> web{};
+    // The whole session and play: a draw played stays in "chi.dat".
+    bool keep = false;
+    DrawOrder draw{};
 };
 
 // The plan for the command line (without the program name), or what is wrong with it as
@@ -75,5 +102,13 @@ void put_first_on_path(const std::filesystem::path& folder);
 
 // The line that names the record chosen with "Jouer", from "ouv.dat" and "chi.dat" of the folder.
 std::optional<std::string> chosen_record_line(const std::filesystem::path& data_folder);
+
+// The rounds played in a session and the points they won.
+struct Tally {
+    int rounds = 0;
+    int points = 0;
+};
+// "numerix: 3 rounds, 24 points".
+std::string tally_line(Tally tally);
 
 }  // namespace numerix

@@ -1,5 +1,5 @@
 // The suite as a person runs it: `numerix` in an empty folder on a headless display, a draw
-// composed and saved in entry, then shown, solved and chosen in lire.
+// composed and saved in entry, then shown, solved and chosen in lire, played in jeu and purged.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "data/record.h"
 #include "testing/headless.h"
 
 namespace numerix::testing {
@@ -29,6 +30,14 @@ constexpr Point fin{320, 358};
 constexpr Point ouvrir{148, 360};
 constexpr Point question_mark{580, 115};
 constexpr Point jouer{530, 115};
+constexpr Point retour{540, 145};
+// jeu: place k (0 to 5) and operator k (+ - x /).
+constexpr Point place(int k) {
+    return {80 + 60 * k, 224};
+}
+constexpr Point operation(int k) {
+    return {139 + 60 * k, 300};
+}
 
 // When NUMERIX_SCREENSHOTS names a folder, the session leaves the README's pictures there.
 void keep_screenshot(HeadlessDisplay& display, const char* name) {
@@ -82,9 +91,33 @@ TEST(WholeSession, a_draw_saved_in_entry_is_shown_solved_and_chosen_in_lire) {
     EXPECT_EQ(display.files().read("numerix-data/ch.dat").substr(0, 5), "100\r\n");
 
     ASSERT_TRUE(display.click(jouer));
-    EXPECT_EQ(session.wait_for_exit(15s), 0) << session.output();
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
     EXPECT_EQ(display.files().read("numerix-data/ouv.dat"), "1,1\r\n");
     EXPECT_NE(session.output().find("record 1 chosen: 100 75 50 25 3 6 -> 357"), std::string::npos)
+        << session.output();
+
+    // The round: 50 - 3 = 47 with the mouse, 47 x 6 = 282 and 282 + 75 = 357 on the keypad.
+    for (Point p : {place(2), operation(1), place(4), place(2), operation(2)}) {
+        ASSERT_TRUE(click(display, p));
+    }
+    keep_screenshot(display, "round.png");
+    for (const char* key : {"kp6", "kp3", "kp+", "kp2"}) {
+        ASSERT_TRUE(display.key(key));
+        ASSERT_TRUE(display.wait_idle());
+    }
+    keep_screenshot(display, "round-end.png");
+    const std::string scores = display.files().read("numerix-data/scores.dat");
+    EXPECT_EQ(scores.substr(0, scores.rfind(',')), "1,357,357,10,3") << scores;
+
+    // A key leaves the end screen; the draw played is purged and lire comes back without it.
+    ASSERT_TRUE(display.key("kpenter"));
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+    EXPECT_NE(display.text_row(20).find("aucun"), std::string::npos) << "no record left";
+    ASSERT_TRUE(display.click(retour));
+    EXPECT_EQ(session.wait_for_exit(15s), 0) << session.output();
+    EXPECT_EQ(display.files().read("numerix-data/chi.dat"), record_text(Record{}, Layout::a))
+        << "the placeholder alone";
+    EXPECT_NE(session.output().find("numerix: 1 round, 10 points\n"), std::string::npos)
         << session.output();
 }
 
