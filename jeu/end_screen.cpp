@@ -124,22 +124,23 @@ void show_end_screen(Round& round) {
     show_pointer(round.system);
 }
 
-// Any key ends it, not only those the round traps, so the end screen reads the display itself;
-// so does a left or right click anywhere. Keys pressed before it was there do not count.
+// Any key ends it, not only those the round traps, so once it is there the end screen reads
+// the display itself; so does a left or right click anywhere. A trapped key pressed while it was
+// being drawn counts too.
 void wait_for_dismissal(Round& round) {
     disable_key_traps(round);
-    round.commands.clear();
-    Device& device = round.system.device();
-    while (device.poll_key()) {
+    if (!round.commands.empty()) {
+        return;
     }
+    Device& device = round.system.device();
     constexpr auto pause = std::chrono::microseconds{static_cast<long>(pass_pause_counts)};
+    constexpr std::uint16_t either_button = mouse_button::left | mouse_button::right;
     for (;;) {
         if (device.poll_key()) {
             return;
         }
-        if ((device.mouse_status().buttons & (mouse_button::left | mouse_button::right)) != 0) {
-            while ((device.mouse_status().buttons & (mouse_button::left | mouse_button::right)) !=
-                   0) {
+        if ((device.mouse_status().buttons & either_button) != 0) {
+            while ((device.mouse_status().buttons & either_button) != 0) {
             }
             return;
         }

@@ -178,6 +178,22 @@ void take_back(Round& round) {
     prompt(round);
 }
 
+const char* end_message(RoundEnd end) {
+    switch (end) {
+        case RoundEnd::reached:
+            return "le compte est bon";
+        case RoundEnd::validated:
+            return "résultat validé";
+        case RoundEnd::clock:
+            return "temps écoulé";
+        case RoundEnd::abandoned:
+            return "partie abandonnée";
+        case RoundEnd::running:
+            break;
+    }
+    return "";
+}
+
 Clock::duration allowed(const Round& round) {
     return std::chrono::seconds{round.seconds_allowed};
 }
@@ -211,6 +227,12 @@ void polling_loop(Round& round) {
     if (round.end != RoundEnd::clock) {
         round.ended = round.system.device().now();
     }
+    // Keys pressed before the end do not reach the end screen. Until it is there, the message
+    // display says at once how the round ended.
+    round.commands.clear();
+    hide_pointer(round.system);
+    show_message(round.system.screen(), end_message(round.end), Colour::cyan);
+    show_pointer(round.system);
 }
 
 void carry_out(Round& round, const Command& command) {

@@ -70,7 +70,6 @@ void run_jeu(Round& round) {
     if (round.end == RoundEnd::abandoned) {
         disable_key_traps(round);
         hide_pointer(round.system);
-        show_message(round.system.screen(), "partie abandonnée", Colour::cyan);
         round.system.end();
     }
     record_score(round);

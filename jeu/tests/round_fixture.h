@@ -115,7 +115,9 @@ struct RoundRun {
     }
 
     // A text row as printed, trailing blanks left off.
-    std::string row(int number) { return text_grid_rows(device.page()).at(number - 1); }
+    std::string row(int number) {
+        return text_grid_rows(device.page()).at(static_cast<std::size_t>(number - 1));
+    }
     // `length` cells of a text row from `column`, as printed.
     std::string cells(int row_number, int column, int length) {
         std::string cp850;
