@@ -98,6 +98,9 @@ bool DisplayClient::take_in(Clock::duration timeout) {
             continue;
         }
         news = true;
+        // News taken in anywhere, in a delay's wait or a look for keys too, ends a quiet spell:
+        // a program that reported quiet after it would be taken for idle while it acts on it.
+        quiet_since_.reset();
         std::visit(Overloaded{
                        [&](const message::Key& key) {
                            news_taken_ = key.news;
