@@ -4,20 +4,6 @@ namespace numerix {
 
 namespace {
 
-namespace keypad {
-constexpr std::uint8_t one = 79;
-constexpr std::uint8_t two = 80;
-constexpr std::uint8_t three = 81;
-constexpr std::uint8_t four = 75;
-constexpr std::uint8_t five = 76;
-constexpr std::uint8_t six = 77;
-constexpr std::uint8_t plus = 78;
-constexpr std::uint8_t minus = 74;
-constexpr std::uint8_t times = 55;
-constexpr std::uint8_t divide = 53;  // an extended key
-}  // namespace keypad
-constexpr std::uint8_t backspace = 14;
-
 constexpr std::uint8_t num_lock = key_flag::num_lock;
 constexpr std::uint8_t extended_num_lock = key_flag::extended | key_flag::num_lock;
 
@@ -30,20 +16,25 @@ struct TrappedKey {
     Command command;
 };
 
+using scan_code::keypad_digits;
+
 // The keys sit in the same place on every keyboard layout: the keypad, Backspace, Enter and
 // Escape. As in the other programs each fires only with NumLock on and CapsLock off.
 constexpr TrappedKey trapped_keys[] = {
-    {2, num_lock, keypad::one, {Kind::choose_place, 0}},
-    {3, num_lock, keypad::two, {Kind::choose_place, 1}},
-    {4, num_lock, keypad::three, {Kind::choose_place, 2}},
-    {5, num_lock, keypad::four, {Kind::choose_place, 3}},
-    {6, num_lock, keypad::five, {Kind::choose_place, 4}},
-    {7, num_lock, keypad::six, {Kind::choose_place, 5}},
-    {8, num_lock, keypad::plus, {Kind::choose_operation, 0, Operation::add}},
-    {9, num_lock, keypad::minus, {Kind::choose_operation, 0, Operation::subtract}},
-    {10, num_lock, keypad::times, {Kind::choose_operation, 0, Operation::multiply}},
-    {11, extended_num_lock, keypad::divide, {Kind::choose_operation, 0, Operation::divide}},
-    {12, num_lock, backspace, {Kind::take_back}},
+    {2, num_lock, keypad_digits[1], {Kind::choose_place, 0}},
+    {3, num_lock, keypad_digits[2], {Kind::choose_place, 1}},
+    {4, num_lock, keypad_digits[3], {Kind::choose_place, 2}},
+    {5, num_lock, keypad_digits[4], {Kind::choose_place, 3}},
+    {6, num_lock, keypad_digits[5], {Kind::choose_place, 4}},
+    {7, num_lock, keypad_digits[6], {Kind::choose_place, 5}},
+    {8, num_lock, scan_code::keypad_plus, {Kind::choose_operation, 0, Operation::add}},
+    {9, num_lock, scan_code::keypad_minus, {Kind::choose_operation, 0, Operation::subtract}},
+    {10, num_lock, scan_code::keypad_multiply, {Kind::choose_operation, 0, Operation::multiply}},
+    {11,
+     extended_num_lock,
+     scan_code::keypad_divide,
+     {Kind::choose_operation, 0, Operation::divide}},
+    {12, num_lock, scan_code::backspace, {Kind::take_back}},
     {13, num_lock, scan_code::enter, {Kind::validate}},
     {14, extended_num_lock, scan_code::enter, {Kind::validate}},
     {15, num_lock, scan_code::escape, {Kind::abandon}},

@@ -36,14 +36,13 @@ constexpr std::uint8_t num_lock = key_flag::num_lock;
 constexpr std::uint8_t extended = key_flag::extended | key_flag::num_lock;
 // Keypad 1 to 6.
 inline KeyPress place(int place) {
-    constexpr std::uint8_t scans[] = {79, 80, 81, 75, 76, 77};
-    return {num_lock, scans[place]};
+    return {num_lock, scan_code::keypad_digits[place + 1]};
 }
-constexpr KeyPress plus{num_lock, 78};
-constexpr KeyPress minus{num_lock, 74};
-constexpr KeyPress times{num_lock, 55};
-constexpr KeyPress divide{extended, 53};
-constexpr KeyPress backspace{num_lock, 14};
+constexpr KeyPress plus{num_lock, scan_code::keypad_plus};
+constexpr KeyPress minus{num_lock, scan_code::keypad_minus};
+constexpr KeyPress times{num_lock, scan_code::keypad_multiply};
+constexpr KeyPress divide{extended, scan_code::keypad_divide};
+constexpr KeyPress backspace{num_lock, scan_code::backspace};
 constexpr KeyPress enter{num_lock, scan_code::enter};
 constexpr KeyPress keypad_enter{extended, scan_code::enter};
 constexpr KeyPress escape{num_lock, scan_code::escape};
