@@ -258,7 +258,6 @@ void carry_out(Round& round, const Command& command) {
 }
 
 void clock_tick(Round& round) {
-    constexpr int warning_seconds = 10;
     constexpr int warning_tone_hz = 880;
     constexpr double warning_tone_ticks = 2;
     constexpr int end_tone_hz = 440;
@@ -277,7 +276,7 @@ void clock_tick(Round& round) {
         round.end = RoundEnd::clock;
         round.ended = round.deadline;
         round.system.tone(end_tone_hz, end_tone_ticks);
-    } else if (!round.warned && seconds <= warning_seconds) {
+    } else if (!round.warned && seconds <= last_seconds) {
         round.warned = true;
         round.system.tone(warning_tone_hz, warning_tone_ticks);
     }

@@ -91,7 +91,7 @@ void disable_key_traps(Round& round);
 
 // The round.
 void start_clock(Round& round);
-// Passes of the polling loop until the round ends.
+// Passes of the polling loop until the round ends; then the message display says how it ended.
 void polling_loop(Round& round);
 void carry_out(Round& round, const Command& command);
 // Redraws the clock when what it shows has changed, sounds its tones and ends the round when

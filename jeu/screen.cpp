@@ -19,7 +19,6 @@ constexpr DigitColours white_digits{Colour::white, Colour::dark_grey};
 constexpr DigitColours key_digits{Colour::light_grey, Colour::dark_grey};
 constexpr DigitColours clock_digits{Colour::white, Colour::dark_grey};
 constexpr DigitColours last_seconds_digits{Colour::light_red, Colour::dark_grey};
-constexpr int last_seconds = 10;
 
 // What one place covers: its tile however wide, and the frame of a chosen one. The places sit
 // side by side, so clearing one never touches its neighbours.

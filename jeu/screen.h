@@ -68,6 +68,8 @@ constexpr Rect clock_box{472, 50, 604, 126};
 constexpr int clock_digit_scale = 3;
 constexpr int clock_digits_top = 58;
 constexpr Rect clock_bar{480, 104, 596, 115};  // the outline; the bar fills its inside
+// The last seconds: the clock turns red and a tone sounds as they begin.
+constexpr int last_seconds = 10;
 
 // Under the board on the end screen: how to go on.
 constexpr int dismissal_row = 29;
@@ -93,7 +95,7 @@ void write_steps(Canvas& canvas, const Board& board);
 // One line in the message display, in cyan (or yellow for a refusal), centred.
 void show_message(Canvas& canvas, std::string_view text, Colour colour);
 
-// The clock display with `seconds` left and a bar `bar_pixels` long (red in the last ten).
+// The clock display with `seconds` left and a bar `bar_pixels` long (red in the last seconds).
 void draw_clock(Canvas& canvas, int seconds, int bar_pixels);
 int clock_bar_length(std::chrono::nanoseconds left, std::chrono::nanoseconds allowed);
 
