@@ -7,7 +7,9 @@
 // also shows itself to browsers, and prints the address to open, with its key, on a line of
 // its own.
 
+#include <pthread.h>
 #include <charconv>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +117,15 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, [](int) { stop_signal = 1; });
     std::signal(SIGINT, [](int) { stop_signal = 1; });
     std::signal(SIGHUP, [](int) { stop_signal = 1; });
+    // The signals that end the display are let in only while it waits, so one that comes just
+    // before the wait still ends it: an idle display need not wake to look.
+    sigset_t ending{};
+    sigemptyset(&ending);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&ending, signal);
+    }
+    sigset_t while_waiting{};
+    ::pthread_sigmask(SIG_BLOCK, &ending, &while_waiting);
 
     std::unique_ptr<Window> window;
     if (!options->headless) {
@@ -163,13 +174,16 @@ int main(int argc, char** argv) {
         if (window && !window->handle_events(*server)) {
             break;  // the window was closed
         }
-        // With a window, input is read and the page checked about 60 times a second. Without,
-        // the bound only lets a signal that slips in before the wait end it in time.
-        auto wake_by = Clock::now() + (window ? 16ms : 250ms);
-        if (const auto turn = web ? web->next_turn() : std::nullopt) {
-            wake_by = std::min(wake_by, *turn);
+        // With a window, input is read and the page checked about 60 times a second; without, the
+        // display waits for its clients and browsers only.
+        std::optional<Clock::time_point> wake_by;
+        if (window) {
+            wake_by = Clock::now() + 16ms;
         }
-        server->run_once(wake_by, web ? web->wake_fd() : -1);
+        if (const auto turn = web ? web->next_turn() : std::nullopt) {
+            wake_by = std::min(wake_by.value_or(*turn), *turn);
+        }
+        server->run_once(wake_by, web ? web->wake_fd() : -1, &while_waiting);
         if (web) {
             web->serve(*server);
         }

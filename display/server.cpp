@@ -151,7 +151,8 @@ DisplayServer::~DisplayServer() {
     ::close(lock_);
 }
 
-void DisplayServer::run_once(std::optional<Clock::time_point> wake_by, int also_wake_on) {
+void DisplayServer::run_once(std::optional<Clock::time_point> wake_by, int also_wake_on,
+                             const sigset_t* signals_while_waiting) {
     std::optional<Clock::time_point> deadline = next_deadline();
     if (wake_by && (!deadline || *wake_by < *deadline)) {
         deadline = wake_by;
@@ -176,8 +177,8 @@ void DisplayServer::run_once(std::optional<Clock::time_point> wake_by, int also_
         timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
         timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
     }
-    const int ready =
-        ::ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr, nullptr);
+    const int ready = ::ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr,
+                              signals_while_waiting);
     if (ready > 0) {
         // Clients first: one accepted below is not in `watched`.
         for (std::size_t i = 0; i < clients_watched; ++i) {

@@ -4,6 +4,8 @@
 // answers to numerix-ctl. The window (or nothing, when headless) feeds it the
 // person's input and presents what it holds.
 
+#include <signal.h>
+
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -34,8 +36,10 @@ class DisplayServer {
 
     // Waits for traffic until `wake_by` at the latest (without it, until something happens or a
     // wait-idle falls due), then handles everything that arrived. Returns early as well when
-    // `also_wake_on` (another view's descriptor) becomes readable.
-    void run_once(std::optional<Clock::time_point> wake_by, int also_wake_on = -1);
+    // `also_wake_on` (another view's descriptor) becomes readable, or a signal comes; while it
+    // waits the signal mask is `signals_while_waiting` when given.
+    void run_once(std::optional<Clock::time_point> wake_by, int also_wake_on = -1,
+                  const sigset_t* signals_while_waiting = nullptr);
 
     // Input from the person (a view: the window) or from numerix-ctl.
     void move_pointer(Point position);

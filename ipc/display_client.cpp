@@ -16,12 +16,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // How long mouse status waits for news when there is none. Any news ends the wait at once, so
-// the hold only sets how often an idle polling loop wakes: about 2 ms while the person is at
-// work, and after a quiet second a little longer, so that a program left waiting costs well
-// under 1% of a core even where each wake-up is dear.
+// the hold only sets how often a polling loop with nothing to do wakes: every 2 ms while the
+// person is at work, and once it has found nothing new for a second, not at all until news
+// comes (or the program's timed work falls due, see wake_by), so that a program left waiting
+// costs what a process blocked in poll costs.
 constexpr auto mouse_status_hold = 2ms;
-constexpr auto quiet_mouse_status_hold = 8ms;
-constexpr auto quiet_before_longer_hold = 1s;
+constexpr auto quiet_before_waiting_for_news = 1s;
 // A program that comes back to mouse status later than this has been busy meanwhile.
 constexpr auto busy_gap = 10ms;
 // poll_key looks at the socket at most this often: every drawing call asks for keys, and a
@@ -65,17 +65,18 @@ void DisplayClient::send(const Message& message) {
     }
 }
 
-bool DisplayClient::take_in(Clock::duration timeout) {
+bool DisplayClient::take_in(std::optional<Clock::duration> timeout) {
     bool news = false;
     for (bool first = true; !display_gone_; first = false) {
         pollfd watched{fd_, POLLIN, 0};
-        const auto ns =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(
-                first ? std::max(timeout, Clock::duration::zero()) : Clock::duration::zero())
-                .count();
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            first && timeout ? std::max(*timeout, Clock::duration::zero())
+                                             : Clock::duration::zero())
+                            .count();
         const timespec wait{static_cast<time_t>(ns / 1'000'000'000),
                             static_cast<long>(ns % 1'000'000'000)};
-        const int ready = ::ppoll(&watched, 1, &wait, nullptr);
+        const bool forever = first && !timeout;
+        const int ready = ::ppoll(&watched, 1, forever ? nullptr : &wait, nullptr);
         if (ready < 0 && errno == EINTR) {
             continue;
         }
@@ -155,10 +156,15 @@ MouseState DisplayClient::mouse_status() {
     }
     const std::size_t keys_before = keys_.size();
     std::optional<MouseState> news = next_news();
-    const bool long_quiet = quiet_since_ && entry - *quiet_since_ > quiet_before_longer_hold;
-    const auto give_up = entry + (long_quiet ? quiet_mouse_status_hold : mouse_status_hold);
-    while (!news && keys_.size() == keys_before && !display_gone_ && Clock::now() < give_up) {
-        take_in(give_up - Clock::now());
+    const bool long_quiet = quiet_since_ && entry - *quiet_since_ > quiet_before_waiting_for_news;
+    const std::optional<Clock::time_point> give_up =
+        long_quiet ? wake_by_ : std::optional{entry + mouse_status_hold};
+    while (!news && keys_.size() == keys_before && !display_gone_ &&
+           (!give_up || Clock::now() < *give_up)) {
+        if (quiet_query_) {
+            report_quiet(Clock::now(), generation);  // asked while it waits: it is quiet
+        }
+        take_in(give_up ? std::optional{*give_up - Clock::now()} : std::nullopt);
         news = next_news();
     }
     if (display_gone_) {
@@ -169,6 +175,9 @@ MouseState DisplayClient::mouse_status() {
         quiet_since_.reset();
     } else {
         report_quiet(now, generation);
+    }
+    if (wake_by_ && now >= *wake_by_) {
+        wake_by_.reset();  // seen to: the program says when its next timed work falls due
     }
     last_reported_ = news.value_or(pointer_);
     last_return_ = now;

@@ -43,10 +43,12 @@ class DisplayClient : public Device {
     PageMemory& page() override { return page_.page(); }
     void hide_pointer() override;
     void show_pointer() override;
-    // The oldest button change not yet reported, else the pointer as it is now; with nothing
-    // new it waits on the socket about 2 ms for news (8 ms after a quiet second). Throws
-    // DisplayGone when the display has gone.
+    // The oldest button change not yet reported, else the pointer as it is now. With nothing
+    // new it waits on the socket for news: 2 ms, and once calls have found nothing new for a
+    // second, until news comes or the time given to wake_by. Throws DisplayGone when the
+    // display has gone.
     MouseState mouse_status() override;
+    void wake_by(Clock::time_point deadline) override { wake_by_ = deadline; }
     // Never waits. Looks at the socket at most once a millisecond, as every drawing call asks.
     std::optional<KeyPress> poll_key() override;
     void start_tone(int frequency_hz, double duration_ticks) override;
@@ -59,8 +61,8 @@ class DisplayClient : public Device {
 
     void send(const Message& message);
     // Takes in the news the display sent (keys, button changes, moves), waiting up to `timeout`
-    // for the first of it. True when there was some.
-    bool take_in(Clock::duration timeout);
+    // (without one, as long as it takes) for the first of it. True when there was some.
+    bool take_in(std::optional<Clock::duration> timeout);
     std::optional<MouseState> next_news();
     void report_quiet(Clock::time_point now, std::uint32_t generation);
 
@@ -83,6 +85,7 @@ class DisplayClient : public Device {
     Clock::time_point last_return_{};
     std::uint32_t generation_at_return_ = 0;
     std::optional<std::uint32_t> quiet_query_;  // the display's question, not yet answered
+    std::optional<Clock::time_point> wake_by_;  // the program's next timed work
 };
 
 }  // namespace numerix

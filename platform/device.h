@@ -83,8 +83,13 @@ class Device {
     virtual void show_pointer() = 0;
     // The oldest button change no earlier call has reported, with the position at which it
     // happened; otherwise the current state. With nothing new since the last call it may wait
-    // about 2 ms for news, so a polling loop costs almost no processor.
+    // for news: a moment while the person is at work, and once a polling loop has found nothing
+    // new for a while, until news comes, so that an idle program costs no processor.
     virtual MouseState mouse_status() = 0;
+    // For a program with timed work between its mouse readings (a clock on screen): a
+    // mouse_status that waits for news returns by `deadline` at the latest, once. A program
+    // that keeps time in its polling loop says when the next work falls due, every time.
+    virtual void wake_by(Clock::time_point deadline) { (void)deadline; }
 
     // The next key press meant for this program, if one has arrived. Never waits.
     virtual std::optional<KeyPress> poll_key() = 0;
