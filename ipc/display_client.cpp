@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "greeting.h"
 
@@ -18,8 +19,9 @@ using namespace std::chrono_literals;
 // How long mouse status waits for news when there is none. Any news ends the wait at once, so
 // the hold only sets how often a polling loop with nothing to do wakes: every 2 ms while the
 // person is at work, and once it has found nothing new for a second, not at all until news
-// comes (or the program's timed work falls due, see wake_by), so that a program left waiting
-// costs what a process blocked in poll costs.
+// comes, so that a program left waiting costs what a process blocked in poll costs. A program
+// that has said when its timed work falls due (wake_by) has nothing else to wake for: it waits
+// for news until then, at once.
 constexpr auto mouse_status_hold = 2ms;
 constexpr auto quiet_before_waiting_for_news = 1s;
 // A program that comes back to mouse status later than this has been busy meanwhile.
@@ -155,11 +157,14 @@ MouseState DisplayClient::mouse_status() {
         quiet_since_.reset();
     }
     const std::size_t keys_before = keys_.size();
+    // A key handed to the program since its last reading is news it may still be acting on (a
+    // trap handler that queued work for the polling loop): no wait then.
+    const bool key_handed_over = std::exchange(key_handed_over_, false);
     std::optional<MouseState> news = next_news();
     const bool long_quiet = quiet_since_ && entry - *quiet_since_ > quiet_before_waiting_for_news;
     const std::optional<Clock::time_point> give_up =
-        long_quiet ? wake_by_ : std::optional{entry + mouse_status_hold};
-    while (!news && keys_.size() == keys_before && !display_gone_ &&
+        wake_by_ || long_quiet ? wake_by_ : std::optional{entry + mouse_status_hold};
+    while (!news && !key_handed_over && keys_.size() == keys_before && !display_gone_ &&
            (!give_up || Clock::now() < *give_up)) {
         if (quiet_query_) {
             report_quiet(Clock::now(), generation);  // asked while it waits: it is quiet
@@ -171,7 +176,7 @@ MouseState DisplayClient::mouse_status() {
         throw DisplayGone{said_goodbye_};
     }
     const auto now = Clock::now();
-    if (news || keys_.size() != keys_before) {
+    if (news || key_handed_over || keys_.size() != keys_before) {
         quiet_since_.reset();
     } else {
         report_quiet(now, generation);
@@ -210,6 +215,7 @@ std::optional<KeyPress> DisplayClient::poll_key() {
     }
     const KeyPress key = keys_.front();
     keys_.pop_front();
+    key_handed_over_ = true;
     return key;
 }
 

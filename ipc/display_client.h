@@ -44,8 +44,8 @@ class DisplayClient : public Device {
     void hide_pointer() override;
     void show_pointer() override;
     // The oldest button change not yet reported, else the pointer as it is now. With nothing
-    // new it waits on the socket for news: 2 ms, and once calls have found nothing new for a
-    // second, until news comes or the time given to wake_by. Throws DisplayGone when the
+    // new it waits on the socket for news: until the time given to wake_by, else 2 ms, and once
+    // calls have found nothing new for a second, until news comes. Throws DisplayGone when the
     // display has gone.
     MouseState mouse_status() override;
     void wake_by(Clock::time_point deadline) override { wake_by_ = deadline; }
@@ -73,6 +73,7 @@ class DisplayClient : public Device {
     bool said_goodbye_ = false;
 
     std::deque<KeyPress> keys_;
+    bool key_handed_over_ = false;  // by poll_key, since the last mouse status
     Clock::time_point last_take_in_{};
     MouseState pointer_;                       // as it is now
     std::deque<MouseState> button_changes_;    // not yet reported

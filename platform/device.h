@@ -86,9 +86,10 @@ class Device {
     // for news: a moment while the person is at work, and once a polling loop has found nothing
     // new for a while, until news comes, so that an idle program costs no processor.
     virtual MouseState mouse_status() = 0;
-    // For a program with timed work between its mouse readings (a clock on screen): a
-    // mouse_status that waits for news returns by `deadline` at the latest, once. A program
-    // that keeps time in its polling loop says when the next work falls due, every time.
+    // For a program with timed work between its mouse readings (a clock on screen): until
+    // `deadline`, a mouse_status with nothing new waits for news until then, no longer and no
+    // shorter; once it has passed, as without it. A program that keeps time in its polling
+    // loop says when the next work falls due, every time.
     virtual void wake_by(Clock::time_point deadline) { (void)deadline; }
 
     // The next key press meant for this program, if one has arrived. Never waits.
