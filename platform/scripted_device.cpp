@@ -1,5 +1,8 @@
 #include "scripted_device.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace numerix {
 
 ScriptedDevice::ScriptedDevice() : page_(std::make_unique<PageMemory>()) {}
@@ -32,6 +35,8 @@ void ScriptedDevice::show_pointer() {
 MouseState ScriptedDevice::mouse_status() {
     ++mouse_status_calls;
     now_ += std::chrono::microseconds{1};
+    // A key delivered since the last reading is news the program may still be acting on.
+    const bool may_wait = !std::exchange(key_delivered_, false);
     for (auto step = script_.begin(); step != script_.end();) {
         auto* timed = std::get_if<TimedState>(&*step);
         if (timed == nullptr) {
@@ -47,6 +52,9 @@ MouseState ScriptedDevice::mouse_status() {
             return last_;
         }
         if (now_ - *timed->first_report < timed->lasting) {
+            if (may_wait) {
+                wait_for_news(*timed->first_report + timed->lasting);
+            }
             return last_;
         }
         step = script_.erase(step);
@@ -54,7 +62,20 @@ MouseState ScriptedDevice::mouse_status() {
     if (script_.empty()) {
         on_exhausted();
     }
+    if (may_wait) {
+        wait_for_news(std::nullopt);
+    }
     return last_;
+}
+
+void ScriptedDevice::wait_for_news(std::optional<Clock::time_point> news) {
+    if (!wake_by_ || next_key() != script_.end()) {
+        return;
+    }
+    now_ = std::max(now_, news ? std::min(*news, *wake_by_) : *wake_by_);
+    if (now_ >= *wake_by_) {
+        wake_by_.reset();
+    }
 }
 
 std::deque<ScriptedDevice::Step>::iterator ScriptedDevice::next_key() {
@@ -76,6 +97,7 @@ std::optional<KeyPress> ScriptedDevice::poll_key() {
     }
     const KeyPress press = std::get<KeyPress>(*step);
     script_.erase(step);
+    key_delivered_ = true;
     return press;
 }
 

@@ -10,10 +10,13 @@
 //
 // mouse_status() reports the queued states one after another; a state queued with a duration is
 // reported on every call until the virtual clock has advanced that much past its first report.
-// Each mouse_status() call advances the clock by 1 microsecond. A key press is delivered by the
-// first poll_key() once every mouse state queued before it has been reported. When the script
-// runs out, mouse_status() calls on_exhausted (by default it throws ScriptExhausted, so a test of
-// a program's endless loop ends there) and otherwise repeats the last state.
+// Each mouse_status() call advances the clock by 1 microsecond. A call with nothing new (a
+// lasting state repeated, or the script run out) after wake_by(deadline) waits as the display's
+// does: the clock moves to the deadline, or to the end of the lasting state if that comes first,
+// and not at all while a key is ready or one was delivered since the last call. A key press is
+// delivered by the first poll_key() once every mouse state queued before it has been reported. When
+// the script runs out, mouse_status() calls on_exhausted (by default it throws ScriptExhausted, so
+// a test of a program's endless loop ends there) and otherwise repeats the last state.
 
 #include <chrono>
 #include <deque>
@@ -57,6 +60,7 @@ class ScriptedDevice : public Device {
     void hide_pointer() override;
     void show_pointer() override;
     MouseState mouse_status() override;
+    void wake_by(Clock::time_point deadline) override { wake_by_ = deadline; }
     std::optional<KeyPress> poll_key() override;
     void start_tone(int frequency_hz, double duration_ticks) override;
     Clock::time_point now() override { return now_; }
@@ -72,11 +76,15 @@ class ScriptedDevice : public Device {
 
     // The first key whose mouse states before it have all been reported, or end().
     std::deque<Step>::iterator next_key();
+    // A mouse_status with nothing new waits until the time given to wake_by, or `news` first.
+    void wait_for_news(std::optional<Clock::time_point> news);
 
     std::unique_ptr<PageMemory> page_;
     std::deque<Step> script_;
     MouseState last_{};
     Clock::time_point now_{};
+    std::optional<Clock::time_point> wake_by_;
+    bool key_delivered_ = false;  // since the last mouse_status()
 };
 
 }  // namespace numerix
