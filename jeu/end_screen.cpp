@@ -133,18 +133,17 @@ void wait_for_dismissal(Round& round) {
         return;
     }
     Device& device = round.system.device();
-    constexpr auto pause = std::chrono::microseconds{static_cast<long>(pass_pause_counts)};
     constexpr std::uint16_t either_button = mouse_button::left | mouse_button::right;
     for (;;) {
         if (device.poll_key()) {
             return;
         }
+        // With nothing new, mouse status waits for news: a key ends the wait too.
         if ((device.mouse_status().buttons & either_button) != 0) {
             while ((device.mouse_status().buttons & either_button) != 0) {
             }
             return;
         }
-        device.wait_until(device.now() + pause);
     }
 }
 

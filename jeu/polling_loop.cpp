@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "round.h"
@@ -12,6 +13,7 @@ using namespace jeu_screen;
 namespace {
 
 using Kind = Command::Kind;
+using namespace std::chrono_literals;
 
 constexpr int refusal_tone_hz = 75;
 constexpr double refusal_tone_ticks = 5;
@@ -198,6 +200,15 @@ Clock::duration allowed(const Round& round) {
     return std::chrono::seconds{round.seconds_allowed};
 }
 
+// When what the clock shows next changes: its seconds on the whole second (the ten-second tone
+// and the end fall there too), or its bar by a pixel, whichever comes first.
+Clock::time_point next_clock_change(const Round& round) {
+    const Clock::duration left = round.deadline - round.system.device().now();
+    const Clock::duration next_second = std::chrono::ceil<std::chrono::seconds>(left) - 1s;
+    const Clock::duration next_pixel = clock_bar_shortens_at(left, allowed(round));
+    return round.deadline - std::max({next_second, next_pixel, Clock::duration::zero()});
+}
+
 }  // namespace
 
 void start_clock(Round& round) {
@@ -209,6 +220,8 @@ void start_clock(Round& round) {
 
 void polling_loop(Round& round) {
     while (round.end == RoundEnd::running) {
+        // Between clicks and keys the loop has nothing to do until the clock next changes.
+        round.system.device().wake_by(next_clock_change(round));
         round.mouse = mouse_status(round.system);
         track_buttons(round);
         track_places(round);
@@ -219,9 +232,6 @@ void polling_loop(Round& round) {
         }
         if (round.end == RoundEnd::running) {
             clock_tick(round);
-        }
-        if (round.end == RoundEnd::running) {
-            round.system.delay_counts(pass_pause_counts);
         }
     }
     if (round.end != RoundEnd::clock) {

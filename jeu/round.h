@@ -29,11 +29,6 @@ constexpr int default_round_seconds = 45;
 constexpr int fewest_round_seconds = 10;
 constexpr int most_round_seconds = 600;
 
-// An idle pass of a loop waits this long before the next one, in counts of one microsecond:
-// the clock moves on even on the tests' virtual clock, and a click waits no longer than a
-// person notices.
-constexpr double pass_pause_counts = 5000;
-
 // What a click or a key asks for. The trap handlers and the buttons only queue commands; the
 // polling loop carries them out between its passes, so nothing is drawn in the middle of
 // another drawing.

@@ -167,6 +167,17 @@ int clock_bar_length(std::chrono::nanoseconds left, std::chrono::nanoseconds all
     return static_cast<int>(std::min<std::int64_t>(inside, length));
 }
 
+std::chrono::nanoseconds clock_bar_shortens_at(std::chrono::nanoseconds left,
+                                               std::chrono::nanoseconds allowed) {
+    const int length = clock_bar_length(left, allowed);
+    if (length == 0) {
+        return std::chrono::nanoseconds::zero();
+    }
+    // The most time left at which the length, rounded up, is one pixel less.
+    const int inside = clock_bar.width() - 2;
+    return std::chrono::nanoseconds{(length - 1) * allowed.count() / inside};
+}
+
 void draw_clock(Canvas& canvas, int seconds, int bar_pixels) {
     fill(canvas, clock_box, Colour::black);
     const bool last = seconds <= last_seconds;

@@ -97,6 +97,10 @@ void show_message(Canvas& canvas, std::string_view text, Colour colour);
 
 // The clock display with `seconds` left and a bar `bar_pixels` long (red in the last seconds).
 void draw_clock(Canvas& canvas, int seconds, int bar_pixels);
+// The bar's length in pixels with `left` of `allowed` to go, rounded up, and the time left at
+// which it is next a pixel shorter.
 int clock_bar_length(std::chrono::nanoseconds left, std::chrono::nanoseconds allowed);
+std::chrono::nanoseconds clock_bar_shortens_at(std::chrono::nanoseconds left,
+                                               std::chrono::nanoseconds allowed);
 
 }  // namespace numerix

@@ -210,6 +210,32 @@ TEST(Round, the_clock_shows_the_seconds_left_rounded_up_and_a_bar_that_shrinks_w
     EXPECT_EQ(run.round.bar_shown, ((jeu_screen::clock_bar.width() - 2) * 2 + 2) / 3);
 }
 
+// The polling loop waits until the clock next changes; for the bar, until this time left.
+TEST(Round, the_bar_is_a_pixel_shorter_exactly_from_the_time_left_it_is_woken_for) {
+    using std::chrono::nanoseconds;
+    struct Case {
+        nanoseconds left;
+        nanoseconds allowed;
+    };
+    const Case cases[] = {
+        {45s, 45s},
+        {44'608'695'653ns, 45s},
+        {29'999'998'000ns, 45s},
+        {600s, 600s},
+        {7s, 600s},
+        {200ms, 10s},
+        {1ns, 45s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.left.count() << " ns of " << c.allowed.count());
+        const int now_shown = clock_bar_length(c.left, c.allowed);
+        const nanoseconds shorter_at = clock_bar_shortens_at(c.left, c.allowed);
+        EXPECT_LT(shorter_at, c.left);
+        EXPECT_EQ(clock_bar_length(shorter_at, c.allowed), now_shown - 1);
+        EXPECT_EQ(clock_bar_length(shorter_at + 1ns, c.allowed), now_shown);
+    }
+}
+
 TEST(Round, valider_and_enter_end_the_round_with_the_closest_result) {
     for (const bool by_key : {false, true}) {
         SCOPED_TRACE(by_key ? "Enter" : "Valider");
