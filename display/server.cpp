@@ -138,6 +138,11 @@ DisplayServer::DisplayServer(int listener, int lock, std::filesystem::path socke
     : listener_(listener), lock_(lock), socket_(std::move(socket)), shared_page_(std::move(page)) {}
 
 DisplayServer::~DisplayServer() {
+    // The socket goes first: a program that ends on the goodbye, and a session that then looks
+    // for the display, must find it gone, not still answering while it closes.
+    ::close(listener_);
+    ::unlink(socket_.c_str());
+    ::close(lock_);
     // A goodbye tells the clients the display closed as it should; a display that dies cannot.
     const std::string goodbye = encode(message::Goodbye{});
     for (auto& client : clients_) {
@@ -146,9 +151,6 @@ DisplayServer::~DisplayServer() {
             ::close(client->fd);
         }
     }
-    ::close(listener_);
-    ::unlink(socket_.c_str());
-    ::close(lock_);
 }
 
 void DisplayServer::run_once(std::optional<Clock::time_point> wake_by, int also_wake_on,
