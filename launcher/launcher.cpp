@@ -20,7 +20,7 @@
 #include "data/data_set.h"
 #include "data/scores.h"
 #include "draw.h"
-#include "ipc/socket.h"
+#include "ipc/control_client.h"
 #include "platform/process.h"
 #include "solver/deal.h"
 #include "web_display.h"
@@ -47,14 +47,11 @@ int run_program_in(const std::filesystem::path& program,
 
 // Whether the display the programs draw on still answers. A program also ends when the person
 // closes the display's window; the session then stops rather than open a new window for the
-// next program.
+// next program. It must welcome a connection: the socket of a display just killed can still
+// take one for a moment while the system closes it.
 bool display_still_open() {
-    const int connection = connect_to_display(display_socket_path());
-    if (connection < 0) {
-        return false;
-    }
-    ::close(connection);
-    return true;
+    std::string reason;
+    return ControlClient::connect(display_socket_path(), reason).has_value();
 }
 
 // The bytes of a file, or nothing when it cannot be read.
