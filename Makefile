@@ -13,8 +13,9 @@ all: build
 deps:
 	@scripts/install-deps
 
+# Release, as the g++ configuration of `make test` builds this same folder.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) --log-level=WARNING -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@cmake -S . -B $(BUILD_DIR) --log-level=WARNING -DCMAKE_BUILD_TYPE=Release
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
