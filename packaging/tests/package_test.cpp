@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -121,6 +122,28 @@ TEST_F(PackageTest, holds_the_programs_the_copyright_and_a_man_page_for_each_com
         const ShellRun text = run_shell("gzip -dc " + quoted(root / page));
         EXPECT_EQ(text.out.find(".TH "), 0u) << page;
         EXPECT_NE(text.out.find(".SH NAME\n" + command + " \\- "), std::string::npos) << page;
+    }
+}
+
+TEST(ManPages, name_every_option_that_their_command_shows_in_its_usage) {
+    for (const char* page :
+         {"numerix.6", "numerix-display.1", "numerix-ctl.1", "numerix-solve.1"}) {
+        const std::string command{page, std::string_view{page}.rfind('.')};
+        const ShellRun usage =
+            run_shell(quoted(std::filesystem::path{NUMERIX_BIN_DIR} / command) + " --help");
+        ASSERT_EQ(usage.status, 0) << command;
+        // The page's source, its hyphens as a reader sees them.
+        const std::string text = std::regex_replace(
+            read_whole(std::filesystem::path{NUMERIX_MAN_DIR} / page), std::regex{R"(\\-)"}, "-");
+        const std::regex option{"--[a-z][a-z-]*"};
+        std::set<std::string> options;
+        for (std::sregex_iterator found{usage.out.begin(), usage.out.end(), option}, end;
+             found != end; ++found) {
+            options.insert(found->str());
+        }
+        for (const std::string& name : options) {
+            EXPECT_NE(text.find(name), std::string::npos) << page << ": " << name;
+        }
     }
 }
 
