@@ -16,8 +16,15 @@ namespace {
 // How often a waiter tries again: flock cannot wait for a bounded time by itself.
 constexpr std::chrono::milliseconds retry_interval{5};
 
-FileError lock_error(const char* operation, const char* reason) {
+FileError lock_error(const char* operation, const std::string& reason) {
     return FileError{lock_file_name, operation, reason};
+}
+
+// The folder in full, as a person finds it again: the programs run inside it and call it ".".
+std::string full_name(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    return error ? folder.string() : (absolute / "").lexically_normal().parent_path().string();
 }
 
 // Whether the locked descriptor is still the file the folder names: the holder before may have
@@ -61,7 +68,8 @@ Result<FolderLock> FolderLock::take(const std::filesystem::path& folder, Mode mo
             return lock_error("cannot lock", std::strerror(reason));
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            return lock_error("cannot lock", "the data folder is in use by another program");
+            return lock_error("cannot lock", "the data folder " + full_name(folder) +
+                                                 " is in use by another program");
         }
         std::this_thread::sleep_for(retry_interval);
     }

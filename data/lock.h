@@ -32,7 +32,7 @@ class FolderLock {
     enum class Mode { reading, changing };
 
     // Waits until the lock is free, at most `patience`: then the error says that the data
-    // folder is in use by another program.
+    // folder, named in full, is in use by another program.
     static Result<FolderLock> take(const std::filesystem::path& folder, Mode mode,
                                    std::chrono::milliseconds patience = lock_patience);
 

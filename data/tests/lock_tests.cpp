@@ -125,19 +125,24 @@ class Helper {
     int release_ = -1;
 };
 
-TEST(FolderLock, a_change_while_another_program_holds_the_folder_waits_then_gives_up) {
-    testing::TempFolder folder;
-    DataSet data(folder.path());
-    ASSERT_TRUE(data.initialise());
-    std::optional<FolderLock> kept;  // in the holder's process
-    Helper holder([&] {
+// A Helper's body that takes the folder's lock for a change and keeps it.
+std::function<std::string()> holding_the_lock(const testing::TempFolder& folder) {
+    return [&folder] {
+        static std::optional<FolderLock> kept;  // in the holder's process, until it ends
         Result<FolderLock> held = FolderLock::take(folder.path(), FolderLock::Mode::changing);
         if (!held) {
             return held.error().describe();
         }
         kept.emplace(std::move(*held));
         return std::string("held");
-    });
+    };
+}
+
+TEST(FolderLock, a_change_while_another_program_holds_the_folder_waits_then_gives_up) {
+    testing::TempFolder folder;
+    DataSet data(folder.path());
+    ASSERT_TRUE(data.initialise());
+    Helper holder(holding_the_lock(folder));
     ASSERT_EQ(holder.report(), "held");
     EXPECT_EQ(std::filesystem::status(folder / lock_file_name).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -145,8 +150,9 @@ TEST(FolderLock, a_change_while_another_program_holds_the_folder_waits_then_give
 
     Result<std::optional<int>> refused = data.save_new(numbered(0));
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().describe(),
-              "numerix.lock: cannot lock: the data folder is in use by another program");
+    EXPECT_EQ(refused.error().describe(), "numerix.lock: cannot lock: the data folder " +
+                                              folder.path().string() +
+                                              " is in use by another program");
     EXPECT_EQ(fixture::snapshot(folder), before);
 
     // The holder ends without a word, as a killed program does: its lock file stays, unlocked.
@@ -157,6 +163,19 @@ TEST(FolderLock, a_change_while_another_program_holds_the_folder_waits_then_give
     EXPECT_EQ(*saved, 1);
     EXPECT_EQ(folder.file_names(), (std::vector<std::string>{"chi.dat", "fisup.dat", "oldch.dat",
                                                              "ouv.dat", "sol.dat", "sol2.dat"}));
+}
+
+TEST(FolderLock, a_program_stopped_by_a_held_folder_names_the_folder_in_full) {
+    testing::TempFolder folder;
+    ASSERT_TRUE(DataSet(folder.path()).initialise());
+    Helper holder(holding_the_lock(folder));
+    ASSERT_EQ(holder.report(), "held");
+    // initdata runs inside the data folder, which it knows only as ".".
+    const fixture::ProgramRun run = fixture::run_program("initdata", folder);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors, "initdata: numerix.lock: cannot lock: the data folder " +
+                              std::filesystem::canonical(folder.path()).string() +
+                              " is in use by another program\n");
 }
 
 TEST(FolderLock, another_user_can_neither_take_the_lock_nor_stall_a_change) {
