@@ -6,6 +6,8 @@
 // distinct exact solution, one a line; --count prints the number of them. A line that is not a
 // draw stops the tool with its line number, on standard error, and exit status 1.
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -68,7 +70,10 @@ int solve_all(std::istream& input, std::string_view source, Listing listing) {
         }
     }
     if (input.bad()) {
-        std::cerr << "numerix-solve: " << source << ": cannot read\n";
+        const int reason = errno;
+        std::cout.flush();
+        std::cerr << "numerix-solve: " << source << ": cannot read: " << std::strerror(reason)
+                  << "\n";
         return 1;
     }
     return 0;
@@ -104,7 +109,8 @@ int main(int argc, char** argv) {
     }
     std::ifstream input(*file);
     if (!input) {
-        std::cerr << "numerix-solve: " << *file << ": cannot open\n";
+        std::cerr << "numerix-solve: " << *file << ": cannot open: " << std::strerror(errno)
+                  << "\n";
         return 1;
     }
     return solve_all(input, *file, listing);

@@ -112,5 +112,18 @@ TEST(SolveTool, stops_at_a_line_that_is_not_a_draw) {
     EXPECT_EQ(run_tool((folder / "missing.txt").string()).status, 1);
 }
 
+TEST(SolveTool, a_file_it_cannot_read_is_named_with_the_system_s_reason) {
+    testing::TempFolder folder;
+    const std::pair<std::string, std::string> cases[] = {
+        {(folder / "missing.txt").string(), "cannot open: No such file or directory"},
+        {folder.path().string(), "cannot read: Is a directory"},
+    };
+    for (const auto& [file, said] : cases) {
+        const ToolRun run = run_tool(file);
+        EXPECT_EQ(run.status, 1) << file;
+        EXPECT_EQ(run.output, "numerix-solve: " + file + ": " + said + "\n");
+    }
+}
+
 }  // namespace
 }  // namespace numerix
