@@ -361,9 +361,10 @@ std::variant<LaunchPlan, std::string> parse_launch_arguments(std::span<const std
     if (plan.web && plan.session == Session::draw) {
         return launch_command.mistake_text("draw needs no display: --web is for the sessions");
     }
+    // A count: digits, or a negative number (not an option), refused below.
     auto word = words.begin();
     if (plan.session == Session::draw && word != words.end() && !word->empty() &&
-        std::isdigit(static_cast<unsigned char>(word->front()))) {
+        (std::isdigit(static_cast<unsigned char>(word->front())) || word->front() == '-')) {
         const auto count = number_in(*word, 1, highest_record_number);
         if (!count) {
             return launch_command.mistake_text("the number of draws is 1 to 999, not " + *word);

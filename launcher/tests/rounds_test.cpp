@@ -216,6 +216,7 @@ TEST(LaunchArguments, options_of_another_session_or_without_their_value_are_refu
         {{"draw", "--seed", "x"}, "--seed needs a whole number"},
         {{"draw", "0"}, "the number of draws is 1 to 999, not 0"},
         {{"draw", "1000"}, "the number of draws is 1 to 999, not 1000"},
+        {{"draw", "-3", "./d"}, "the number of draws is 1 to 999, not -3"},
         {{"draw", "3", "a/", "b/"}, "too many arguments"},
         {{"--web", "8080", "draw"}, "draw needs no display: --web is for the sessions"},
     };
