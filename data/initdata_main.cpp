@@ -13,7 +13,7 @@ constexpr numerix::CommandLine command{
     "\n"
     "Makes a fresh data set in the current folder: \"chi.dat\" with only the placeholder record,\n"
     "\"fisup.dat\", \"ouv.dat\", \"oldch.dat\", \"sol.dat\" and \"sol2.dat\". An old data set is\n"
-    "replaced; \"ch.dat\" is left alone.\n"};
+    "replaced; \"ch.dat\" and the scores of jeu, \"scores.dat\", are left alone.\n"};
 
 }  // namespace
 
