@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,7 +16,9 @@
 #include "display/pointer_arrow.h"
 #include "display/tests/window_pixels.h"
 #include "ipc/control_client.h"
+#include "platform/process.h"
 #include "testing/headless.h"
+#include "testing/shell_run.h"
 #include "testing/temp_folder.h"
 
 extern char** environ;
@@ -27,13 +28,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool installed(const char* program) {
-    return std::system((std::string{"command -v "} + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // Why the real-window tests cannot run here, if they cannot.
 std::optional<std::string> missing_tools() {
-    if (installed("Xvfb") && installed("xdotool")) {
+    if (testing::on_path("Xvfb") && testing::on_path("xdotool")) {
         return std::nullopt;
     }
     return "Xvfb or xdotool is not installed: the real-window test needs both "
@@ -73,14 +70,17 @@ class VirtualScreen {
   private:
     void start(int number) {
         const std::string display = ":" + std::to_string(number);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1400x1100x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        std::string xvfb = testing::run_shell("command -v Xvfb").out;
+        xvfb.erase(xvfb.find_last_not_of('\n') + 1);
+        pid_ = start_process(
+                   {.program = xvfb,
+                    .arguments = {display, "-screen", "0", "1400x1100x24", "-nolisten", "tcp"},
+                    .standard_streams = {-1, null, null}})
+                   .pid;
+        ::close(null);
+        if (pid_ < 0) {
+            return;
         }
         // Ours once its lock file names it and it answers; a server that finds the number taken
         // ends at once.
@@ -109,15 +109,9 @@ class VirtualScreen {
 
 // Runs an xdotool command line on `screen`: its output and whether it succeeded.
 std::pair<bool, std::string> xdotool(const VirtualScreen& screen, const std::string& arguments) {
-    const std::string command = "DISPLAY=" + screen.name() + " xdotool " + arguments + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe{::popen(command.c_str(), "r"), &::pclose};
-    std::string output;
-    std::array<char, 256> chunk{};
-    while (pipe && std::fgets(chunk.data(), chunk.size(), pipe.get())) {
-        output += chunk.data();
-    }
-    const int status = pipe ? ::pclose(pipe.release()) : -1;
-    return {status == 0, output};
+    const testing::ShellRun run =
+        testing::run_shell("DISPLAY=" + screen.name() + " xdotool " + arguments + " 2>&1");
+    return {run.status == 0, run.out};
 }
 
 // Starts the executable `name` of the build with `arguments` in `folder`, with `environment` in
@@ -134,31 +128,16 @@ pid_t start_program(const std::string& name, const std::vector<std::string>& arg
             entries.emplace_back(text);
         }
     }
-    std::vector<char*> envp;
-    for (auto& entry : entries) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-    std::vector<std::string> words{name};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    const std::string program =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
-    const std::string output_name = output.string();
-    const std::string folder_name = folder.string();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(output_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0 || ::chdir(folder_name.c_str()) != 0) {
-            ::_exit(126);
-        }
-        ::execve(program.c_str(), argv.data(), envp.data());
-        ::_exit(127);
-    }
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t pid =
+        start_process(
+            {.program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / name,
+             .arguments = arguments,
+             .environment = entries,
+             .folder = folder,
+             .standard_streams = {-1, out, out}})
+            .pid;
+    ::close(out);
     return pid;
 }
 
