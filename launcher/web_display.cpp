@@ -35,6 +35,7 @@ std::unique_ptr<WebDisplay> WebDisplay::start(const std::string& address) {
     }
     const StartedProcess child = start_process({.program = *program,
                                                 .arguments = {"--headless", "--web", address},
+                                                .ends_with_caller = true,
                                                 .standard_streams = {-1, output[1], -1}});
     ::close(output[1]);
     std::unique_ptr<WebDisplay> display{new WebDisplay{child.pid, output[0]}};

@@ -1,11 +1,13 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -18,7 +20,7 @@ namespace numerix {
 namespace {
 
 // The step of the child that failed, sent back through the pipe with its errno.
-enum class ChildStep : int { streams, folder, session, exec };
+enum class ChildStep : int { streams, folder, session, caller_ending, exec };
 
 struct ChildReport {
     ChildStep step;
@@ -47,10 +49,9 @@ std::vector<char*> pointers_to(std::vector<std::string>& words) {
 
 // The child's side, between fork and exec: async-signal-safe calls only.
 [[noreturn]] void become(const char* program, char* const argv[], char* const envp[],
-                         const char* folder, bool new_session, const std::array<int, 3>& streams,
-                         int report) {
+                         const char* folder, const ProcessStart& how, pid_t caller, int report) {
     for (int target = 0; target < 3; ++target) {
-        const int given = streams[static_cast<std::size_t>(target)];
+        const int given = how.standard_streams[static_cast<std::size_t>(target)];
         // dup2 onto itself would leave the close-on-exec flag set.
         const bool ready = given < 0 || (given == target ? ::fcntl(target, F_SETFD, 0) == 0
                                                          : ::dup2(given, target) == target);
@@ -61,8 +62,13 @@ std::vector<char*> pointers_to(std::vector<std::string>& words) {
     if (folder != nullptr && ::chdir(folder) != 0) {
         report_and_exit(report, ChildStep::folder);
     }
-    if (new_session && ::setsid() < 0) {
+    if (how.new_session && ::setsid() < 0) {
         report_and_exit(report, ChildStep::session);
+    }
+    // A caller that ended before the signal was asked for has no child left to end.
+    if (how.ends_with_caller &&
+        (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != caller)) {
+        report_and_exit(report, ChildStep::caller_ending);
     }
     ::execve(program, argv, envp);
     report_and_exit(report, ChildStep::exec);
@@ -81,6 +87,9 @@ std::string failure_text(const ChildReport& report, const ProcessStart& how) {
             break;
         case ChildStep::session:
             text = "cannot give it a session of its own: ";
+            break;
+        case ChildStep::caller_ending:
+            text = "cannot tie it to the program that starts it: ";
             break;
         case ChildStep::exec:
             break;
@@ -108,11 +117,12 @@ StartedProcess start_process(const ProcessStart& how) {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    const pid_t caller = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(report[0]);
         become(program.c_str(), argv.data(), envp.data(), how.folder ? folder.c_str() : nullptr,
-               how.new_session, how.standard_streams, report[1]);
+               how, caller, report[1]);
     }
     const int fork_error = errno;
     ::close(report[1]);

@@ -27,6 +27,10 @@ struct ProcessStart {
     std::optional<std::filesystem::path> folder{};
     // A session of its own: the child outlives the caller's terminal and its Ctrl+C.
     bool new_session = false;
+    // SIGTERM for the child when the caller ends, however it ends (even by kill -9): for a
+    // helper that must not outlive the program that owns it. The caller must start it from
+    // its main thread, as the signal follows the thread that forked.
+    bool ends_with_caller = false;
     // Open descriptors to become the child's standard input, output and error; -1 keeps the
     // caller's. The caller still owns and closes them.
     std::array<int, 3> standard_streams{-1, -1, -1};

@@ -2,15 +2,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "testing/temp_folder.h"
 
@@ -52,6 +56,36 @@ TEST(StartProcess, a_new_session_is_the_child_s_own) {
     TempFolder outputs;
     run_child({.folder = folder.path(), .new_session = true}, outputs);
     EXPECT_EQ(outputs.read("out"), "word \nown session\n");
+}
+
+TEST(StartProcess, a_child_tied_to_its_caller_ends_when_the_caller_is_killed) {
+    // The orphan comes back to this test, to be reaped and its end read.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int child_pid[2];
+    ASSERT_EQ(::pipe(child_pid), 0);
+    const pid_t caller = ::fork();
+    if (caller == 0) {
+        const StartedProcess child =
+            start_process({.program = "/bin/sleep", .arguments = {"60"}, .ends_with_caller = true});
+        [[maybe_unused]] const auto written = ::write(child_pid[1], &child.pid, sizeof child.pid);
+        ::pause();
+        ::_exit(0);
+    }
+    pid_t child = -1;
+    ASSERT_EQ(::read(child_pid[0], &child, sizeof child), static_cast<ssize_t>(sizeof child));
+    ::close(child_pid[0]);
+    ::close(child_pid[1]);
+    ASSERT_GT(child, 0);
+    ::kill(caller, SIGKILL);
+    ::waitpid(caller, nullptr, 0);
+    int status = 0;
+    for (int tries = 0; tries < 1000 && ::waitpid(child, &status, WNOHANG) != child; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << "the child outlived its caller: " << status;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }
 
 TEST(StartProcess, says_why_a_program_cannot_start_and_leaves_no_child) {

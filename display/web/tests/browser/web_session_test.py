@@ -31,7 +31,8 @@ class WebSession(unittest.TestCase):
         return subprocess.run([os.path.join(BIN, "numerix-ctl"), *arguments], env=self.env,
                               capture_output=True, text=True, timeout=60)
 
-    def test_entry_is_played_in_the_browser_and_the_display_ends_with_the_session(self):
+    def start_entry_session(self):
+        """`numerix --web` with entry, and the address it prints."""
         session = subprocess.Popen(
             [os.path.join(BIN, "numerix"), "--web", "127.0.0.1:0", "entry", "./data"],
             cwd=self.folder.name, env=self.env, stdin=subprocess.DEVNULL,
@@ -43,8 +44,12 @@ class WebSession(unittest.TestCase):
             self.assertLess(time.monotonic(), deadline, "no address printed: " + said)
             if select.select([session.stdout], [], [], 1)[0]:
                 said += session.stdout.readline()
+        return session, found.group(0)
+
+    def test_entry_is_played_in_the_browser_and_the_display_ends_with_the_session(self):
+        session, address = self.start_entry_session()
         with devtools.Browser() as browser:
-            view = ViewPage(browser.open(found.group(0)))
+            view = ViewPage(browser.open(address))
             view.wait_connected()
             wait_until(lambda: "entry" in self.ctl("clients").stdout, "entry on the display")
             self.assertEqual(self.ctl("wait-idle").returncode, 0)
@@ -52,6 +57,14 @@ class WebSession(unittest.TestCase):
             view.page.key("Escape", "Escape", 27)  # ends entry, and the session with it
             self.assertEqual(session.wait(timeout=20), 0, session.stdout.read())
         self.assertNotEqual(self.ctl("clients").returncode, 0, "the display has gone too")
+
+    def test_a_session_killed_takes_its_display_with_it(self):
+        session, _ = self.start_entry_session()
+        self.addCleanup(lambda: self.ctl("quit"))  # a display left behind goes all the same
+        wait_until(lambda: "entry" in self.ctl("clients").stdout, "entry on the display")
+        session.kill()  # kill -9: the session cannot end its display itself
+        session.wait(timeout=20)
+        wait_until(lambda: self.ctl("clients").returncode != 0, "the display ending too")
 
 
 if __name__ == "__main__":
