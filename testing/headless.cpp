@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -180,12 +181,33 @@ HeadlessDisplay::HeadlessDisplay(DisplayStart how) : environment_(std::move(how.
 }
 
 HeadlessDisplay::~HeadlessDisplay() {
+    if (::testing::Test::HasFailure()) {
+        tell_how_the_display_is();
+    }
     if (control_) {
         (void)control_->quit();
         control_.reset();
     }
     if (display_pid_ > 0) {
         reap(display_pid_, 5s);
+    }
+}
+
+void HeadlessDisplay::tell_how_the_display_is() {
+    // The display's log goes with the test's folders; a failure seen only on a loaded machine is
+    // often explained by it, or by the display having died.
+    std::cerr << "numerix-display said: \"" << display_output() << "\"\n";
+    int status = 0;
+    if (::waitpid(display_pid_, &status, WNOHANG) != display_pid_) {
+        std::cerr << "numerix-display is still running\n";
+        return;
+    }
+    display_pid_ = -1;
+    if (WIFSIGNALED(status)) {
+        std::cerr << "numerix-display was ended by signal " << WTERMSIG(status) << " ("
+                  << strsignal(WTERMSIG(status)) << ")\n";
+    } else {
+        std::cerr << "numerix-display ended with status " << WEXITSTATUS(status) << "\n";
     }
 }
 

@@ -134,6 +134,8 @@ class HeadlessDisplay {
     CtlRun ctl(const std::vector<std::string>& arguments);
 
   private:
+    // After a failed test: what the display said, and how it ended if it has.
+    void tell_how_the_display_is();
     // Whether a connected program is `ancestor` or one of its descendants.
     bool connected_from(pid_t ancestor);
 
