@@ -188,19 +188,30 @@ TEST(HostileClients, two_displays_started_together_leave_one_listening_and_none_
         ASSERT_GT(displays[0], 0);
         ASSERT_GT(displays[1], 0);
         // The one that lost ends at once; the other answers, and is the one still running.
-        std::optional<std::size_t> ended;
-        for (int look = 0; look < 1000 && !ended; ++look) {
+        bool ended[] = {false, false};
+        for (int look = 0; look < 1000 && !ended[0] && !ended[1]; ++look) {
             for (std::size_t i = 0; i < 2; ++i) {
                 int status = 0;
                 if (::waitpid(displays[i], &status, WNOHANG) == displays[i]) {
-                    ended = i;
+                    ended[i] = true;
                     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "round " << round;
                 }
             }
             std::this_thread::sleep_for(10ms);
         }
-        ASSERT_TRUE(ended) << "round " << round << ": both displays kept running";
-        const pid_t running = displays[1 - *ended];
+        if (ended[0] == ended[1]) {
+            // Only a display not yet reaped may be signalled: a reaped one's number may already
+            // be another process's.
+            for (std::size_t i = 0; i < 2; ++i) {
+                if (!ended[i]) {
+                    ::kill(displays[i], SIGTERM);
+                    wait_for_exit(displays[i]);
+                }
+            }
+            FAIL() << "round " << round
+                   << (ended[0] ? ": both displays ended" : ": both kept running");
+        }
+        const pid_t running = displays[ended[0] ? 1 : 0];
         const int connection = connect_to_display(socket);
         ucred peer{};
         socklen_t size = sizeof peer;

@@ -79,13 +79,21 @@ TEST(StartProcess, a_child_tied_to_its_caller_ends_when_the_caller_is_killed) {
     ::kill(caller, SIGKILL);
     ::waitpid(caller, nullptr, 0);
     int status = 0;
-    for (int tries = 0; tries < 1000 && ::waitpid(child, &status, WNOHANG) != child; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    bool reaped = false;
+    for (int tries = 0; tries < 1000 && !reaped; ++tries) {
+        reaped = ::waitpid(child, &status, WNOHANG) == child;
+        if (!reaped) {
+            std::this_thread::sleep_for(std::chrono::milliseconds{10});
+        }
     }
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+    // Only a child not yet reaped is surely still this one: a reaped one's number may already
+    // be another process's.
+    if (!reaped) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_TRUE(reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
         << "the child outlived its caller: " << status;
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
 }
 
 TEST(StartProcess, says_why_a_program_cannot_start_and_leaves_no_child) {
