@@ -124,11 +124,20 @@ def wait_until(condition, what, timeout=20):
 
 
 def read_png_rgb(path):
-    """(width, height, RGB bytes) of an 8-bit PNG with a palette, as numerix-ctl writes them."""
+    """(width, height, RGB bytes) of an 8-bit PNG file (see png_rgb)."""
     with open(path, "rb") as png:
-        data = png.read()
+        return png_rgb(png.read())
+
+
+# Bytes a pixel for each 8-bit PNG colour type: a palette as numerix-ctl writes, RGB or RGBA as
+# Chromium's screenshots are.
+PNG_PIXEL_BYTES = {3: 1, 2: 3, 6: 4}
+
+
+def png_rgb(data):
+    """(width, height, RGB bytes row after row) of an 8-bit PNG with a palette, RGB or RGBA."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(path + " is not a PNG")
+        raise ValueError("not a PNG")
     at, chunks, compressed = 8, {}, b""
     while at < len(data):
         length, kind = struct.unpack(">I4s", data[at:at + 8])
@@ -139,27 +148,32 @@ def read_png_rgb(path):
             chunks[kind] = body
         at += 12 + length
     width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
-    if (depth, colour_type, interlace) != (8, 3, 0):
-        raise ValueError(path + " is not an 8-bit palette PNG")
-    palette = chunks[b"PLTE"]
+    if depth != 8 or interlace != 0 or colour_type not in PNG_PIXEL_BYTES:
+        raise ValueError("not an 8-bit PNG with a palette, RGB or RGBA")
+    step = PNG_PIXEL_BYTES[colour_type]
     raw = zlib.decompress(compressed)
     rgb = bytearray()
-    previous = bytearray(width)
+    previous = bytearray(width * step)
     for y in range(height):
-        start = y * (width + 1)
-        row = unfilter(raw[start], bytearray(raw[start + 1:start + 1 + width]), previous)
-        for index in row:
-            rgb += palette[3 * index:3 * index + 3]
+        start = y * (width * step + 1)
+        row = unfilter(raw[start], bytearray(raw[start + 1:start + 1 + width * step]), previous,
+                       step)
+        if colour_type == 3:
+            for index in row:
+                rgb += chunks[b"PLTE"][3 * index:3 * index + 3]
+        else:
+            for x in range(0, len(row), step):
+                rgb += row[x:x + 3]
         previous = row
     return width, height, bytes(rgb)
 
 
-def unfilter(kind, row, previous):
-    """Undoes one row's PNG filter (one byte a pixel)."""
+def unfilter(kind, row, previous, step):
+    """Undoes one row's PNG filter (`step` bytes a pixel)."""
     for x in range(len(row)):
-        left = row[x - 1] if x else 0
+        left = row[x - step] if x >= step else 0
         up = previous[x]
-        corner = previous[x - 1] if x else 0
+        corner = previous[x - step] if x >= step else 0
         if kind == 1:
             row[x] = (row[x] + left) & 0xFF
         elif kind == 2:
@@ -212,6 +226,14 @@ class ViewPage:
 
     def click(self, x, y, button="left"):
         self.page.click(*self.css_point(x, y), button=button)
+
+    def tab_rgb(self, width, height):
+        """What the tab shows from its top-left corner, width x height CSS pixels, as
+        (width, height, RGB bytes)."""
+        import base64
+        shot = self.page.call("Page.captureScreenshot", format="png", clip={
+            "x": 0, "y": 0, "width": width, "height": height, "scale": 1})
+        return png_rgb(base64.b64decode(shot["data"]))
 
 
 def first_difference(width, left, right):

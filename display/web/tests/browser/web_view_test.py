@@ -57,6 +57,44 @@ class EntryInTheBrowser(unittest.TestCase):
         scale = self.view.page.evaluate("document.getElementById('page').clientWidth / 640")
         self.assertEqual(scale, 2, "the largest whole scale that fits 1400x1100")
 
+    def test_at_each_window_size_the_page_is_drawn_whole_nearest_pixel_on_black(self):
+        _, _, shot = self.display.shot_rgb(pointer=True)
+        wait_until(lambda: self.view.canvas_rgb() == shot, "the page shown")
+        # The largest whole scale that fits, and the page centred.
+        for width, height, scale, left, top in [(2000, 1500, 3, 40, 30), (1000, 700, 1, 180, 110)]:
+            self.view.page.call("Emulation.setDeviceMetricsOverride", width=width,
+                                height=height, deviceScaleFactor=1, mobile=False)
+            self.view.page.wait_for("document.getElementById('page').clientWidth === %d"
+                                    % (640 * scale))
+            # From the tab's corner past the panel's corner and value button 1 (page 64, 136).
+            seen_width, seen_height = left + 64 * scale, top + 136 * scale
+            _, _, seen = self.view.tab_rgb(seen_width, seen_height)
+            expected = bytearray()
+            for y in range(seen_height):
+                for x in range(seen_width):
+                    page_x, page_y = (x - left) // scale, (y - top) // scale
+                    at = 3 * (640 * page_y + page_x)
+                    expected += shot[at:at + 3] if x >= left and y >= top else bytes(3)
+            self.assertIsNone(first_difference(seen_width, seen, bytes(expected)),
+                              "%dx%d at scale %d" % (width, height, scale))
+
+    def test_a_right_click_clears_a_digit_cell_and_opens_no_menu(self):
+        def cell_1_colours():
+            _, _, page = self.display.shot_rgb(pointer=False)
+            return {page[3 * (640 * y + x):3 * (640 * y + x) + 3]
+                    for y in range(216, 266) for x in range(201, 220)}
+
+        self.view.click(317, 262)  # the keypad's 7
+        wait_until(lambda: len(cell_1_colours()) > 1, "7 typed into cell 1")
+        self.view.page.evaluate("""window.menus = [];
+            addEventListener("contextmenu", (event) => menus.push(event.defaultPrevented));""")
+        self.view.click(210, 240, button="right")
+        wait_until(lambda: cell_1_colours() == {bytes(3)}, "cell 1 cleared to black")
+        self.assertEqual(self.view.page.evaluate("menus"), [True], "the browser's menu kept shut")
+        self.display.wait_idle()
+        _, _, shot = self.display.shot_rgb(pointer=True)
+        wait_until(lambda: self.view.canvas_rgb() == shot, "the cleared cell shown in the browser")
+
     def test_a_lost_connection_is_told_on_the_page_and_made_again(self):
         self.view.page.evaluate("""(() => {
             const status = document.getElementById("status");
