@@ -10,6 +10,7 @@ import socket
 import struct
 import sys
 import threading
+import time
 import unittest
 import urllib.parse
 
@@ -23,6 +24,17 @@ BIN = os.path.abspath(os.environ.get("NUMERIX_BIN_DIR", "build/bin"))
 
 def palette_rgb(message):
     return [message[1 + 3 * i:4 + 3 * i] for i in range(16)]
+
+
+def update_area(message):
+    """How many pixels the rectangles of an update message cover."""
+    (count,) = struct.unpack_from("<H", message, 1)
+    at, area = 3, 0
+    for _ in range(count):
+        width, height = struct.unpack_from("<2H", message, at + 4)
+        at += 8 + (width * height + 1) // 2
+        area += width * height
+    return area
 
 
 def update_rgb(message, palette, picture):
@@ -111,6 +123,52 @@ class BrowserView(unittest.TestCase):
         self.assertTrue(update_rgb(page, palette_rgb(palette), picture))
         _, _, shot = self.display.shot_rgb(pointer=True)
         self.assertIsNone(first_difference(640, bytes(picture), shot))
+
+    def test_a_changing_page_is_sent_at_most_60_times_a_second_and_a_still_one_not_at_all(self):
+        browser = self.browser()
+        palette = palette_rgb(browser.recv())
+        picture = bytearray(640 * 480 * 3)
+        arrivals, areas = [], []
+
+        def take(message):
+            arrivals.append(time.monotonic())
+            areas.append(update_area(message))
+            self.assertEqual(message[:1], b"U")
+            self.assertTrue(update_rgb(message, palette, picture))
+
+        def take_until_shown(shot):
+            browser.settimeout(20)
+            while bytes(picture) != shot:
+                try:
+                    take(browser.recv())
+                except websocket.WebSocketTimeoutException:
+                    self.fail("the page never shown: " + first_difference(640, picture, shot))
+
+        take_until_shown(self.display.shot_rgb(pointer=True)[2])
+        arrivals.clear()
+        areas.clear()
+        started = time.monotonic()
+        wipe = self.display.start("wipe")  # sweeps lines over the page for about four seconds
+        browser.settimeout(0.2)
+        while wipe.poll() is None:  # read as it comes: a browser far behind gets whole pages
+            try:
+                take(browser.recv())
+            except websocket.WebSocketTimeoutException:
+                pass
+        self.assertEqual(wipe.wait(), 0)
+        self.display.wait_idle()
+        take_until_shown(self.display.shot_rgb(pointer=True)[2])
+
+        # One update a frame at most. On a busy machine updates come late and bunched, never
+        # early: the k-th cannot come sooner than k - 1 frames after the sweep began.
+        for k, arrival in enumerate(arrivals):
+            self.assertGreaterEqual(arrival - started, k / 60,
+                                    "update %d of %d came too soon" % (k + 1, len(arrivals)))
+        # The first clears the page; the sweep's lines, after it, are small.
+        self.assertLess(sum(areas[1:]) / len(areas), 640 * 480 / 4, "only what changed is sent")
+        browser.settimeout(1)
+        with self.assertRaises(websocket.WebSocketTimeoutException, msg="a still page is sent"):
+            browser.recv()
 
     def test_the_tones_of_a_program_reach_the_browsers(self):
         browser = self.browser()
