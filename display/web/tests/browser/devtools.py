@@ -29,10 +29,12 @@ def chromium_missing():
     return None
 
 
-def run_tests():
-    """unittest.main() for tests that need the browser; where there is none, exit status 77,
-    which ctest is told means skipped, with the reason."""
-    missing = chromium_missing()
+def run_tests(commands=()):
+    """unittest.main() for tests that need the browser, and the `commands` named on the PATH;
+    where one is missing, exit status 77, which ctest is told means skipped, with the reason."""
+    missing = chromium_missing() or next(
+        ("%s is not installed (scripts/install-deps installs it)" % command
+         for command in commands if not shutil.which(command)), None)
     if missing:
         # As GoogleTest says it, which scripts/run-tests shows for every skipped test.
         print("%s: Skipped\n%s\n[  SKIPPED ]" % (os.path.basename(sys.argv[0]), missing))

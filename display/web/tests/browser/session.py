@@ -19,15 +19,22 @@ import zlib
 
 
 class WebDisplay:
-    def __init__(self, bin_dir, web="127.0.0.1:0"):
+    """Headless, or with its window on the X display `window_on` (":N") as well."""
+
+    def __init__(self, bin_dir, web="127.0.0.1:0", window_on=None):
         self.bin = bin_dir
         self.private = tempfile.mkdtemp(prefix="numerix-web-")
         self.folder = os.path.join(self.private, "data")
         os.mkdir(self.folder)
         self.env = dict(os.environ, NUMERIX_DISPLAY=os.path.join(self.private, "display"))
+        view = ["--headless"]
+        if window_on:
+            self.env.pop("WAYLAND_DISPLAY", None)
+            self.env.update(DISPLAY=window_on, SDL_AUDIODRIVER="dummy")
+            view = []
         self.log = open(os.path.join(self.private, "display.log"), "wb")
         self.display = subprocess.Popen(
-            [os.path.join(bin_dir, "numerix-display"), "--headless", "--web", web],
+            [os.path.join(bin_dir, "numerix-display"), *view, "--web", web],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=self.log, env=self.env)
         self.programs = []
         try:
