@@ -125,8 +125,9 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
             return;
         }
         if (queued_bytes_ + message->size() > max_queued_bytes) {
-            queue_.clear();
-            queued_bytes_ = 0;
+            // The front one is being written from: it stays until the write is done.
+            queue_.resize(writing_ ? 1 : 0);
+            queued_bytes_ = queue_.empty() ? 0 : queue_.front()->size();
             needs_whole_page_ = true;
         } else {
             queue_.push_back(message);

@@ -5,6 +5,7 @@ WebSocket clients (Debian's python3-websocket) against a headless display with i
 """
 
 import http.client
+import itertools
 import os
 import socket
 import struct
@@ -76,16 +77,17 @@ class BrowserView(unittest.TestCase):
         self.addCleanup(connection.close)
         return connection
 
-    def display_side_state(self, client_port):
-        """The TCP state of the display's end of a connection from `client_port` ("01" while it
-        is established), from /proc/net/tcp."""
+    def display_side(self, client_port):
+        """The display's end of a connection from `client_port`, from /proc/net/tcp: its TCP
+        state ("01" while it is established) and how many bytes its kernel holds to send, or
+        (None, 0) once it has gone."""
         with open("/proc/net/tcp") as table:
             for line in table.readlines()[1:]:
-                local, remote, state = line.split()[1:4]
+                local, remote, state, queues = line.split()[1:5]
                 if (int(local.split(":")[1], 16) == self.port and
                         int(remote.split(":")[1], 16) == client_port):
-                    return state
-        return None
+                    return state, int(queues.split(":")[0], 16)
+        return None, 0
 
     def test_only_the_page_is_served_and_only_with_the_key(self):
         key = self.display.key
@@ -210,13 +212,50 @@ class BrowserView(unittest.TestCase):
             nonlocal runs
             self.display.run(programs[runs % 2])
             runs += 1
-            return self.display_side_state(port) not in ("01", None)
+            return self.display_side(port)[0] not in ("01", None)
 
         wait_until(cut_off, "the browser that stopped reading cut off", timeout=90)
         before = len(seen)
         self.display.run(programs[runs % 2])
         wait_until(lambda: len(seen) > before, "the reading browser told of the next page")
         self.assertTrue(reading.is_alive())
+
+    def test_a_browser_far_behind_that_reads_again_gets_the_whole_page(self):
+        watcher = self.browser()
+        watcher.recv()
+        watcher.recv()
+        behind = self.browser(sockopt=((socket.SOL_SOCKET, socket.SO_RCVBUF, 4096),))
+        port = behind.sock.getsockname()[1]
+        programs = itertools.cycle(["splash", "arcs"])  # each changes a sixth of the page
+        held = []
+
+        def redraw():
+            program = next(programs)
+            self.display.run(program)
+            self.assertEqual(watcher.recv()[:1], b"U", "the page drawn by " + program)
+            held.append(self.display_side(port)[1])
+
+        def kernel_full():
+            redraw()
+            return len(held) > 3 and held[-1] == held[-4]
+
+        # Not read: once its kernel takes no more, the display queues what it has for it, and
+        # past 512 KB it keeps only what it is writing and the whole page for later.
+        wait_until(kernel_full, "the display's kernel full for the browser behind", timeout=90)
+        for _ in range(16):
+            redraw()
+        programs = iter(["panel"])  # a page not drawn before, which ends what it is sent
+        redraw()
+        palette = palette_rgb(behind.recv())
+        picture = bytearray(640 * 480 * 3)
+        _, _, shot = self.display.shot_rgb(pointer=True)
+        whole_pages = 0
+        while bytes(picture) != shot:
+            message = behind.recv()
+            whole_pages += message[:11] == b"U\x01\x00" + struct.pack("<4H", 0, 0, 640, 480)
+            self.assertTrue(update_rgb(message, palette, picture))
+        self.assertEqual(whole_pages, 2, "the page on connecting, and again on catching up")
+        self.assertIsNone(self.display.display.poll(), "the display is still there")
 
     @staticmethod
     def read_all(browser, seen):
