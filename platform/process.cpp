@@ -20,7 +20,7 @@ namespace numerix {
 namespace {
 
 // The step of the child that failed, sent back through the pipe with its errno.
-enum class ChildStep : int { streams, folder, session, caller_ending, exec };
+enum class ChildStep : int { streams, folder, session, group, caller_ending, exec };
 
 struct ChildReport {
     ChildStep step;
@@ -65,6 +65,10 @@ std::vector<char*> pointers_to(std::vector<std::string>& words) {
     if (how.new_session && ::setsid() < 0) {
         report_and_exit(report, ChildStep::session);
     }
+    // A session's leader already leads a group of its own, and may not change it.
+    if (how.own_process_group && !how.new_session && ::setpgid(0, 0) != 0) {
+        report_and_exit(report, ChildStep::group);
+    }
     // A caller that ended before the signal was asked for has no child left to end.
     if (how.ends_with_caller &&
         (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != caller)) {
@@ -87,6 +91,9 @@ std::string failure_text(const ChildReport& report, const ProcessStart& how) {
             break;
         case ChildStep::session:
             text = "cannot give it a session of its own: ";
+            break;
+        case ChildStep::group:
+            text = "cannot give it a process group of its own: ";
             break;
         case ChildStep::caller_ending:
             text = "cannot tie it to the program that starts it: ";

@@ -2,10 +2,11 @@
 // Starting another program: the one way the suite forks and execs.
 //
 // Everything the child needs (its arguments, environment, folder) is made before fork; between
-// fork and exec the child makes only async-signal-safe calls (dup2, chdir, setsid, execve, write),
-// as a program with threads must. When the child cannot become the program (its folder cannot be
-// entered, exec is refused), it writes the reason to a pipe that a successful exec closes, so
-// start_process answers only once the program runs or has surely failed, with the reason.
+// fork and exec the child makes only async-signal-safe calls (dup2, chdir, setsid, setpgid, execve,
+// write), as a program with threads must. When the child cannot become the program (its folder
+// cannot be entered, exec is refused), it writes the reason to a pipe that a successful exec
+// closes, so start_process answers only once the program runs or has surely failed, with the
+// reason.
 
 #include <sys/types.h>
 
@@ -27,6 +28,11 @@ struct ProcessStart {
     std::optional<std::filesystem::path> folder{};
     // A session of its own: the child outlives the caller's terminal and its Ctrl+C.
     bool new_session = false;
+    // A process group of its own, in the caller's session, for a child the caller may stop: when
+    // the caller's group loses its last tie to another group of the session (the shell that
+    // started it ends first), the system hangs up every process of it if one is stopped. The
+    // child's own group is tied by the caller, as long as the caller lives.
+    bool own_process_group = false;
     // SIGTERM for the child when the caller ends, however it ends (even by kill -9): for a
     // helper that must not outlive the program that owns it. The caller must start it from
     // its main thread, as the signal follows the thread that forked.

@@ -58,6 +58,75 @@ TEST(StartProcess, a_new_session_is_the_child_s_own) {
     EXPECT_EQ(outputs.read("out"), "word \nown session\n");
 }
 
+TEST(StartProcess, a_stopped_child_in_a_group_of_its_own_is_not_hung_up_with_its_caller_s) {
+    // A caller in a group of its own, whose parent leads their session, with two stopped
+    // children: one in the caller's group, one in a group of its own. The parent ends, which
+    // leaves the caller's group tied to no other group of the session.
+    struct Fates {
+        bool shared_hung_up;
+        bool own_left_alone;
+    };
+    int report[2];
+    int stopped[2];
+    // Not inherited by the sleeps, so that each pipe ends with the processes of the test.
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(stopped, O_CLOEXEC), 0);
+    const pid_t leader = ::fork();
+    if (leader == 0) {
+        ::setsid();
+        if (::fork() == 0) {
+            ::setpgid(0, 0);
+            const pid_t shared = start_process({.program = "/bin/sleep", .arguments = {"60"}}).pid;
+            const pid_t own =
+                start_process(
+                    {.program = "/bin/sleep", .arguments = {"60"}, .own_process_group = true})
+                    .pid;
+            std::signal(SIGHUP, SIG_IGN);  // the caller itself stays, to see what happens
+            for (const pid_t child : {shared, own}) {
+                ::kill(child, SIGSTOP);
+                ::waitpid(child, nullptr, WUNTRACED);
+            }
+            ::close(stopped[1]);
+            // The hang-up and the continue have both been sent once the shared child has died.
+            int status = 0;
+            bool shared_ended = false;
+            for (int tries = 0; tries < 1000 && !shared_ended; ++tries) {
+                shared_ended = ::waitpid(shared, &status, WNOHANG) == shared;
+                if (!shared_ended) {
+                    ::usleep(10000);
+                }
+            }
+            int own_status = 0;
+            const pid_t own_news = ::waitpid(own, &own_status, WNOHANG | WCONTINUED);
+            const Fates fates{shared_ended && WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP,
+                              own_news == 0};
+            [[maybe_unused]] const auto written = ::write(report[1], &fates, sizeof fates);
+            // Only a child not yet reaped is surely still this one.
+            if (!shared_ended) {
+                ::kill(shared, SIGKILL);
+            }
+            if (own_news == 0 || WIFCONTINUED(own_status)) {
+                ::kill(own, SIGKILL);
+            }
+            ::_exit(0);
+        }
+        // Once both children are stopped.
+        ::close(stopped[1]);
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(stopped[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(stopped[0]);
+    ::close(stopped[1]);
+    ::close(report[1]);
+    ::waitpid(leader, nullptr, 0);
+    Fates fates{};
+    ASSERT_EQ(::read(report[0], &fates, sizeof fates), static_cast<ssize_t>(sizeof fates));
+    ::close(report[0]);
+    EXPECT_TRUE(fates.shared_hung_up) << "the system hangs up a stopped child of the group";
+    EXPECT_TRUE(fates.own_left_alone);
+}
+
 TEST(StartProcess, a_child_tied_to_its_caller_ends_when_the_caller_is_killed) {
     // The orphan comes back to this test, to be reaped and its end read.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
