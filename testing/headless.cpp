@@ -29,7 +29,10 @@ std::string read_whole(const std::filesystem::path& file) {
 
 // Runs `program` in `folder` with NUMERIX_DISPLAY set to `socket` and `extra` added to the
 // environment, standard input from /dev/null, standard output to `out` and standard error to
-// `err` (one file when equal).
+// `err` (one file when equal). In a process group of its own, since a test may stop it: a stopped
+// process in the test's group is hung up when that group loses its tie to the shell that started
+// the run (a run left going in the background when its shell ends). It ends with the test, as it
+// would have with the test's group on a Ctrl+C.
 pid_t spawn(const std::filesystem::path& program, const std::vector<std::string>& arguments,
             const std::filesystem::path& folder, const std::filesystem::path& socket,
             const std::vector<std::string>& extra, const std::filesystem::path& out,
@@ -50,6 +53,8 @@ pid_t spawn(const std::filesystem::path& program, const std::vector<std::string>
                                                   .arguments = arguments,
                                                   .environment = environment_with(changes),
                                                   .folder = folder,
+                                                  .own_process_group = true,
+                                                  .ends_with_caller = true,
                                                   .standard_streams = {in_fd, out_fd, err_fd}});
     ::close(in_fd);
     ::close(out_fd);
