@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "display/pointer_arrow.h"
@@ -129,16 +130,18 @@ pid_t start_program(const std::string& name, const std::vector<std::string>& arg
         }
     }
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const pid_t pid =
-        start_process(
-            {.program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / name,
-             .arguments = arguments,
-             .environment = entries,
-             .folder = folder,
-             .standard_streams = {-1, out, out}})
-            .pid;
+    const StartedProcess started = start_process(
+        {.program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / name,
+         .arguments = arguments,
+         .environment = entries,
+         .folder = folder,
+         .standard_streams = {-1, out, out}});
     ::close(out);
-    return pid;
+    // Never -1: waited for and killed, it would mean any child, and every process.
+    if (!started) {
+        throw std::runtime_error("cannot start " + name + ": " + started.failure);
+    }
+    return started.pid;
 }
 
 // The exit status of `pid` once it ends; killed and empty after `timeout`.
