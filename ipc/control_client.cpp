@@ -35,7 +35,12 @@ ControlClient::~ControlClient() {
 template <typename Answer>
 std::optional<Answer> ControlClient::request(const Message& message, std::string& reason) {
     if (!send_message(fd_, message)) {
-        reason = "the display went away";
+        // A display that closed as it should left its goodbye behind, still to be read.
+        const bool closed = readable_within(fd_, std::chrono::milliseconds{0}) && [&] {
+            const auto last = receive_message(fd_);
+            return last && std::holds_alternative<message::Goodbye>(*last);
+        }();
+        reason = closed ? "the display has closed" : "the display went away";
         return std::nullopt;
     }
     // A display that hangs must not hang its caller: it answers at once, or after the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <random>
 #include <thread>
@@ -335,6 +336,24 @@ TEST(Ctl, fails_clearly_when_no_display_answers) {
     const auto run = display.ctl({"text"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "numerix-ctl: no display answers at " + display.socket().string() + "\n");
+}
+
+TEST(Ctl, a_display_closed_since_the_last_request_is_told_apart_from_one_that_died) {
+    HeadlessDisplay display;
+    std::string reason;
+    auto asker = ControlClient::connect(display.socket(), reason);
+    ASSERT_TRUE(asker) << reason;
+    ASSERT_EQ(display.ctl({"quit"}).status, 0);
+    // Once the display has ended, the request cannot even be sent; it is left to be reaped.
+    siginfo_t ended{};
+    for (int look = 0; look < 2000 && ended.si_pid == 0; ++look) {
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(display.display_pid()), &ended,
+                           WEXITED | WNOHANG | WNOWAIT),
+                  0);
+        std::this_thread::sleep_for(std::chrono::milliseconds{5});
+    }
+    ASSERT_NE(ended.si_pid, 0) << "the display did not end";
+    EXPECT_EQ(asker->move({1, 1}), "the display has closed");
 }
 
 TEST(Display, refuses_to_start_beside_a_live_display) {
