@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -58,6 +59,9 @@ StartedProcess start_process(const ProcessStart& how);
 // Waits for the child to end: its wait status (as waitpid gives it), or -1 when there is no
 // such child.
 int wait_for_exit(pid_t pid);
+// The same, waiting at most `limit`: nothing when the child still runs then, and so is still
+// the caller's to signal or wait for.
+std::optional<int> wait_for_exit_within(pid_t pid, std::chrono::milliseconds limit);
 
 // The caller's environment, with each of `changes` ("NAME=value") in place of the entry of the
 // same name, or added.

@@ -69,24 +69,13 @@ pid_t spawn(const std::filesystem::path& program, const std::vector<std::string>
 
 // Reaps `pid` once it ends, or kills it after `timeout`. The wait status, if it ended by itself.
 std::optional<int> reap(pid_t pid, std::chrono::milliseconds timeout) {
-    const auto give_up = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            return status;
-        }
-        if (done < 0 && errno != EINTR) {
-            return std::nullopt;
-        }
-        if (std::chrono::steady_clock::now() >= give_up) {
-            ::kill(pid, SIGKILL);
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(2ms);
+    const std::optional<int> status = wait_for_exit_within(pid, timeout);
+    if (!status) {
+        ::kill(pid, SIGKILL);
+        wait_for_exit(pid);
+        return std::nullopt;
     }
+    return *status < 0 ? std::nullopt : status;
 }
 
 // The parent of process `pid`, or 0 when it cannot be read.

@@ -146,16 +146,13 @@ pid_t start_program(const std::string& name, const std::vector<std::string>& arg
 
 // The exit status of `pid` once it ends; killed and empty after `timeout`.
 std::optional<int> exit_status(pid_t pid, std::chrono::milliseconds timeout) {
-    int status = 0;
-    for (auto left = timeout; left.count() > 0; left -= std::chrono::milliseconds{5}) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            return WIFEXITED(status) ? std::optional{WEXITSTATUS(status)} : std::nullopt;
-        }
-        ::usleep(5000);
+    const std::optional<int> status = wait_for_exit_within(pid, timeout);
+    if (!status) {
+        ::kill(pid, SIGKILL);
+        wait_for_exit(pid);
+        return std::nullopt;
     }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return std::nullopt;
+    return *status >= 0 && WIFEXITED(*status) ? std::optional{WEXITSTATUS(*status)} : std::nullopt;
 }
 
 // Whatever happens in the test, the display it caused to start does not outlive it.

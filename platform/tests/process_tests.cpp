@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "testing/temp_folder.h"
 
@@ -88,17 +87,12 @@ TEST(StartProcess, a_stopped_child_in_a_group_of_its_own_is_not_hung_up_with_its
             }
             ::close(stopped[1]);
             // The hang-up and the continue have both been sent once the shared child has died.
-            int status = 0;
-            bool shared_ended = false;
-            for (int tries = 0; tries < 1000 && !shared_ended; ++tries) {
-                shared_ended = ::waitpid(shared, &status, WNOHANG) == shared;
-                if (!shared_ended) {
-                    ::usleep(10000);
-                }
-            }
+            const std::optional<int> status =
+                wait_for_exit_within(shared, std::chrono::seconds{10});
+            const bool shared_ended = status.has_value();
             int own_status = 0;
             const pid_t own_news = ::waitpid(own, &own_status, WNOHANG | WCONTINUED);
-            const Fates fates{shared_ended && WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP,
+            const Fates fates{shared_ended && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP,
                               own_news == 0};
             [[maybe_unused]] const auto written = ::write(report[1], &fates, sizeof fates);
             // Only a child not yet reaped is surely still this one.
@@ -147,22 +141,28 @@ TEST(StartProcess, a_child_tied_to_its_caller_ends_when_the_caller_is_killed) {
     ASSERT_GT(child, 0);
     ::kill(caller, SIGKILL);
     ::waitpid(caller, nullptr, 0);
-    int status = 0;
-    bool reaped = false;
-    for (int tries = 0; tries < 1000 && !reaped; ++tries) {
-        reaped = ::waitpid(child, &status, WNOHANG) == child;
-        if (!reaped) {
-            std::this_thread::sleep_for(std::chrono::milliseconds{10});
-        }
-    }
+    const std::optional<int> status = wait_for_exit_within(child, std::chrono::seconds{10});
     // Only a child not yet reaped is surely still this one: a reaped one's number may already
     // be another process's.
-    if (!reaped) {
+    if (!status) {
         ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        wait_for_exit(child);
     }
-    EXPECT_TRUE(reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
-        << "the child outlived its caller: " << status;
+    EXPECT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM)
+        << "the child outlived its caller";
+}
+
+TEST(WaitForExit, within_a_limit_tells_an_end_a_child_still_running_and_no_such_child) {
+    const pid_t quick = start_process({.program = "/bin/true"}).pid;
+    const std::optional<int> ended = wait_for_exit_within(quick, std::chrono::seconds{10});
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << *ended;
+    EXPECT_EQ(wait_for_exit_within(quick, std::chrono::milliseconds{0}), -1) << "reaped already";
+
+    const pid_t slow = start_process({.program = "/bin/sleep", .arguments = {"60"}}).pid;
+    EXPECT_EQ(wait_for_exit_within(slow, std::chrono::milliseconds{50}), std::nullopt);
+    ::kill(slow, SIGKILL);  // still unreaped, so still this child
+    EXPECT_TRUE(WIFSIGNALED(wait_for_exit(slow)));
 }
 
 TEST(StartProcess, says_why_a_program_cannot_start_and_leaves_no_child) {
