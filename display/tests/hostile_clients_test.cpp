@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "display/tests/hostile_page.h"
 #include "ipc/protocol.h"
 #include "ipc/socket.h"
 #include "platform/process.h"
@@ -27,6 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HeadlessDisplay;
+using testing::probe_counts_a_click;
 
 // A connection that says hello as `hello` does and takes the welcome: a client of the display
 // without any of the clients' good manners.
@@ -75,21 +77,6 @@ std::size_t hung_up_on(const std::vector<int>& fds, std::chrono::milliseconds li
     return count;
 }
 
-::testing::AssertionResult the_probe_counts_a_click(HeadlessDisplay& display, int presses) {
-    if (auto clicked = display.click({100, 200}); !clicked) {
-        return clicked;
-    }
-    if (auto idle = display.wait_idle(); !idle) {
-        return idle;
-    }
-    const std::string counted =
-        "appuis " + std::to_string(presses) + " relâchés " + std::to_string(presses);
-    if (display.text_row(3) != counted) {
-        return ::testing::AssertionFailure() << "row 3 is " << display.text_row(3);
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST(HostileClients, one_that_never_reads_is_dropped_and_the_program_goes_on_being_answered) {
     HeadlessDisplay display;
     auto probe = display.start("display-probe");
@@ -114,12 +101,12 @@ TEST(HostileClients, one_that_never_reads_is_dropped_and_the_program_goes_on_bei
                 break;
         }
         if (sent % 5000 == 0) {
-            ASSERT_TRUE(the_probe_counts_a_click(display, ++presses)) << "after " << sent;
+            ASSERT_TRUE(probe_counts_a_click(display, ++presses)) << "after " << sent;
         }
     }
     EXPECT_TRUE(dropped || hung_up_on({deaf}, 5s) == 1)
         << "the client that does not read is dropped";
-    EXPECT_TRUE(the_probe_counts_a_click(display, ++presses));
+    EXPECT_TRUE(probe_counts_a_click(display, ++presses));
     EXPECT_NE(display.display_output().find("which does not read what the display sends"),
               std::string::npos)
         << display.display_output();
@@ -142,16 +129,34 @@ TEST(HostileClients,
             silent.push_back(fd);
         }
         if (i % 100 == 0) {
-            ASSERT_TRUE(the_probe_counts_a_click(display, i / 100 + 1)) << "after " << i;
+            ASSERT_TRUE(probe_counts_a_click(display, i / 100 + 1)) << "after " << i;
         }
     }
     EXPECT_EQ(hung_up_on(silent, 10s), silent.size()) << "every silent client is let go";
     for (const int fd : silent) {
         ::close(fd);
     }
-    EXPECT_TRUE(the_probe_counts_a_click(display, 11));
+    EXPECT_TRUE(probe_counts_a_click(display, 11));
     const auto clients = display.ctl({"clients"});
     EXPECT_EQ(clients.status, 0) << "a new client gets in again: " << clients.err;
+}
+
+TEST(HostileClients, one_that_resizes_or_seals_the_page_harms_no_one_else) {
+    // Headless the display itself looks at the page only for wait-idle; the browser view copies
+    // it whenever a program draws.
+    const std::vector<std::string> views[] = {{"--headless"},
+                                              {"--headless", "--web", "127.0.0.1:0"}};
+    for (const auto& view : views) {
+        HeadlessDisplay display{{.arguments = view, .environment = {}}};
+        auto probe = display.start("display-probe");
+        ASSERT_TRUE(display.wait_idle());
+        int presses = 0;
+        for (const testing::PageHarm& harm : testing::page_harms()) {
+            ASSERT_TRUE(testing::harm_the_page(display.socket(), harm));
+            ASSERT_TRUE(testing::display_still_serves(display, ++presses))
+                << view.back() << ": the page " << harm.what;
+        }
+    }
 }
 
 TEST(HostileClients, the_tone_log_keeps_the_latest_thousand_tones) {
