@@ -30,8 +30,11 @@ constexpr auto quiet_answer_limit = 60ms;
 // No client may hold the display up, take it over or make it grow without end:
 // - one that has not said hello this long after connecting is dropped (it holds a descriptor);
 constexpr auto hello_limit = 1s;
-// - at most this many clients are connected at once; more are refused at once;
+// - at most this many clients are served at once; one more is refused at its hello, saying why;
 constexpr std::size_t max_clients = 64;
+// - and at most this many connections are open at once, those waiting to say hello included;
+//   one more is closed before anything can be said to it.
+constexpr std::size_t max_connections = max_clients + 16;
 // - what waits to be sent to one client is kept up to this much; one that lets more pile up
 //   does not read, and is dropped;
 constexpr std::size_t outbox_limit_bytes = 1 << 20;
@@ -271,10 +274,7 @@ void DisplayServer::accept_client() {
         ::close(fd);
         return;
     }
-    if (clients_.size() >= max_clients) {
-        const std::string full = encode(message::Refused{
-            "numerix-display has " + std::to_string(max_clients) + " clients already"});
-        send_packet(fd, full, -1, true);
+    if (clients_.size() >= max_connections) {
         ::close(fd);
         return;
     }
@@ -336,13 +336,21 @@ void DisplayServer::handle_hello(Client& client, const Message& message) {
         disconnect(client);
         return;
     }
-    if (const std::uint16_t protocol = program ? program->protocol : control->protocol;
-        protocol != protocol_version) {
-        const std::string reason = protocol_mismatch(protocol_version, protocol);
+    const auto refuse = [&](const std::string& reason) {
         std::cerr << "numerix-display: refused " << (program ? "a program" : "numerix-ctl")
                   << " (pid " << client.pid << "): " << reason << "\n";
         send(client, message::Refused{reason});
         disconnect(client);
+    };
+    if (const std::uint16_t protocol = program ? program->protocol : control->protocol;
+        protocol != protocol_version) {
+        refuse(protocol_mismatch(protocol_version, protocol));
+        return;
+    }
+    if (std::ranges::count_if(clients_, [](const auto& other) {
+            return other->greeted && !other->gone;
+        }) >= static_cast<std::ptrdiff_t>(max_clients)) {
+        refuse("numerix-display has " + std::to_string(max_clients) + " clients already");
         return;
     }
     client.greeted = true;

@@ -77,6 +77,16 @@ std::size_t hung_up_on(const std::vector<int>& fds, std::chrono::milliseconds li
     return count;
 }
 
+// What the display has written to its log once it holds `words` (within two seconds).
+std::string display_output_once_it_holds(HeadlessDisplay& display, const std::string& words) {
+    std::string said;
+    for (int look = 0; look < 200 && (said = display.display_output()).find(words) == said.npos;
+         ++look) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return said;
+}
+
 TEST(HostileClients, one_that_never_reads_is_dropped_and_the_program_goes_on_being_answered) {
     HeadlessDisplay display;
     auto probe = display.start("display-probe");
@@ -156,6 +166,36 @@ TEST(HostileClients, one_that_resizes_or_seals_the_page_harms_no_one_else) {
             ASSERT_TRUE(testing::display_still_serves(display, ++presses))
                 << view.back() << ": the page " << harm.what;
         }
+    }
+}
+
+TEST(HostileClients, the_65th_client_is_refused_saying_why_and_gets_in_once_one_has_gone) {
+    HeadlessDisplay display;  // its own control connection is the first client
+    std::vector<int> others;
+    for (int i = 1; i < 64; ++i) {
+        others.push_back(greeted_connection(display.socket(), message::HelloControl{}));
+        ASSERT_GE(others.back(), 0) << "client " << i + 1;
+    }
+    const std::string full = "numerix-display has 64 clients already";
+    const auto refused = display.ctl({"clients"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "numerix-ctl: " + full + "\n");
+    auto probe = display.start("display-probe");
+    EXPECT_EQ(probe.wait_for_exit(), 1);
+    EXPECT_NE(probe.output().find("display-probe: " + full), std::string::npos) << probe.output();
+    const std::string said = display_output_once_it_holds(display, "refused a program");
+    EXPECT_NE(said.find("numerix-display: refused numerix-ctl (pid "), std::string::npos) << said;
+    EXPECT_NE(said.find("): " + full + "\n"), std::string::npos) << said;
+
+    ::close(others.back());
+    others.pop_back();
+    const auto one_gone = [&] { return display.ctl({"clients"}).status == 0; };
+    for (int look = 0; look < 100 && !one_gone(); ++look) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(one_gone()) << "a place is free again";
+    for (const int fd : others) {
+        ::close(fd);
     }
 }
 
