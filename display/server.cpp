@@ -54,6 +54,8 @@ struct DisplayServer::Client {
     bool gone = false;
     std::string name;
     std::uint64_t order = 0;  // connection order: the latest program is the foreground one
+    // What it presses with numerix-ctl press and release, it holds until it goes.
+    InputSource input_source() const { return {InputSource::Kind::control, order}; }
     Clock::time_point connected_at;
     // A child (a program that came while another was connected) has its own hides and shows
     // undone when it leaves: what it changed of the counter, as it took effect. Only its own,
@@ -380,7 +382,7 @@ void DisplayServer::handle_control(Client& client, const Message& message) {
                     reply(client, false, "unknown button");
                     return;
                 }
-                change_button(button.button, button.pressed);
+                change_button(button.button, button.pressed, client.input_source());
                 reply(client, true);
             },
             [&](const message::SendKey& key) {
@@ -429,14 +431,16 @@ void DisplayServer::disconnect(Client& client) {
     }
     client.gone = true;
     ::close(client.fd);
-    if (client.program) {
-        if (client.child) {
-            counter_ = std::min(counter_ - client.counter_change, 0);
-        }
-        // The program underneath takes over from where the pointer is now.
-        if (Client* next = foreground()) {
-            tell(*next, message::PointerState{.pointer = current_});
-        }
+    if (!client.program) {
+        release_buttons_of(client.input_source());
+        return;
+    }
+    if (client.child) {
+        counter_ = std::min(counter_ - client.counter_change, 0);
+    }
+    // The program underneath takes over from where the pointer is now.
+    if (Client* next = foreground()) {
+        tell(*next, message::PointerState{.pointer = current_});
     }
 }
 
@@ -556,9 +560,26 @@ void DisplayServer::move_pointer(Point position) {
     }
 }
 
-void DisplayServer::change_button(std::uint16_t button, bool pressed) {
-    const auto buttons = static_cast<std::uint16_t>(pressed ? current_.buttons | button
-                                                            : current_.buttons & ~button);
+void DisplayServer::change_button(std::uint16_t button, bool pressed, InputSource source) {
+    std::uint16_t& held = held_buttons_[source];
+    held = static_cast<std::uint16_t>(pressed ? held | button : held & ~button);
+    if (held == 0) {
+        held_buttons_.erase(source);
+    }
+    update_buttons();
+}
+
+void DisplayServer::release_buttons_of(InputSource source) {
+    if (held_buttons_.erase(source) > 0) {
+        update_buttons();
+    }
+}
+
+void DisplayServer::update_buttons() {
+    std::uint16_t buttons = 0;
+    for (const auto& [source, held] : held_buttons_) {
+        buttons |= held;
+    }
     if (buttons == current_.buttons) {
         return;
     }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,15 @@
 #include "pointer_arrow.h"
 
 namespace numerix {
+
+// Where the person's input comes from: the window, one numerix-ctl connection, one browser.
+// Each holds its own buttons down; a button is down while any of them holds it.
+struct InputSource {
+    enum class Kind : std::uint8_t { window, control, browser };
+    Kind kind = Kind::window;
+    std::uint64_t number = 0;  // which connection or browser
+    auto operator<=>(const InputSource&) const = default;
+};
 
 class DisplayServer {
   public:
@@ -43,7 +53,10 @@ class DisplayServer {
 
     // Input from the person (a view: the window) or from numerix-ctl.
     void move_pointer(Point position);
-    void change_button(std::uint16_t button, bool pressed);
+    void change_button(std::uint16_t button, bool pressed, InputSource source = {});
+    // A source that has gone lets go of the buttons it held (numerix-ctl connections are let
+    // go of by the server itself): none stays down with no one left to release it.
+    void release_buttons_of(InputSource source);
     // A key through the display's emulated keyboard: a lock key toggles its lock (and
     // on_locks_changed is called), any other key goes to the foreground program with the
     // flags of the locks and of the modifiers `held` on the view.
@@ -103,8 +116,12 @@ class DisplayServer {
     // While out of descriptors, the listener is not watched until then.
     std::optional<Clock::time_point> listener_rests_until_;
 
+    // Tells the foreground program when the buttons held, all sources together, changed.
+    void update_buttons();
+
     int counter_ = -1;
     MouseState current_{0, {page_width / 2, page_height / 2}};
+    std::map<InputSource, std::uint16_t> held_buttons_;  // only sources that hold some
     EmulatedKeyboard keyboard_;
 
     std::deque<std::string> tone_log_;  // the latest tones

@@ -54,6 +54,27 @@ TEST(ProbeProgram, sees_every_press_and_release_however_fast) {
     EXPECT_EQ(display.text_row(4), "appui 300 400");
 }
 
+TEST(ProbeProgram, a_button_comes_up_when_the_control_client_that_holds_it_goes) {
+    HeadlessDisplay display;
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    ASSERT_TRUE(display.move({100, 200}));
+    // numerix-ctl presses, and ends: the button comes up as it goes.
+    ASSERT_EQ(display.ctl({"press", "left"}).status, 0);
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.text_row(3), "appuis 1 relâchés 1");
+    // Held by the test's own connection as well, it stays down until that one lets go: no one
+    // else's release, nor anyone else going, lets go of it.
+    ASSERT_TRUE(display.press());
+    ASSERT_EQ(display.ctl({"press", "left"}).status, 0);
+    ASSERT_EQ(display.ctl({"release", "left"}).status, 0);
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.text_row(3), "appuis 2 relâchés 1");
+    ASSERT_TRUE(display.release());
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.text_row(3), "appuis 2 relâchés 2");
+}
+
 TEST(ProbeProgram, a_program_that_stops_reading_does_not_stop_the_display_nor_lose_clicks) {
     HeadlessDisplay display;
     auto probe = display.start("display-probe");
