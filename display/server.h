@@ -51,7 +51,8 @@ class DisplayServer {
     void run_once(std::optional<Clock::time_point> wake_by, int also_wake_on = -1,
                   const sigset_t* signals_while_waiting = nullptr);
 
-    // Input from the person (a view: the window) or from numerix-ctl.
+    // Input from the person (a view: the window, a browser) or from numerix-ctl. A button
+    // change comes from a source, which holds what it pressed until it releases it or goes.
     void move_pointer(Point position);
     void change_button(std::uint16_t button, bool pressed, InputSource source = {});
     // A source that has gone lets go of the buttons it held (numerix-ctl connections are let
@@ -92,6 +93,8 @@ class DisplayServer {
     void disconnect(Client& client);
     // A hide (-1) or show (+1) of `program`.
     void change_counter(Client& program, int step);
+    // Tells the foreground program when the buttons held, all sources together, changed.
+    void update_buttons();
     // Sends news to a program, numbered: a button change, a move, a key, the whole state.
     template <typename News>
     void tell(Client& program, News news);
@@ -115,9 +118,6 @@ class DisplayServer {
     std::uint64_t connections_ = 0;
     // While out of descriptors, the listener is not watched until then.
     std::optional<Clock::time_point> listener_rests_until_;
-
-    // Tells the foreground program when the buttons held, all sources together, changed.
-    void update_buttons();
 
     int counter_ = -1;
     MouseState current_{0, {page_width / 2, page_height / 2}};
