@@ -1,11 +1,8 @@
-// numerix-ctl: drives and reads the display from outside, one verb per run.
+// numerix-ctl: drives and reads the display from outside, one verb per run (its usage lists
+// them).
 //
-//   numerix-ctl move X Y | press left|right | release left|right | click X Y [left|right]
-//               key NAME [--flags N] | shot FILE.png [--pointer] | pixel X Y | text | tones
-//               pointer | wait-idle [--ms N] [--timeout-ms N] [--expect-program] | clients
-//               quit
-//
-// Exit status 0 on success; otherwise a message on standard error and 1.
+// Exit status 0 on success; a mistake on the command line is named on standard error with
+// exit status 2, before any display is asked; what the display refuses or cannot do, 1.
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +10,8 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "command_line/command_line.h"
@@ -25,11 +24,15 @@ using namespace numerix;
 
 constexpr CommandLine command{
     "numerix-ctl",
-    "usage: numerix-ctl VERB ...\n"
+    "usage: numerix-ctl move X Y | press left|right | release left|right | click X Y [left|right]\n"
+    "       numerix-ctl key NAME [--flags N] | shot FILE.png [--pointer] | pixel X Y\n"
+    "       numerix-ctl text | tones | pointer | clients | quit\n"
+    "       numerix-ctl wait-idle [--ms N] [--timeout-ms N] [--expect-program]\n"
     "\n"
     "Drives and reads the running NUMERIX display, one verb a call:\n"
     "  move X Y                 put the pointer at page position X Y\n"
-    "  press left|right         press a button where the pointer is\n"
+    "  press left|right         press a button where the pointer is; it comes up again as\n"
+    "                           numerix-ctl ends, which lets go of what it held down\n"
     "  release left|right       release it\n"
     "  click X Y [left|right]   move, press and release\n"
     "  key NAME [--flags N]     a key press for the foreground program (up, down, left, right,\n"
@@ -66,18 +69,21 @@ std::optional<std::uint16_t> button(const std::string& name) {
     return std::nullopt;
 }
 
-// Takes `--name N` out of the arguments into `value`; `bad` when N is not a whole number.
-// True when the option was there.
-bool take_option(std::vector<std::string>& arguments, const std::string& name, int& value,
-                 bool& bad) {
-    const auto at = std::find(arguments.begin(), arguments.end(), name);
-    if (at == arguments.end()) {
-        return false;
-    }
-    bad = bad || at + 1 == arguments.end() || !number(*(at + 1), value);
-    arguments.erase(at, at + 1 == arguments.end() ? at + 1 : at + 2);
-    return true;
-}
+// One run's order, checked whole before the display is asked anything: a mistake on the
+// command line is named as such whether a display runs or not.
+struct Request {
+    std::string verb;
+    std::vector<std::string> words;  // after the verb, its options taken out
+    Point point{};                   // move, click, pixel
+    std::uint16_t button = mouse_button::left;
+    std::optional<PcKey> key;
+    std::optional<int> flags;       // key: exactly these flags, not the keyboard's
+    std::optional<int> quiet_ms;    // wait-idle, 50 unless given
+    std::optional<int> timeout_ms;  // wait-idle, 10000 unless given
+    bool with_pointer = false;
+    bool program_expected = false;
+    int (*perform)(ControlClient& display, const Request& request) = nullptr;  // the verb's
+};
 
 int fail(const std::string& message) {
     std::cerr << "numerix-ctl: " << message << "\n";
@@ -96,137 +102,231 @@ int print(const std::optional<std::string>& text, const std::string& reason) {
     return 0;
 }
 
-int run(std::vector<std::string> arguments) {
+int shot(ControlClient& display, const Request& request) {
+    std::string reason;
+    std::optional<PointerReport> pointer;
+    if (request.with_pointer && !(pointer = display.pointer(reason))) {
+        return fail(reason);
+    }
+    const Status written = write_shot(request.words[0], display.page(), pointer);
+    return written ? 0 : fail(written.error().describe());
+}
+
+int show_pointer_report(ControlClient& display, const Request&) {
+    std::string reason;
+    const auto pointer = display.pointer(reason);
+    if (!pointer) {
+        return fail(reason);
+    }
+    std::cout << "counter " << pointer->counter << (pointer->visible() ? " visible" : " hidden")
+              << " at " << pointer->position.x << " " << pointer->position.y << "\n";
+    return 0;
+}
+
+// Each verb: how many words it takes after it once its options are out, how a mistake names
+// them, and what it does once the request is found sound (1 with the reason when the display
+// cannot).
+struct Verb {
+    std::string_view name;
+    std::size_t least;
+    std::size_t most;
+    std::string_view takes;
+    int (*perform)(ControlClient& display, const Request& request);
+};
+
+constexpr Verb verbs[] = {
+    {"move", 2, 2, "X and Y",
+     [](ControlClient& display, const Request& request) {
+         return done(display.move(request.point));
+     }},
+    {"press", 1, 1, "left or right",
+     [](ControlClient& display, const Request& request) {
+         return done(display.press(request.button));
+     }},
+    {"release", 1, 1, "left or right",
+     [](ControlClient& display, const Request& request) {
+         return done(display.release(request.button));
+     }},
+    {"click", 2, 3, "X and Y, then left or right",
+     [](ControlClient& display, const Request& request) {
+         return done(display.click(request.point, request.button));
+     }},
+    {"key", 1, 1, "a key name",
+     [](ControlClient& display, const Request& request) {
+         // Without flags, the display's keyboard adds those of its locks.
+         return done(request.flags ? display.key(KeyPress{static_cast<std::uint8_t>(*request.flags),
+                                                          request.key->scan})
+                                   : display.key(*request.key));
+     }},
+    {"shot", 1, 1, "a file name", shot},
+    {"pixel", 2, 2, "X and Y",
+     [](ControlClient& display, const Request& request) {
+         std::cout << static_cast<int>(display.page().at(request.point)) << "\n";
+         return 0;
+     }},
+    {"text", 0, 0, "no arguments",
+     [](ControlClient& display, const Request&) {
+         for (const auto& row : text_grid_rows(display.page())) {
+             std::cout << row << "\n";
+         }
+         return 0;
+     }},
+    {"tones", 0, 0, "no arguments",
+     [](ControlClient& display, const Request&) {
+         std::string reason;
+         return print(display.tone_log(reason), reason);
+     }},
+    {"pointer", 0, 0, "no arguments", show_pointer_report},
+    {"wait-idle", 0, 0, "no arguments",
+     [](ControlClient& display, const Request& request) {
+         return done(
+             display.wait_idle(std::chrono::milliseconds{request.quiet_ms.value_or(50)},
+                               std::chrono::milliseconds{request.timeout_ms.value_or(10000)},
+                               request.program_expected ? ControlClient::NoProgram::wait_for_one
+                                                        : ControlClient::NoProgram::fail));
+     }},
+    {"clients", 0, 0, "no arguments",
+     [](ControlClient& display, const Request&) {
+         std::string reason;
+         return print(display.client_list(reason), reason);
+     }},
+    {"quit", 0, 0, "no arguments",
+     [](ControlClient& display, const Request&) { return done(display.quit()); }},
+};
+
+// Takes `--name N` out of `words` into `value`. Empty, or the mistake.
+std::optional<std::string> take_number_option(std::vector<std::string>& words,
+                                              const std::string& name, std::optional<int>& value) {
+    const auto at = std::ranges::find(words, name);
+    if (at == words.end()) {
+        return std::nullopt;
+    }
+    int given = 0;
+    const bool whole = at + 1 != words.end() && number(*(at + 1), given);
+    words.erase(at, at + 1 == words.end() ? at + 1 : at + 2);
+    if (!whole) {
+        return name + " needs a whole number";
+    }
+    value = given;
+    return std::nullopt;
+}
+
+// Takes the flag option `name` out of `words`: whether it was there.
+bool take_flag(std::vector<std::string>& words, const std::string& name) {
+    return std::erase(words, name) > 0;
+}
+
+// The verb's own options taken out of request.words. Empty, or the mistake.
+std::optional<std::string> take_options(Request& request) {
+    auto& words = request.words;
+    if (request.verb == "key") {
+        if (auto mistake = take_number_option(words, "--flags", request.flags)) {
+            return mistake;
+        }
+        if (request.flags && (*request.flags < 0 || *request.flags > 255)) {
+            return "the flags are 0 to 255";
+        }
+    }
+    if (request.verb == "wait-idle") {
+        if (auto mistake = take_number_option(words, "--ms", request.quiet_ms)) {
+            return mistake;
+        }
+        if (auto mistake = take_number_option(words, "--timeout-ms", request.timeout_ms)) {
+            return mistake;
+        }
+        request.program_expected = take_flag(words, "--expect-program");
+    }
+    if (request.verb == "shot") {
+        request.with_pointer = take_flag(words, "--pointer");
+    }
+    return std::nullopt;
+}
+
+// What the words of the verb say. Empty, or the mistake.
+std::optional<std::string> read_words(Request& request) {
+    const auto& words = request.words;
+    const bool needs_point =
+        request.verb == "move" || request.verb == "click" || request.verb == "pixel";
+    if (needs_point) {
+        if (!number(words[0], request.point.x) || !number(words[1], request.point.y)) {
+            return request.verb + " needs X and Y as whole numbers";
+        }
+        if (!on_page(request.point)) {
+            return "the point is off the page (0..639, 0..479)";
+        }
+    }
+    const bool names_button = request.verb == "press" || request.verb == "release" ||
+                              (request.verb == "click" && words.size() == 3);
+    if (names_button) {
+        const auto which = button(words.back());
+        if (!which) {
+            return "the button is left or right, not " + words.back();
+        }
+        request.button = *which;
+    }
+    if (request.verb == "key" && !(request.key = key_from_name(words[0]))) {
+        return "unknown key " + words[0];
+    }
+    return std::nullopt;
+}
+
+// The request, or the exit status of a mistake once it is reported.
+std::variant<Request, int> parse(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) {
+        return command.mistake("a verb is needed");
+    }
+    Request request;
+    request.verb = arguments.front();
+    request.words.assign(arguments.begin() + 1, arguments.end());
+    if (is_option(request.verb)) {
+        return command.unknown_option(request.verb);
+    }
+    const auto rule = std::ranges::find(verbs, request.verb, &Verb::name);
+    if (rule == std::end(verbs)) {
+        return command.mistake("unknown verb " + request.verb);
+    }
+    request.perform = rule->perform;
+    if (const auto mistake = take_options(request)) {
+        return command.mistake(*mistake);
+    }
+    // The verb's own options are taken out by now.
+    if (const auto stray = std::ranges::find_if(request.words, is_option);
+        stray != request.words.end()) {
+        return command.unknown_option(*stray);
+    }
+    const std::size_t count = request.words.size();
+    if (count < rule->least) {
+        return command.mistake(request.verb + " needs " + std::string{rule->takes});
+    }
+    if (count > rule->most) {
+        std::string extra;
+        for (std::size_t i = rule->most; i < count; ++i) {
+            extra += (extra.empty() ? "" : " ") + request.words[i];
+        }
+        return command.mistake(request.verb + " takes " + std::string{rule->takes} + ", not " +
+                               extra);
+    }
+    if (const auto mistake = read_words(request)) {
+        return command.mistake(*mistake);
+    }
+    return request;
+}
+
+int run(const std::vector<std::string>& arguments) {
     if (const auto answered = command.standard_answer(arguments)) {
         return *answered;
     }
-    if (arguments.empty()) {
-        std::cerr << command.usage();
-        return 1;
+    const auto parsed = parse(arguments);
+    if (const int* mistake_status = std::get_if<int>(&parsed)) {
+        return *mistake_status;
     }
-    const std::string verb = arguments.front();
-    if (is_option(verb)) {
-        return command.unknown_option(verb);
-    }
-    arguments.erase(arguments.begin());
-    bool bad = false;
-    int flags = 0;
-    bool flags_given = false;
-    int quiet_ms = 50;
-    int timeout_ms = 10000;
-    if (verb == "key") {
-        flags_given = take_option(arguments, "--flags", flags, bad);
-    }
-    if (verb == "wait-idle") {
-        take_option(arguments, "--ms", quiet_ms, bad);
-        take_option(arguments, "--timeout-ms", timeout_ms, bad);
-    }
-    const bool with_pointer = verb == "shot" && std::erase(arguments, std::string{"--pointer"}) > 0;
-    const bool program_expected =
-        verb == "wait-idle" && std::erase(arguments, std::string{"--expect-program"}) > 0;
-    if (bad) {
-        return fail("an option needs a whole number");
-    }
-    // The verb's own options are taken out by now.
-    if (const auto stray = std::ranges::find_if(arguments, is_option); stray != arguments.end()) {
-        return command.unknown_option(*stray);
-    }
-
-    auto count_is = [&](std::size_t low, std::size_t high) {
-        return arguments.size() >= low && arguments.size() <= high;
-    };
-    int x = 0;
-    int y = 0;
-    const bool needs_point = verb == "move" || verb == "click" || verb == "pixel";
-    if (needs_point &&
-        (arguments.size() < 2 || !number(arguments[0], x) || !number(arguments[1], y))) {
-        return fail(verb + " needs X and Y as whole numbers");
-    }
-    if (needs_point && !on_page({x, y})) {
-        return fail("the point is off the page (0..639, 0..479)");
-    }
-
     std::string reason;
     auto display = ControlClient::connect(display_socket_path(), reason);
     if (!display) {
         return fail(reason);
     }
-    if (verb == "move" && count_is(2, 2)) {
-        return done(display->move({x, y}));
-    }
-    if ((verb == "press" || verb == "release") && count_is(1, 1)) {
-        const auto which = button(arguments[0]);
-        if (!which) {
-            return fail("the button is left or right");
-        }
-        return done(verb == "press" ? display->press(*which) : display->release(*which));
-    }
-    if (verb == "click" && count_is(2, 3)) {
-        const auto which = arguments.size() == 3 ? button(arguments[2]) : mouse_button::left;
-        if (!which) {
-            return fail("the button is left or right");
-        }
-        return done(display->click({x, y}, *which));
-    }
-    if (verb == "key" && count_is(1, 1)) {
-        if (flags_given && (flags < 0 || flags > 255)) {
-            return fail("the flags are 0 to 255");
-        }
-        const auto key = key_from_name(arguments[0]);
-        if (!key) {
-            return fail("unknown key " + arguments[0]);
-        }
-        // Without flags, the display's keyboard adds those of its locks.
-        return done(flags_given
-                        ? display->key(KeyPress{static_cast<std::uint8_t>(flags), key->scan})
-                        : display->key(*key));
-    }
-    if (verb == "shot" && count_is(1, 1)) {
-        std::optional<PointerReport> pointer;
-        if (with_pointer && !(pointer = display->pointer(reason))) {
-            return fail(reason);
-        }
-        const Status written = write_shot(arguments[0], display->page(), pointer);
-        return written ? 0 : fail(written.error().describe());
-    }
-    if (verb == "pixel" && count_is(2, 2)) {
-        std::cout << static_cast<int>(display->page().pixels[y][x]) << "\n";
-        return 0;
-    }
-    if (verb == "text" && count_is(0, 0)) {
-        for (const auto& row : text_grid_rows(display->page())) {
-            std::cout << row << "\n";
-        }
-        return 0;
-    }
-    if (verb == "tones" && count_is(0, 0)) {
-        const auto log = display->tone_log(reason);
-        return print(log, reason);
-    }
-    if (verb == "pointer" && count_is(0, 0)) {
-        const auto pointer = display->pointer(reason);
-        if (!pointer) {
-            return fail(reason);
-        }
-        std::cout << "counter " << pointer->counter << (pointer->visible() ? " visible" : " hidden")
-                  << " at " << pointer->position.x << " " << pointer->position.y << "\n";
-        return 0;
-    }
-    if (verb == "wait-idle" && count_is(0, 0)) {
-        return done(display->wait_idle(std::chrono::milliseconds{quiet_ms},
-                                       std::chrono::milliseconds{timeout_ms},
-                                       program_expected ? ControlClient::NoProgram::wait_for_one
-                                                        : ControlClient::NoProgram::fail));
-    }
-    if (verb == "clients" && count_is(0, 0)) {
-        const auto list = display->client_list(reason);
-        return print(list, reason);
-    }
-    if (verb == "quit" && count_is(0, 0)) {
-        return done(display->quit());
-    }
-    std::cerr << command.usage();
-    return 1;
+    const Request& request = std::get<Request>(parsed);
+    return request.perform(*display, request);
 }
 
 }  // namespace

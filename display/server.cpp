@@ -30,8 +30,11 @@ constexpr auto quiet_answer_limit = 60ms;
 // No client may hold the display up, take it over or make it grow without end:
 // - one that has not said hello this long after connecting is dropped (it holds a descriptor);
 constexpr auto hello_limit = 1s;
-// - at most this many clients are connected at once; more are refused at once;
+// - at most this many clients are served at once; one more is refused at its hello, saying why;
 constexpr std::size_t max_clients = 64;
+// - and at most this many connections are open at once, those waiting to say hello included;
+//   one more is closed before anything can be said to it.
+constexpr std::size_t max_connections = max_clients + 16;
 // - what waits to be sent to one client is kept up to this much; one that lets more pile up
 //   does not read, and is dropped;
 constexpr std::size_t outbox_limit_bytes = 1 << 20;
@@ -51,6 +54,8 @@ struct DisplayServer::Client {
     bool gone = false;
     std::string name;
     std::uint64_t order = 0;  // connection order: the latest program is the foreground one
+    // What it presses with numerix-ctl press and release, it holds until it goes.
+    InputSource input_source() const { return {InputSource::Kind::control, order}; }
     Clock::time_point connected_at;
     // A child (a program that came while another was connected) has its own hides and shows
     // undone when it leaves: what it changed of the counter, as it took effect. Only its own,
@@ -271,10 +276,7 @@ void DisplayServer::accept_client() {
         ::close(fd);
         return;
     }
-    if (clients_.size() >= max_clients) {
-        const std::string full = encode(message::Refused{
-            "numerix-display has " + std::to_string(max_clients) + " clients already"});
-        send_packet(fd, full, -1, true);
+    if (clients_.size() >= max_connections) {
         ::close(fd);
         return;
     }
@@ -336,13 +338,21 @@ void DisplayServer::handle_hello(Client& client, const Message& message) {
         disconnect(client);
         return;
     }
-    if (const std::uint16_t protocol = program ? program->protocol : control->protocol;
-        protocol != protocol_version) {
-        const std::string reason = protocol_mismatch(protocol_version, protocol);
+    const auto refuse = [&](const std::string& reason) {
         std::cerr << "numerix-display: refused " << (program ? "a program" : "numerix-ctl")
                   << " (pid " << client.pid << "): " << reason << "\n";
         send(client, message::Refused{reason});
         disconnect(client);
+    };
+    if (const std::uint16_t protocol = program ? program->protocol : control->protocol;
+        protocol != protocol_version) {
+        refuse(protocol_mismatch(protocol_version, protocol));
+        return;
+    }
+    if (std::ranges::count_if(clients_, [](const auto& other) {
+            return other->greeted && !other->gone;
+        }) >= static_cast<std::ptrdiff_t>(max_clients)) {
+        refuse("numerix-display has " + std::to_string(max_clients) + " clients already");
         return;
     }
     client.greeted = true;
@@ -372,7 +382,7 @@ void DisplayServer::handle_control(Client& client, const Message& message) {
                     reply(client, false, "unknown button");
                     return;
                 }
-                change_button(button.button, button.pressed);
+                change_button(button.button, button.pressed, client.input_source());
                 reply(client, true);
             },
             [&](const message::SendKey& key) {
@@ -421,14 +431,16 @@ void DisplayServer::disconnect(Client& client) {
     }
     client.gone = true;
     ::close(client.fd);
-    if (client.program) {
-        if (client.child) {
-            counter_ = std::min(counter_ - client.counter_change, 0);
-        }
-        // The program underneath takes over from where the pointer is now.
-        if (Client* next = foreground()) {
-            tell(*next, message::PointerState{.pointer = current_});
-        }
+    if (!client.program) {
+        release_buttons_of(client.input_source());
+        return;
+    }
+    if (client.child) {
+        counter_ = std::min(counter_ - client.counter_change, 0);
+    }
+    // The program underneath takes over from where the pointer is now.
+    if (Client* next = foreground()) {
+        tell(*next, message::PointerState{.pointer = current_});
     }
 }
 
@@ -548,9 +560,26 @@ void DisplayServer::move_pointer(Point position) {
     }
 }
 
-void DisplayServer::change_button(std::uint16_t button, bool pressed) {
-    const auto buttons = static_cast<std::uint16_t>(pressed ? current_.buttons | button
-                                                            : current_.buttons & ~button);
+void DisplayServer::change_button(std::uint16_t button, bool pressed, InputSource source) {
+    std::uint16_t& held = held_buttons_[source];
+    held = static_cast<std::uint16_t>(pressed ? held | button : held & ~button);
+    if (held == 0) {
+        held_buttons_.erase(source);
+    }
+    update_buttons();
+}
+
+void DisplayServer::release_buttons_of(InputSource source) {
+    if (held_buttons_.erase(source) > 0) {
+        update_buttons();
+    }
+}
+
+void DisplayServer::update_buttons() {
+    std::uint16_t buttons = 0;
+    for (const auto& [source, held] : held_buttons_) {
+        buttons |= held;
+    }
     if (buttons == current_.buttons) {
         return;
     }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,15 @@
 #include "pointer_arrow.h"
 
 namespace numerix {
+
+// Where the person's input comes from: the window, one numerix-ctl connection, one browser.
+// Each holds its own buttons down; a button is down while any of them holds it.
+struct InputSource {
+    enum class Kind : std::uint8_t { window, control, browser };
+    Kind kind = Kind::window;
+    std::uint64_t number = 0;  // which connection or browser
+    auto operator<=>(const InputSource&) const = default;
+};
 
 class DisplayServer {
   public:
@@ -41,9 +51,13 @@ class DisplayServer {
     void run_once(std::optional<Clock::time_point> wake_by, int also_wake_on = -1,
                   const sigset_t* signals_while_waiting = nullptr);
 
-    // Input from the person (a view: the window) or from numerix-ctl.
+    // Input from the person (a view: the window, a browser) or from numerix-ctl. A button
+    // change comes from a source, which holds what it pressed until it releases it or goes.
     void move_pointer(Point position);
-    void change_button(std::uint16_t button, bool pressed);
+    void change_button(std::uint16_t button, bool pressed, InputSource source = {});
+    // A source that has gone lets go of the buttons it held (numerix-ctl connections are let
+    // go of by the server itself): none stays down with no one left to release it.
+    void release_buttons_of(InputSource source);
     // A key through the display's emulated keyboard: a lock key toggles its lock (and
     // on_locks_changed is called), any other key goes to the foreground program with the
     // flags of the locks and of the modifiers `held` on the view.
@@ -79,6 +93,8 @@ class DisplayServer {
     void disconnect(Client& client);
     // A hide (-1) or show (+1) of `program`.
     void change_counter(Client& program, int step);
+    // Tells the foreground program when the buttons held, all sources together, changed.
+    void update_buttons();
     // Sends news to a program, numbered: a button change, a move, a key, the whole state.
     template <typename News>
     void tell(Client& program, News news);
@@ -105,6 +121,7 @@ class DisplayServer {
 
     int counter_ = -1;
     MouseState current_{0, {page_width / 2, page_height / 2}};
+    std::map<InputSource, std::uint16_t> held_buttons_;  // only sources that hold some
     EmulatedKeyboard keyboard_;
 
     std::deque<std::string> tone_log_;  // the latest tones

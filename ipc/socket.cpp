@@ -1,5 +1,6 @@
 #include "socket.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -16,8 +17,13 @@
 namespace numerix {
 
 std::optional<SharedPage> SharedPage::create(std::string& reason) {
-    const int fd = ::memfd_create("numerix-page", MFD_CLOEXEC);
-    if (fd < 0 || ::ftruncate(fd, sizeof(PageMemory)) != 0) {
+    // Sealed at its size before any client has it: a client that shrank it would have every
+    // reader of the page, the display included, die of SIGBUS; one that grew it, or sealed it
+    // against writing, would leave later clients a page they could not take.
+    constexpr int seals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
+    const int fd = ::memfd_create("numerix-page", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0 || ::ftruncate(fd, sizeof(PageMemory)) != 0 ||
+        ::fcntl(fd, F_ADD_SEALS, seals) != 0) {
         reason = std::string{"cannot make the shared page: "} + std::strerror(errno);
         if (fd >= 0) {
             ::close(fd);

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "display/tests/hostile_page.h"
 #include "ipc/protocol.h"
 #include "ipc/socket.h"
 #include "platform/process.h"
@@ -27,6 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HeadlessDisplay;
+using testing::probe_counts_a_click;
 
 // A connection that says hello as `hello` does and takes the welcome: a client of the display
 // without any of the clients' good manners.
@@ -75,19 +77,14 @@ std::size_t hung_up_on(const std::vector<int>& fds, std::chrono::milliseconds li
     return count;
 }
 
-::testing::AssertionResult the_probe_counts_a_click(HeadlessDisplay& display, int presses) {
-    if (auto clicked = display.click({100, 200}); !clicked) {
-        return clicked;
+// What the display has written to its log once it holds `words` (within two seconds).
+std::string display_output_once_it_holds(HeadlessDisplay& display, const std::string& words) {
+    std::string said;
+    for (int look = 0; look < 200 && (said = display.display_output()).find(words) == said.npos;
+         ++look) {
+        std::this_thread::sleep_for(10ms);
     }
-    if (auto idle = display.wait_idle(); !idle) {
-        return idle;
-    }
-    const std::string counted =
-        "appuis " + std::to_string(presses) + " relâchés " + std::to_string(presses);
-    if (display.text_row(3) != counted) {
-        return ::testing::AssertionFailure() << "row 3 is " << display.text_row(3);
-    }
-    return ::testing::AssertionSuccess();
+    return said;
 }
 
 TEST(HostileClients, one_that_never_reads_is_dropped_and_the_program_goes_on_being_answered) {
@@ -114,12 +111,12 @@ TEST(HostileClients, one_that_never_reads_is_dropped_and_the_program_goes_on_bei
                 break;
         }
         if (sent % 5000 == 0) {
-            ASSERT_TRUE(the_probe_counts_a_click(display, ++presses)) << "after " << sent;
+            ASSERT_TRUE(probe_counts_a_click(display, ++presses)) << "after " << sent;
         }
     }
     EXPECT_TRUE(dropped || hung_up_on({deaf}, 5s) == 1)
         << "the client that does not read is dropped";
-    EXPECT_TRUE(the_probe_counts_a_click(display, ++presses));
+    EXPECT_TRUE(probe_counts_a_click(display, ++presses));
     EXPECT_NE(display.display_output().find("which does not read what the display sends"),
               std::string::npos)
         << display.display_output();
@@ -142,16 +139,64 @@ TEST(HostileClients,
             silent.push_back(fd);
         }
         if (i % 100 == 0) {
-            ASSERT_TRUE(the_probe_counts_a_click(display, i / 100 + 1)) << "after " << i;
+            ASSERT_TRUE(probe_counts_a_click(display, i / 100 + 1)) << "after " << i;
         }
     }
     EXPECT_EQ(hung_up_on(silent, 10s), silent.size()) << "every silent client is let go";
     for (const int fd : silent) {
         ::close(fd);
     }
-    EXPECT_TRUE(the_probe_counts_a_click(display, 11));
+    EXPECT_TRUE(probe_counts_a_click(display, 11));
     const auto clients = display.ctl({"clients"});
     EXPECT_EQ(clients.status, 0) << "a new client gets in again: " << clients.err;
+}
+
+TEST(HostileClients, one_that_resizes_or_seals_the_page_harms_no_one_else) {
+    // Headless the display itself looks at the page only for wait-idle; the browser view copies
+    // it whenever a program draws.
+    const std::vector<std::string> views[] = {{"--headless"},
+                                              {"--headless", "--web", "127.0.0.1:0"}};
+    for (const auto& view : views) {
+        HeadlessDisplay display{{.arguments = view, .environment = {}}};
+        auto probe = display.start("display-probe");
+        ASSERT_TRUE(display.wait_idle());
+        int presses = 0;
+        for (const testing::PageHarm& harm : testing::page_harms()) {
+            ASSERT_TRUE(testing::harm_the_page(display.socket(), harm));
+            ASSERT_TRUE(testing::display_still_serves(display, ++presses))
+                << view.back() << ": the page " << harm.what;
+        }
+    }
+}
+
+TEST(HostileClients, the_65th_client_is_refused_saying_why_and_gets_in_once_one_has_gone) {
+    HeadlessDisplay display;  // its own control connection is the first client
+    std::vector<int> others;
+    for (int i = 1; i < 64; ++i) {
+        others.push_back(greeted_connection(display.socket(), message::HelloControl{}));
+        ASSERT_GE(others.back(), 0) << "client " << i + 1;
+    }
+    const std::string full = "numerix-display has 64 clients already";
+    const auto refused = display.ctl({"clients"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "numerix-ctl: " + full + "\n");
+    auto probe = display.start("display-probe");
+    EXPECT_EQ(probe.wait_for_exit(), 1);
+    EXPECT_NE(probe.output().find("display-probe: " + full), std::string::npos) << probe.output();
+    const std::string said = display_output_once_it_holds(display, "refused a program");
+    EXPECT_NE(said.find("numerix-display: refused numerix-ctl (pid "), std::string::npos) << said;
+    EXPECT_NE(said.find("): " + full + "\n"), std::string::npos) << said;
+
+    ::close(others.back());
+    others.pop_back();
+    const auto one_gone = [&] { return display.ctl({"clients"}).status == 0; };
+    for (int look = 0; look < 100 && !one_gone(); ++look) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(one_gone()) << "a place is free again";
+    for (const int fd : others) {
+        ::close(fd);
+    }
 }
 
 TEST(HostileClients, the_tone_log_keeps_the_latest_thousand_tones) {

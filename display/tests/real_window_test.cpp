@@ -15,6 +15,7 @@
 #include <string>
 
 #include "display/pointer_arrow.h"
+#include "display/tests/hostile_page.h"
 #include "display/tests/window_pixels.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
@@ -491,6 +492,25 @@ TEST(RealWindow, the_terminal_hears_the_displays_own_words_only) {
               "To run without a window, start `numerix-display --headless &` first (the programs "
               "then use it).\n"
               "display-probe: numerix-display could not start (its message is above)\n");
+}
+
+TEST(RealWindow, a_client_that_resizes_or_seals_the_page_harms_neither_the_window_nor_the_others) {
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
+    }
+    ProgramInWindow window{{}};
+    ASSERT_FALSE(window.id.empty()) << window.problem;
+    auto& [screen, display, probe, id, problem] = window;
+    const WindowPixels seen{screen.name(), std::stoul(id)};
+    int presses = 0;
+    for (const testing::PageHarm& harm : testing::page_harms()) {
+        ASSERT_TRUE(testing::harm_the_page(display.socket(), harm));
+        // The probe draws the click, and the window presents the page it drew on.
+        ASSERT_TRUE(testing::display_still_serves(display, ++presses)) << "the page " << harm.what;
+        expect_window_shows(seen, {{{20, 20}, Colour::red}});
+    }
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
 }
 
 TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_the_displays_numlock_rules) {

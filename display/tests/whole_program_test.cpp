@@ -54,6 +54,27 @@ TEST(ProbeProgram, sees_every_press_and_release_however_fast) {
     EXPECT_EQ(display.text_row(4), "appui 300 400");
 }
 
+TEST(ProbeProgram, a_button_comes_up_when_the_control_client_that_holds_it_goes) {
+    HeadlessDisplay display;
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle());
+    ASSERT_TRUE(display.move({100, 200}));
+    // numerix-ctl presses, and ends: the button comes up as it goes.
+    ASSERT_EQ(display.ctl({"press", "left"}).status, 0);
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.text_row(3), "appuis 1 relâchés 1");
+    // Held by the test's own connection as well, it stays down until that one lets go: no one
+    // else's release, nor anyone else going, lets go of it.
+    ASSERT_TRUE(display.press());
+    ASSERT_EQ(display.ctl({"press", "left"}).status, 0);
+    ASSERT_EQ(display.ctl({"release", "left"}).status, 0);
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.text_row(3), "appuis 2 relâchés 1");
+    ASSERT_TRUE(display.release());
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.text_row(3), "appuis 2 relâchés 2");
+}
+
 TEST(ProbeProgram, a_program_that_stops_reading_does_not_stop_the_display_nor_lose_clicks) {
     HeadlessDisplay display;
     auto probe = display.start("display-probe");
@@ -209,38 +230,67 @@ TEST(ChildProgram, the_pointer_comes_back_after_calcul_exe_however_late_the_disp
     EXPECT_EQ(lire.wait_for_exit(), 0) << lire.output();
 }
 
-TEST(Ctl, verbs_answer_and_refuse_as_a_person_expects) {
+TEST(Ctl, verbs_answer_as_a_person_expects) {
     HeadlessDisplay display;
     auto probe = display.start("display-probe");
     ASSERT_TRUE(display.ctl({"wait-idle"}).status == 0);
     struct Case {
         std::vector<std::string> arguments;
-        int status;
-        std::string out;  // the start of standard output, or of standard error on failure
+        std::string out;
     };
     const Case cases[] = {
-        {{"pixel", "20", "20"}, 0, "4\n"},
-        {{"pixel", "640", "0"}, 1, "numerix-ctl: the point is off the page"},
-        {{"text"}, 0, "         sonde prête\n\n"},
-        {{"tones"}, 0, "880 Hz 1 ticks\n"},
-        {{"pointer"}, 0, "counter 0 visible at 320 240\n"},
-        {{"clients"}, 0, std::to_string(probe.pid()) + " display-probe foreground\n"},
-        {{"move", "12", "34"}, 0, ""},
-        {{"move", "-1", "34"}, 1, "numerix-ctl: the point is off the page"},
-        {{"click", "12", "480"}, 1, "numerix-ctl: the point is off the page"},
-        {{"click", "639", "479", "right"}, 0, ""},
-        {{"move", "12"}, 1, "numerix-ctl: move needs X and Y"},
-        {{"press", "middle"}, 1, "numerix-ctl: the button is left or right"},
-        {{"key", "nosuchkey"}, 1, "numerix-ctl: unknown key nosuchkey"},
-        {{"key", "a", "--flags", "x"}, 1, "numerix-ctl: an option needs a whole number"},
-        {{"frobnicate"}, 1, "usage: numerix-ctl"},
-        {{"wait-idle", "--ms", "20"}, 0, ""},
+        {{"pixel", "20", "20"}, "4\n"},
+        {{"text"}, "         sonde prête\n\n"},  // the start of it
+        {{"tones"}, "880 Hz 1 ticks\n"},
+        {{"pointer"}, "counter 0 visible at 320 240\n"},
+        {{"clients"}, std::to_string(probe.pid()) + " display-probe foreground\n"},
+        {{"move", "12", "34"}, ""},
+        {{"click", "639", "479", "right"}, ""},
+        {{"wait-idle", "--ms", "20"}, ""},
     };
     for (const Case& c : cases) {
         const auto run = display.ctl(c.arguments);
-        EXPECT_EQ(run.status, c.status) << c.arguments[0] << ": " << run.err;
-        const std::string& shown = c.status == 0 ? run.out : run.err;
-        EXPECT_EQ(shown.substr(0, c.out.size()), c.out) << c.arguments[0];
+        EXPECT_EQ(run.status, 0) << c.arguments[0] << ": " << run.err;
+        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << c.arguments[0];
+    }
+}
+
+TEST(Ctl, a_mistake_is_named_with_status_2_whether_a_display_runs_or_not) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string mistake;
+    };
+    const Case cases[] = {
+        {{}, "a verb is needed"},
+        {{"frobnicate"}, "unknown verb frobnicate"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"text", "--pointer"}, "unknown option --pointer"},
+        {{"move", "12"}, "move needs X and Y"},
+        {{"move", "12", "y"}, "move needs X and Y as whole numbers"},
+        {{"move", "-1", "34"}, "the point is off the page (0..639, 0..479)"},
+        {{"pixel", "640", "0"}, "the point is off the page (0..639, 0..479)"},
+        {{"click", "12", "480"}, "the point is off the page (0..639, 0..479)"},
+        {{"text", "now"}, "text takes no arguments, not now"},
+        {{"press", "middle"}, "the button is left or right, not middle"},
+        {{"click", "1", "2", "up"}, "the button is left or right, not up"},
+        {{"key", "nosuchkey"}, "unknown key nosuchkey"},
+        {{"key", "a", "--flags", "x"}, "--flags needs a whole number"},
+        {{"key", "a", "--flags", "256"}, "the flags are 0 to 255"},
+        {{"wait-idle", "--ms"}, "--ms needs a whole number"},
+    };
+    HeadlessDisplay display;
+    for (const bool display_runs : {true, false}) {
+        if (!display_runs) {
+            ASSERT_EQ(display.ctl({"quit"}).status, 0);
+        }
+        for (const Case& c : cases) {
+            const auto run = display.ctl(c.arguments);
+            const std::string said = "numerix-ctl: " + c.mistake + "\nusage: numerix-ctl ";
+            const std::string what = c.arguments.empty() ? "no verb" : c.arguments[0];
+            EXPECT_EQ(run.status, 2) << what << (display_runs ? "" : ", no display");
+            EXPECT_EQ(run.err.substr(0, said.size()), said)
+                << what << (display_runs ? "" : ", no display");
+        }
     }
 }
 

@@ -49,7 +49,12 @@ struct OtherKey {
     bool operator==(const OtherKey&) const = default;
 };
 
-using BrowserInput = std::variant<PointerMoved, ButtonChanged, KeyPressed, OtherKey>;
+// Not a message: the browser's connection has ended, and the buttons it held come up.
+struct BrowserGone {
+    bool operator==(const BrowserGone&) const = default;
+};
+
+using BrowserInput = std::variant<PointerMoved, ButtonChanged, KeyPressed, OtherKey, BrowserGone>;
 
 // Longer messages are never sent by the page.
 constexpr std::size_t max_browser_message = 64;

@@ -69,6 +69,7 @@ struct WebServer::Parts {
     Frame incoming;                      // the next frame, taken from the mailbox
     std::set<BrowserSession*> browsers;  // those whose WebSocket is open
     int browser_slots = 0;               // those and the ones opening
+    std::uint64_t browsers_opened = 0;   // numbers each browser for the input it sends
     int connections = 0;
 
     // Declared after what the sessions use: destroying the context destroys the sessions.
@@ -105,9 +106,13 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
           slot_(server.browser_slots),
           socket_(std::move(stream)),
           server_(server),
-          write_timer_(server.io) {}
+          write_timer_(server.io),
+          number_(++server.browsers_opened) {}
 
-    ~BrowserSession() { server_.browsers.erase(this); }
+    ~BrowserSession() {
+        server_.browsers.erase(this);
+        server_.sink(number_, BrowserGone{});
+    }
 
     void start(http::request<http::empty_body> request) {
         request_ = std::move(request);
@@ -168,7 +173,7 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
             cut_off();
             return;
         }
-        server_.sink(*input);
+        server_.sink(number_, *input);
         read_next();
     }
 
@@ -225,6 +230,7 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
     bool writing_ = false;
     bool needs_whole_page_ = false;
     net::steady_timer write_timer_;
+    const std::uint64_t number_;
 };
 
 namespace {

@@ -29,8 +29,9 @@ constexpr std::size_t max_browsers = 8;
 
 class WebServer {
   public:
-    // Called on the server's own thread for every input a browser sends.
-    using InputSink = std::function<void(const BrowserInput&)>;
+    // Called on the server's own thread for every input a browser sends, and with BrowserGone
+    // once its connection has ended; `browser` tells the browsers apart.
+    using InputSink = std::function<void(std::uint64_t browser, const BrowserInput&)>;
 
     // Listens at `address`; empty with the reason when it cannot.
     static std::unique_ptr<WebServer> start(const WebAddress& address, std::string key,

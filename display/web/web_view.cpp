@@ -38,7 +38,10 @@ std::unique_ptr<WebView> WebView::open(const WebAddress& address, std::string& r
     }
     view->server_ = WebServer::start(
         address, std::move(*key),
-        [view = view.get()](const BrowserInput& input) { view->receive(input); }, reason);
+        [view = view.get()](std::uint64_t browser, const BrowserInput& input) {
+            view->receive(browser, input);
+        },
+        reason);
     if (!view->server_) {
         return nullptr;
     }
@@ -54,15 +57,15 @@ WebView::~WebView() {
     }
 }
 
-void WebView::receive(const BrowserInput& input) {
+void WebView::receive(std::uint64_t browser, const BrowserInput& input) {
     {
         const std::lock_guard hold{input_lock_};
         // Only where the pointer ended up matters while the display is busy.
         if (!input_.empty() && std::holds_alternative<PointerMoved>(input) &&
-            std::holds_alternative<PointerMoved>(input_.back())) {
-            input_.back() = input;
+            std::holds_alternative<PointerMoved>(input_.back().second)) {
+            input_.back() = {browser, input};
         } else {
-            input_.push_back(input);
+            input_.emplace_back(browser, input);
         }
     }
     const std::uint64_t one = 1;
@@ -72,7 +75,7 @@ void WebView::receive(const BrowserInput& input) {
 void WebView::take_input(DisplayServer& server) {
     std::uint64_t count = 0;
     [[maybe_unused]] const auto read = ::read(wake_fd_, &count, sizeof count);
-    std::vector<BrowserInput> input;
+    std::vector<std::pair<std::uint64_t, BrowserInput>> input;
     {
         const std::lock_guard hold{input_lock_};
         input.swap(input_);
@@ -80,15 +83,17 @@ void WebView::take_input(DisplayServer& server) {
     if (!input.empty()) {
         last_change_ = Clock::now();  // the programs answer it by drawing
     }
-    for (const BrowserInput& item : input) {
+    for (const auto& [browser, item] : input) {
+        const InputSource source{InputSource::Kind::browser, browser};
         std::visit(Overloaded{
                        [&](const PointerMoved& moved) { server.move_pointer(moved.position); },
                        [&](const ButtonChanged& change) {
                            server.move_pointer(change.position);
-                           server.change_button(change.button, change.pressed);
+                           server.change_button(change.button, change.pressed, source);
                        },
                        [&](const KeyPressed& key) { server.press_pc_key(key.key, key.held); },
                        [](const OtherKey&) {},
+                       [&](const BrowserGone&) { server.release_buttons_of(source); },
                    },
                    item);
     }

@@ -48,11 +48,11 @@ class WebView {
   private:
     WebView();
     void take_input(DisplayServer& server);
-    void receive(const BrowserInput& input);  // on the network's thread
+    void receive(std::uint64_t browser, const BrowserInput& input);  // on the network's thread
 
     int wake_fd_ = -1;
     std::mutex input_lock_;
-    std::vector<BrowserInput> input_;
+    std::vector<std::pair<std::uint64_t, BrowserInput>> input_;  // with the browser it came from
 
     std::optional<std::uint32_t> shown_generation_;
     PointerReport shown_pointer_;
