@@ -1,4 +1,4 @@
-// purge: drops from "chi.dat" the Record that "ouv.dat" names, in the current folder.
+// purge: drops from "chi.dat" the Record of the draw chosen with "Jouer", in the current folder.
 
 #include <iostream>
 
@@ -9,20 +9,38 @@ namespace {
 
 constexpr numerix::CommandLine command{
     "purge",
-    "usage: purge\n"
+    "usage: purge [--chosen CHOICE]\n"
     "\n"
     "Deletes from \"chi.dat\" in the current folder the record that \"ouv.dat\" names (the one\n"
-    "last chosen with \"Jouer\" in lire), without freeing its number.\n"};
+    "last chosen with \"Jouer\" in lire), without freeing its number; \"ouv.dat\" then names\n"
+    "none. When it names none, nothing is deleted and the status is 1.\n"
+    "  --chosen CHOICE  the record a session chose, as numerix hands it over\n"
+    "                   (NUMBER:V,V,V,V,V,V:DIGITS), deleted only while it holds that draw\n"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto answered = command.standard_answer_only(numerix::arguments_of(argc, argv))) {
+    const auto arguments = numerix::arguments_of(argc, argv);
+    if (const auto answered = command.standard_answer(arguments)) {
         return *answered;
     }
-    numerix::Status done = numerix::DataSet(".").purge_open_record();
-    if (!done) {
-        std::cerr << "purge: " << done.error().describe() << '\n';
+    std::optional<numerix::Choice> handed;
+    if (!arguments.empty()) {
+        if (arguments[0] != "--chosen") {
+            return command.standard_answer_only(arguments).value_or(1);
+        }
+        if (arguments.size() != 2 || !(handed = numerix::choice_from_text(arguments[1]))) {
+            return command.mistake("--chosen needs one choice: NUMBER:V,V,V,V,V,V:DIGITS");
+        }
+    }
+    const auto purged = numerix::DataSet(".").purge_open_record(handed);
+    if (!purged) {
+        std::cerr << "purge: " << purged.error().describe() << '\n';
+        return 1;
+    }
+    if (const auto& unchosen = purged.value()) {
+        std::cerr << "purge: " << unchosen->file
+                  << ": no draw is chosen, so nothing is deleted: " << unchosen->reason << '\n';
         return 1;
     }
     return 0;
