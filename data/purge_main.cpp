@@ -4,6 +4,7 @@
 
 #include "command_line/command_line.h"
 #include "data/data_set.h"
+#include "data/ready.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ int main(int argc, char** argv) {
         if (arguments.size() != 2 || !(handed = numerix::choice_from_text(arguments[1]))) {
             return command.mistake("--chosen needs one choice: NUMBER:V,V,V,V,V,V:DIGITS");
         }
+    }
+    namespace file = numerix::data_file;
+    const numerix::DataNeeds needs{
+        .read = handed ? std::vector{file::records} : std::vector{file::records, file::open_record},
+        .appended = {}};
+    if (!numerix::data_folder_ready("purge", ".", needs)) {
+        return 1;
     }
     const auto purged = numerix::DataSet(".").purge_open_record(handed);
     if (!purged) {

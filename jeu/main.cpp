@@ -1,5 +1,7 @@
 // jeu: plays the draw chosen in lire against the clock, in the data set of the current folder.
 #include "command_line/command_line.h"
+#include "data/ready.h"
+#include "data/scores.h"
 #include "jeu/round.h"
 #include "platform/program.h"
 
@@ -30,6 +32,14 @@ int main(int argc, char** argv) {
         return command.mistake(*mistake);
     }
     auto& round_options = std::get<numerix::RoundOptions>(options);
+    namespace file = numerix::data_file;
+    const numerix::DataNeeds needs{.read = round_options.chosen
+                                               ? std::vector{file::records}
+                                               : std::vector{file::records, file::open_record},
+                                   .appended = {file::scores}};
+    if (!numerix::data_folder_ready("jeu", ".", needs)) {
+        return 1;
+    }
     return numerix::program_main("jeu", [&](numerix::System& system) {
         numerix::DataSet data;
         numerix::Round round{system, data, round_options.seconds};

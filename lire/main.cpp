@@ -1,5 +1,6 @@
 // lire: browses, shows, solves and chooses the records of the current folder.
 #include "command_line/command_line.h"
+#include "data/ready.h"
 #include "lire/browser.h"
 #include "platform/program.h"
 
@@ -35,6 +36,12 @@ int main(int argc, char** argv) {
             return command.mistake(*mistake);
         }
         report = std::move(std::get<numerix::SessionReport>(opened));
+    }
+    namespace file = numerix::data_file;
+    if (!numerix::data_folder_ready(
+            "lire", ".",
+            {.read = {file::records, file::free_numbers}, .appended = {file::free_numbers}})) {
+        return 1;
     }
     return numerix::program_main("lire", [&](numerix::System& system) {
         numerix::DataSet data;

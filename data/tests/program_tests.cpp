@@ -173,11 +173,13 @@ TEST_F(Purge, a_bad_file_is_reported_and_changes_nothing) {
     };
     const Case cases[] = {
         {"no ouv.dat", "ouv.dat", nullptr,
-         "purge: ouv.dat: cannot open: No such file or directory\n"},
+         "purge: ouv.dat: cannot open: No such file or directory\n"
+         "purge: to make a data set here, run initdata, or start the suite with numerix\n"},
         {"ouv.dat with one number", "ouv.dat", "1\r\n",
          "purge: ouv.dat: cannot read: the file ends inside a pair of numbers\n"},
         {"no chi.dat", "chi.dat", nullptr,
-         "purge: chi.dat: cannot open: No such file or directory\n"},
+         "purge: chi.dat: cannot open: No such file or directory\n"
+         "purge: to make a data set here, run initdata, or start the suite with numerix\n"},
         {"chi.dat without a record", "chi.dat", "\r\n",
          "purge: chi.dat: cannot read: the file holds no record\n"},
         {"chi.dat ending inside a record", "chi.dat", " 0 \r\n 0 \r\n",
