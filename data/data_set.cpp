@@ -162,8 +162,7 @@ Unchosen no_record_carries(int number) {
 std::optional<Unchosen> still_held(const std::vector<Record>& records, const Choice& choice) {
     const std::string number = std::to_string(choice.number);
     if (!choice.draw) {
-        return Unchosen{data_file::records,
-                        "no record carried number " + number + " when it was chosen"};
+        return Unchosen{data_file::records, "no record carried number " + number + " when chosen"};
     }
     const Record* record = carrying(records, choice.number);
     if (record == nullptr) {

@@ -105,8 +105,7 @@ TEST_F(ChoiceTest, jeu_plays_the_record_handed_over_while_it_holds_the_draw_else
         {"1,3\r\n", Choice{3, chosen_draw_of(draw_numbered(4))},
          "chi.dat: record 3 no longer holds the draw chosen"},
         {"1,3\r\n", choice_of(9), "chi.dat: no record carries number 9"},
-        {"1,3\r\n", Choice{5, std::nullopt},
-         "chi.dat: no record carried number 5 when it was chosen"},
+        {"1,3\r\n", Choice{5, std::nullopt}, "chi.dat: no record carried number 5 when chosen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.open << (c.handed ? choice_text(*c.handed) : ""));
