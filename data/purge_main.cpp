@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     std::optional<numerix::Choice> handed;
     if (!arguments.empty()) {
         if (arguments[0] != "--chosen") {
+            // Its only option: anything else is the mistake every program names.
             return command.standard_answer_only(arguments).value_or(1);
         }
         if (arguments.size() != 2 || !(handed = numerix::choice_from_text(arguments[1]))) {

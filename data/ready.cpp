@@ -41,14 +41,15 @@ bool data_folder_ready(std::string_view program, const std::filesystem::path& fo
         }
     }
     if (::access(folder.c_str(), W_OK) != 0) {
-        report(program, "the data folder " + full_name(folder) +
-                            " cannot be written: " + std::strerror(errno));
+        const std::string reason = std::strerror(errno);  // before full_name's own calls
+        report(program, "the data folder " + full_name(folder) + " cannot be written: " + reason);
         return false;
     }
     for (const char* name : needs.appended) {
         const auto file = folder / name;
         if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) {
-            report(program, FileError{name, "cannot be written", std::strerror(errno)}.describe());
+            const std::string reason = std::strerror(errno);
+            report(program, FileError{name, "cannot be written", reason}.describe());
             return false;
         }
     }

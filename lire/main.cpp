@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     numerix::SessionReport report;
     if (!arguments.empty()) {
         if (arguments[0] != "--report-fd") {
+            // Its only option: anything else is the mistake every program names.
             return command.standard_answer_only(arguments).value_or(1);
         }
         if (arguments.size() > 2) {

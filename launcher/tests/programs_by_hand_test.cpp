@@ -39,10 +39,8 @@ TEST(ProgramsByHand, in_a_folder_without_a_data_set_each_says_how_to_make_one) {
     }
 }
 
-// A data set with Record 1 chosen, that the user who runs the programs may read but not change:
-// as root, the programs run as nobody; otherwise the folder is made read-only.
-TEST(ProgramsByHand, in_a_folder_they_cannot_write_each_names_the_folder) {
-    TempFolder folder;
+// A data set with Record 1 chosen and a round played, all of it readable by everyone.
+void make_data_set(const TempFolder& folder) {
     DataSet data{folder.path()};
     ASSERT_TRUE(data.initialise());
     Record record;
@@ -50,9 +48,17 @@ TEST(ProgramsByHand, in_a_folder_they_cannot_write_each_names_the_folder) {
     record.values = {100, 75, 50, 25, 3, 6};
     ASSERT_TRUE(data.save_new(record));
     ASSERT_TRUE(data.choose(1));
+    folder.write("scores.dat", "1,357,357,10,3,12\r\n");
     for (const std::string& name : folder.file_names()) {
         ASSERT_EQ(::chmod((folder / name).c_str(), 0644), 0) << name;
     }
+}
+
+// As root the programs run as nobody, who may read the data set but not change it; otherwise
+// the folder is made read-only.
+TEST(ProgramsByHand, in_a_folder_they_cannot_write_each_names_the_folder) {
+    TempFolder folder;
+    make_data_set(folder);
     const bool root = ::geteuid() == 0;
     ASSERT_EQ(::chmod(folder.path().c_str(), root ? 0755 : 0555), 0);
     const auto before = folder.file_names();
@@ -67,6 +73,27 @@ TEST(ProgramsByHand, in_a_folder_they_cannot_write_each_names_the_folder) {
     }
     EXPECT_EQ(folder.file_names(), before);
     ::chmod(folder.path().c_str(), 0700);
+}
+
+// A file they add to in place, in a folder they may write: as root, a folder of nobody's with
+// the data set's files still root's; otherwise the one file made read-only.
+TEST(ProgramsByHand, a_file_they_add_to_and_cannot_write_is_named) {
+    const bool root = ::geteuid() == 0;
+    for (const auto& [program, file] :
+         {std::pair{"entry", "chi.dat"}, {"lire", "fisup.dat"}, {"jeu", "scores.dat"}}) {
+        SCOPED_TRACE(program);
+        TempFolder folder;
+        make_data_set(folder);
+        if (root) {
+            ASSERT_EQ(::chown(folder.path().c_str(), 65534, 65534), 0);
+        } else {
+            ASSERT_EQ(::chmod((folder / file).c_str(), 0444), 0);
+        }
+        const ShellRun run = run_in(folder, program, root ? "65534" : "");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  std::string{program} + ": " + file + ": cannot be written: Permission denied\n");
+    }
 }
 
 }  // namespace
