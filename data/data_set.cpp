@@ -72,29 +72,20 @@ Status visit_records(const path& folder, const std::function<bool(const Record&)
 }
 
 // Copy-through rewrite of "chi.dat" from `records`, as read from it: `keep` sees each Record in
-// file order, may change it, and says whether it stays. Kept Records are written in layout A.
+// file order and says whether it stays. Kept Records are written in layout A.
 template <typename Keep>
-Status write_records(const path& folder, std::vector<Record>& records, Keep keep) {
+Status write_records(const path& folder, const std::vector<Record>& records, Keep keep) {
     Result<Rewrite> rewrite =
         Rewrite::begin(folder / data_file::records, folder / data_file::records_temporary);
     if (!rewrite) {
         return rewrite.error();
     }
-    for (Record& record : records) {
+    for (const Record& record : records) {
         if (keep(record)) {
             NUMERIX_TRY(rewrite->keep(record_text(record, Layout::a)));
         }
     }
     return rewrite->finish();
-}
-
-template <typename Keep>
-Status rewrite_records(const path& folder, Keep keep) {
-    Result<std::vector<Record>> records = read_all_records(folder);
-    if (!records) {
-        return records.error();
-    }
-    return write_records(folder, *records, keep);
 }
 
 // Replaces "fisup.dat" by `numbers`, one a line in compact form, through "fisup2.dat".
@@ -126,6 +117,98 @@ Result<OpenRecord> read_open_record_from(const path& folder) {
     std::array<int, 2> numbers;
     NUMERIX_TRY(reader->read_unit(numbers, "pair of numbers"));
     return OpenRecord{numbers[0], numbers[1]};
+}
+
+Status write_open_record_to(const path& folder, OpenRecord open) {
+    LineWriter line;
+    line.compact(open.flag).comma().compact(open.number).end_line();
+    return replace_whole(folder / data_file::open_record, line.text());
+}
+
+// The record-open flag of a choice that a program may act on.
+constexpr int chosen_flag = 1;
+
+// A choice never outlives its Record: when "ouv.dat" names a number that `loses(number)` says
+// goes to no Record or to another one, "ouv.dat" is set to name nothing, before that change is
+// written. A file that names no choice, or cannot be read (no program acts on it then), stays.
+template <typename Loses>
+Status forget_choice_if(const path& folder, Loses loses) {
+    const Result<OpenRecord> open = read_open_record_from(folder);
+    if (!open.ok() || open.value().flag != chosen_flag || !loses(open.value().number)) {
+        return success();
+    }
+    return write_open_record_to(folder, {0, 0});
+}
+
+// The Record carrying `number`, never the placeholder; nullptr when there is none.
+const Record* carrying(const std::vector<Record>& records, int number) {
+    const auto found = std::find_if(records.begin(), records.end(), [number](const Record& r) {
+        return r.number == number && number != 0;
+    });
+    return found == records.end() ? nullptr : &*found;
+}
+
+Unchosen no_open_record(const OpenRecord& open) {
+    return {data_file::open_record,
+            "the record-open flag is " + std::to_string(open.flag) + ", not 1"};
+}
+
+Unchosen no_record_carries(int number) {
+    return {data_file::records, "no record carries number " + std::to_string(number)};
+}
+
+// Whether the Records still hold the draw of a choice handed over, and why not: it was erased,
+// purged or renumbered away since, or no Record carried it when it was chosen.
+std::optional<Unchosen> still_held(const std::vector<Record>& records, const Choice& choice) {
+    const std::string number = std::to_string(choice.number);
+    if (!choice.draw) {
+        return Unchosen{data_file::records, "no record carried number " + number + " when chosen"};
+    }
+    const Record* record = carrying(records, choice.number);
+    if (record == nullptr) {
+        return no_record_carries(choice.number);
+    }
+    if (chosen_draw_of(*record) != *choice.draw) {
+        return Unchosen{data_file::records,
+                        "record " + number + " no longer holds the draw chosen"};
+    }
+    return std::nullopt;
+}
+
+// The number of the choice that jeu or purge acts on, with the Records of "chi.dat": the choice
+// `handed` over, while a Record still holds its draw, else the number "ouv.dat" names.
+struct ChosenNumber {
+    int number = 0;
+    std::vector<Record> records;
+};
+
+Result<std::variant<ChosenNumber, Unchosen>> chosen_number(const path& folder,
+                                                           const std::optional<Choice>& handed) {
+    using Chosen = std::variant<ChosenNumber, Unchosen>;
+    ChosenNumber chosen;
+    if (handed) {
+        chosen.number = handed->number;
+    } else {
+        Result<OpenRecord> open = read_open_record_from(folder);
+        if (!open) {
+            return open.error();
+        }
+        if (open->flag != chosen_flag) {
+            return Chosen{no_open_record(*open)};
+        }
+        chosen.number = open->number;
+    }
+    Result<std::vector<Record>> records = read_all_records(folder);
+    if (!records) {
+        return records.error();
+    }
+    if (handed) {
+        if (auto unchosen = still_held(*records, *handed)) {
+            return Chosen{*unchosen};
+        }
+    }
+    chosen.records = std::move(*records);
+    return Chosen{std::move(chosen)};
 }
 
 Result<FolderLock> lock_for_change(const path& folder) {
@@ -184,20 +267,31 @@ Status DataSet::initialise() {
     return success();
 }
 
-Status DataSet::purge_open_record() {
+Result<std::optional<Unchosen>> DataSet::purge_open_record(const std::optional<Choice>& handed) {
     Result<FolderLock> lock = lock_for_change(folder_);
     if (!lock) {
         return lock.error();
     }
-    Result<OpenRecord> open = read_open_record_from(folder_);
-    if (!open) {
-        return open.error();
+    auto chosen = chosen_number(folder_, handed);
+    if (!chosen) {
+        return chosen.error();
     }
-    // The placeholder stays whatever the current number: every reader of "chi.dat" needs a
-    // first Record, and renumbering counts from it.
-    int current = open->number;
-    return rewrite_records(
-        folder_, [&](const Record& record) { return record.number != current || current == 0; });
+    if (const auto* unchosen = std::get_if<Unchosen>(&*chosen)) {
+        return std::optional{*unchosen};
+    }
+    const std::vector<Record>& records = std::get<ChosenNumber>(*chosen).records;
+    const int number = std::get<ChosenNumber>(*chosen).number;
+    // The placeholder stays whatever the number: every reader of "chi.dat" needs a first
+    // Record, and renumbering counts from it.
+    NUMERIX_TRY(write_records(folder_, records, [&](const Record& record) {
+        return record.number != number || number == 0;
+    }));
+    // Afterwards, so that a kill in between leaves a choice that names no Record, which purge
+    // passes over and jeu refuses, until a save gives its number out and forgets it.
+    if (carrying(records, number) != nullptr) {
+        NUMERIX_TRY(forget_choice_if(folder_, [&](int named) { return named == number; }));
+    }
+    return std::optional<Unchosen>{};
 }
 
 Result<int> DataSet::highest_number() {
@@ -247,16 +341,16 @@ Result<std::optional<int>> DataSet::save_new(Record record) {
         }
     }
     const bool reused = smallest != end_marker;
+    record.number = reused ? smallest : highest_of(*records) + 1;
+    if (record.number > highest_record_number) {
+        return std::optional<int>{};
+    }
+    // A choice of a number no Record carried ("Jouer" on a free number) must not come to name
+    // this new Record.
+    NUMERIX_TRY(forget_choice_if(folder_, [&](int named) { return named == record.number; }));
     if (reused) {
-        record.number = smallest;
         std::erase(*free_numbers, smallest);
         NUMERIX_TRY(rewrite_free_numbers(folder_, *free_numbers));
-    } else {
-        const int highest = highest_of(*records);
-        if (highest + 1 > highest_record_number) {
-            return std::optional<int>{};
-        }
-        record.number = highest + 1;
     }
     const Status appended =
         append_whole_to(folder_ / data_file::records, record_text(record, Layout::b));
@@ -275,8 +369,13 @@ Status DataSet::remove(int number) {
     if (!lock) {
         return lock.error();
     }
-    NUMERIX_TRY(
-        rewrite_records(folder_, [&](const Record& record) { return record.number != number; }));
+    Result<std::vector<Record>> records = read_all_records(folder_);
+    if (!records) {
+        return records.error();
+    }
+    NUMERIX_TRY(forget_choice_if(folder_, [&](int named) { return named == number; }));
+    NUMERIX_TRY(write_records(folder_, *records,
+                              [&](const Record& record) { return record.number != number; }));
     return append_whole_to(folder_ / data_file::free_numbers, padded_line(number));
 }
 
@@ -317,18 +416,27 @@ Status DataSet::renumber() {
     if (!records) {
         return records.error();
     }
+    std::vector<Record> renumbered;
+    std::bitset<end_marker> numbers_kept;  // by the Record that carried them before
+    for (Record record : *records) {
+        if (record.digits[0] != 0 || renumbered.empty()) {
+            const int counter = static_cast<int>(renumbered.size());
+            if (counter < end_marker) {
+                numbers_kept.set(static_cast<std::size_t>(counter), record.number == counter);
+            }
+            record.number = counter;
+            renumbered.push_back(record);
+        }
+    }
+    NUMERIX_TRY(forget_choice_if(folder_, [&](int named) {
+        return named < 0 || named >= end_marker ||
+               !numbers_kept.test(static_cast<std::size_t>(named));
+    }));
     // The list is reset first: a kill before the Records follow leaves old numbers neither
     // carried nor listed, which is harmless, where the other order would leave renumbered
     // Records whose numbers are still listed as free.
     NUMERIX_TRY(rewrite_free_numbers(folder_, {end_marker}));
-    int counter = 0;
-    return write_records(folder_, *records, [&](Record& record) {
-        if (record.digits[0] != 0 || counter == 0) {
-            record.number = counter++;
-            return true;
-        }
-        return false;
-    });
+    return write_records(folder_, renumbered, [](const Record&) { return true; });
 }
 
 Status DataSet::write_hand_over(const HandOver& hand_over) {
@@ -392,9 +500,7 @@ Status DataSet::write_open_record(OpenRecord open) {
     if (!lock) {
         return lock.error();
     }
-    LineWriter line;
-    line.compact(open.flag).comma().compact(open.number).end_line();
-    return replace_whole(folder_ / data_file::open_record, line.text());
+    return write_open_record_to(folder_, open);
 }
 
 Result<OpenRecord> DataSet::read_open_record() {
@@ -403,6 +509,44 @@ Result<OpenRecord> DataSet::read_open_record() {
         return lock.error();
     }
     return read_open_record_from(folder_);
+}
+
+Result<Choice> DataSet::choose(int number) {
+    Result<FolderLock> lock = lock_for_change(folder_);
+    if (!lock) {
+        return lock.error();
+    }
+    Result<std::vector<Record>> records = read_all_records(folder_);
+    if (!records) {
+        return records.error();
+    }
+    Choice choice{number, std::nullopt};
+    if (const Record* record = carrying(*records, number)) {
+        choice.draw = chosen_draw_of(*record);
+    }
+    NUMERIX_TRY(write_open_record_to(folder_, {chosen_flag, number}));
+    return choice;
+}
+
+Result<std::variant<Record, Unchosen>> DataSet::chosen_record(const std::optional<Choice>& handed) {
+    using Chosen = std::variant<Record, Unchosen>;
+    Result<FolderLock> lock = lock_for_reading(folder_);
+    if (!lock) {
+        return lock.error();
+    }
+    auto chosen = chosen_number(folder_, handed);
+    if (!chosen) {
+        return chosen.error();
+    }
+    if (const auto* unchosen = std::get_if<Unchosen>(&*chosen)) {
+        return Chosen{*unchosen};
+    }
+    const ChosenNumber& found = std::get<ChosenNumber>(*chosen);
+    const Record* record = carrying(found.records, found.number);
+    if (record == nullptr) {
+        return Chosen{no_record_carries(found.number)};
+    }
+    return Chosen{*record};
 }
 
 Status DataSet::write_solutions(std::string_view steps, std::string_view count) {

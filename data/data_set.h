@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "choice.h"
 #include "platform/result.h"
 #include "record.h"
 
@@ -61,9 +63,13 @@ class DataSet {
     // initdata: the six files of a fresh data set, all or nothing ("ch.dat" and the rewrites'
     // temporaries are left alone).
     Status initialise();
-    // purge: drops every Record carrying the current number of "ouv.dat", except the
-    // placeholder, which every reader needs; "fisup.dat" is untouched.
-    Status purge_open_record();
+    // purge: drops every Record carrying the number of the choice, except the placeholder,
+    // which every reader needs; "fisup.dat" is untouched, and "ouv.dat" then names nothing. The
+    // choice is `handed` when a session hands one over, else the one "ouv.dat" names. Nothing
+    // changes when "ouv.dat" names no choice or when the Record no longer holds the draw handed
+    // over: the Unchosen says why. A number that no Record carries changes nothing either.
+    Result<std::optional<Unchosen>> purge_open_record(
+        const std::optional<Choice>& handed = std::nullopt);
 
     // The counting pass: the highest record number in "chi.dat" (0 with the placeholder only).
     Result<int> highest_number();
@@ -77,13 +83,15 @@ class DataSet {
     Result<std::optional<int>> save_new(Record record);
 
     // lire's delete: drops every Record carrying `number` and lists the number in "fisup.dat".
+    // A choice of that number is forgotten first.
     Status remove(int number);
     // Whether "fisup.dat" lists `number`.
     Result<bool> is_free(int number);
     // The Record carrying `number`, if any.
     Result<std::optional<Record>> find(int number);
     // lire's renumbering: "fisup.dat" reset to the end marker, then the Records numbered 0, 1,
-    // 2 ... in file order, dropping those whose digit 1 is 0 after the first kept one.
+    // 2 ... in file order, dropping those whose digit 1 is 0 after the first kept one. The choice
+    // is forgotten first unless its Record keeps its number.
     Status renumber();
 
     // The hand-over files.
@@ -91,6 +99,13 @@ class DataSet {
     Result<HandOver> read_hand_over();
     Status write_open_record(OpenRecord open);
     Result<OpenRecord> read_open_record();
+    // lire's "Jouer": names `number` in "ouv.dat" and returns the choice, with the draw its
+    // Record holds as it is named.
+    Result<Choice> choose(int number);
+    // What jeu plays: the Record of the choice (`handed`, else the one "ouv.dat" names), or why
+    // there is none: "ouv.dat" names nothing, no Record carries the number, or the Record no
+    // longer holds the draw handed over.
+    Result<std::variant<Record, Unchosen>> chosen_record(const std::optional<Choice>& handed);
     // calcul.exe's answer: "sol.dat" and "sol2.dat" replaced by the texts given.
     Status write_solutions(std::string_view steps, std::string_view count);
 

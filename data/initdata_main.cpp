@@ -4,6 +4,7 @@
 
 #include "command_line/command_line.h"
 #include "data/data_set.h"
+#include "data/ready.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ constexpr numerix::CommandLine command{
 int main(int argc, char** argv) {
     if (const auto answered = command.standard_answer_only(numerix::arguments_of(argc, argv))) {
         return *answered;
+    }
+    if (!numerix::data_folder_ready("initdata", ".", {.read = {}, .appended = {}})) {
+        return 1;
     }
     numerix::Status done = numerix::DataSet(".").initialise();
     if (!done) {

@@ -34,8 +34,8 @@ void screen_setup(System& system, EntryState& state);
 // Passes of the input loop until an accepted entry is ready to be saved.
 void input_loop(System& system, EntryState& state);
 
-// Keys 16 and 17 and the "Entrer" button: accepts the entry once six values are placed, unless
-// digit cell 1 has been cleared: the number would begin with 0, so the refusal tone sounds.
+// Keys 16 and 17 and the "Entrer" button: accepts the entry once six values and three typed
+// digits are there, as "Entrer" shows it white; otherwise the refusal tone sounds.
 void enter_handler(System& system, EntryState& state);
 // Key 18 and the "Fin" button: the four panel words turn cyan and the program ends. The screen
 // is left as it is.

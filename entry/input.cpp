@@ -13,10 +13,15 @@ bool six_values_placed(const EntryState& state) {
                        [](int value) { return value != 0; });
 }
 
-// The number of a draw never begins with 0 (renumbering drops such Records): digit 1 is 0 only
-// once cell 1 has been cleared, since each set-up makes it 1 and the keypad refuses a first 0.
+bool three_digits_typed(const EntryState& state) {
+    return std::all_of(state.cell_filled.begin(), state.cell_filled.end(),
+                       [](bool filled) { return filled; });
+}
+
+// What "Entrer" and the Enter keys accept alike: the draw as the screen shows it. The digits kept
+// from the set-up and the previous entry are no part of it, since no cell shows them.
 bool entry_complete(const EntryState& state) {
-    return six_values_placed(state) && state.digits[0] != 0;
+    return six_values_placed(state) && three_digits_typed(state);
 }
 
 bool inside(Rect area, const MouseReading& mouse) {
@@ -156,10 +161,8 @@ void clear_value_slots(System& system, EntryState& state) {
 // is drawn white when it becomes usable: it stays white until a clear greys it, which also
 // makes it unusable, so drawing it again on every pass would only keep the display busy.
 void enable_entrer(System& system, EntryState& state) {
-    const bool three_digits = std::all_of(state.cell_filled.begin(), state.cell_filled.end(),
-                                          [](bool filled) { return filled; });
     const bool was_enabled = state.entrer_enabled;
-    state.entrer_enabled = six_values_placed(state) && three_digits;
+    state.entrer_enabled = entry_complete(state);
     if (state.entrer_enabled && !was_enabled) {
         recolour_word(system.screen(), Role::entrer_button, Colour::white);
     }
@@ -189,17 +192,14 @@ void input_loop(System& system, EntryState& state) {
         if (state.done && entry_complete(state)) {
             return;
         }
-        // An Enter that came while a slot or cell 1 was being cleared in the same pass would save
-        // a draw with an empty slot or a first 0: it counts for no more than an Enter with five
-        // values.
+        // An Enter that came while a slot or a cell was being cleared in the same pass would save
+        // a draw with an empty slot or a digit the screen no longer shows: it counts for no more
+        // than an Enter with five values.
         state.done = false;
     }
 }
 
 void enter_handler(System& system, EntryState& state) {
-    if (!six_values_placed(state)) {
-        return;
-    }
     if (!entry_complete(state)) {
         system.tone(refusal_tone_hz, refusal_tone_ticks);
         return;

@@ -1,6 +1,7 @@
 // entry: composes a draw and saves it as a record, in the current folder.
 #include "command_line/command_line.h"
 #include "data/data_set.h"
+#include "data/ready.h"
 #include "entry/entry.h"
 #include "platform/program.h"
 
@@ -19,6 +20,12 @@ constexpr numerix::CommandLine command{
 int main(int argc, char** argv) {
     if (const auto answered = command.standard_answer_only(numerix::arguments_of(argc, argv))) {
         return *answered;
+    }
+    namespace file = numerix::data_file;
+    if (!numerix::data_folder_ready(
+            "entry", ".",
+            {.read = {file::records, file::free_numbers}, .appended = {file::records}})) {
+        return 1;
     }
     return numerix::program_main("entry", [](numerix::System& system) {
         numerix::DataSet data_set{"."};

@@ -102,6 +102,7 @@ void record_score(Round& round) {
                          seconds_used(round)};
     const Traps::Hold hold{round.system.traps()};
     round.system.check(append_score(round.data, line));
+    round.report.tell(score_line_text(line));
 }
 
 void show_end_screen(Round& round) {

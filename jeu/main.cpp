@@ -1,5 +1,7 @@
 // jeu: plays the draw chosen in lire against the clock, in the data set of the current folder.
 #include "command_line/command_line.h"
+#include "data/ready.h"
+#include "data/scores.h"
 #include "jeu/round.h"
 #include "platform/program.h"
 
@@ -7,12 +9,15 @@ namespace {
 
 constexpr numerix::CommandLine command{
     "jeu",
-    "usage: jeu [--seconds N]\n"
+    "usage: jeu [--seconds N] [--chosen CHOICE] [--report-fd FD]\n"
     "\n"
     "Plays the draw chosen with \"Jouer\" in lire (\"ouv.dat\") against the clock, in the\n"
     "data set of the current folder: reach the number with the six values and + - x /.\n"
     "A round played to its end adds a line to \"scores.dat\"; Escape abandons it.\n"
-    "  --seconds N   the time allowed, 10 to 600 seconds (45 unless given)\n"
+    "  --seconds N      the time allowed, 10 to 600 seconds (45 unless given)\n"
+    "  --chosen CHOICE  the draw a session chose, as numerix hands it over\n"
+    "                   (NUMBER:V,V,V,V,V,V:DIGITS), played only while its record holds it\n"
+    "  --report-fd FD   writes the line of a round played to its end to descriptor FD too\n"
     "It starts numerix-display when no display answers.\n"};
 
 }  // namespace
@@ -22,13 +27,24 @@ int main(int argc, char** argv) {
     if (const auto answered = command.standard_answer(arguments)) {
         return *answered;
     }
-    const auto seconds = numerix::round_seconds(arguments);
-    if (const auto* mistake = std::get_if<std::string>(&seconds)) {
+    auto options = numerix::round_options(arguments);
+    if (const auto* mistake = std::get_if<std::string>(&options)) {
         return command.mistake(*mistake);
+    }
+    auto& round_options = std::get<numerix::RoundOptions>(options);
+    namespace file = numerix::data_file;
+    const numerix::DataNeeds needs{.read = round_options.chosen
+                                               ? std::vector{file::records}
+                                               : std::vector{file::records, file::open_record},
+                                   .appended = {file::scores}};
+    if (!numerix::data_folder_ready("jeu", ".", needs)) {
+        return 1;
     }
     return numerix::program_main("jeu", [&](numerix::System& system) {
         numerix::DataSet data;
-        numerix::Round round{system, data, std::get<int>(seconds)};
+        numerix::Round round{system, data, round_options.seconds};
+        round.chosen = round_options.chosen;
+        round.report = std::move(round_options.report);
         numerix::run_jeu(round);
     });
 }

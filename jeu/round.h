@@ -1,9 +1,9 @@
 #pragma once
-// jeu, the round played after "Jouer": the draw lire chose (in "ouv.dat") is played against the
-// clock. The player builds steps from the six places with the operators, can take them back,
-// and ends the round by reaching the number, with "Valider" or Enter, or when the clock runs
-// out; the result is scored, appended to "scores.dat" and shown beside the solver's best answer.
-// Escape abandons the round and writes nothing.
+// jeu, the round played after "Jouer": the draw lire chose (in "ouv.dat", or handed over by the
+// session) is played against the clock. The player builds steps from the six places with the
+// operators, can take them back, and ends the round by reaching the number, with "Valider" or
+// Enter, or when the clock runs out; the result is scored, appended to "scores.dat" and shown
+// beside the solver's best answer. Escape abandons the round and writes nothing.
 //
 //     start-up -> round screen -> polling loop -> (abandoned: end)
 //                                              -> score line on disk -> end screen -> a click
@@ -20,6 +20,7 @@
 
 #include "board.h"
 #include "data/data_set.h"
+#include "platform/session_report.h"
 #include "platform/system.h"
 #include "toolkit/mouse.h"
 
@@ -49,6 +50,10 @@ struct Round {
     System& system;
     DataSet& data;
     int seconds_allowed = default_round_seconds;
+    // The draw handed over by the session; without one, "ouv.dat" names it.
+    std::optional<Choice> chosen;
+    // Where the session learns the score line of a round played to its end.
+    SessionReport report;
 
     // The draw being played.
     int record_number = 0;
@@ -72,14 +77,22 @@ struct Round {
     MouseReading mouse{};
 };
 
-// The seconds the player has, from the command line: default_round_seconds without arguments,
-// or `--seconds N` with N from 10 to 600; otherwise what is wrong with it.
-std::variant<int, std::string> round_seconds(std::span<const std::string> arguments);
+// What the command line asks for: `--seconds N`, the seconds the player has (10 to 600,
+// default_round_seconds without it), and what a session hands over, `--chosen CHOICE` and
+// `--report-fd FD`.
+struct RoundOptions {
+    int seconds = default_round_seconds;
+    std::optional<Choice> chosen;
+    SessionReport report;
+};
+// The options, or what is wrong with them.
+std::variant<RoundOptions, std::string> round_options(std::span<const std::string> arguments);
 
 // The whole program, from start-up to the end screen; ends with System::end.
 [[noreturn]] void run_jeu(Round& round);
 
-// Start-up: the draw named in "ouv.dat", or the failure report ("aucun tirage choisi").
+// Start-up: the draw chosen, or the failure report ("aucun tirage choisi") when there is none or
+// its Record no longer holds it.
 void read_chosen_draw(Round& round);
 void set_up_traps(Round& round);
 void disable_key_traps(Round& round);
@@ -95,7 +108,8 @@ void clock_tick(Round& round);
 
 // The end of a round played to its end.
 int seconds_used(const Round& round);
-// Appends the round's line to "scores.dat", the traps held until it is on disk.
+// Appends the round's line to "scores.dat", the traps held until it is on disk, and tells the
+// session.
 void record_score(Round& round);
 void show_end_screen(Round& round);
 // Until a click or a key.

@@ -38,25 +38,36 @@ Result<Draw> draw_of(const Record& record) {
 Round::Round(System& system_, DataSet& data_, int seconds_allowed_)
     : system(system_), data(data_), seconds_allowed(seconds_allowed_), board({}) {}
 
-std::variant<int, std::string> round_seconds(std::span<const std::string> arguments) {
-    int seconds = default_round_seconds;
+std::variant<RoundOptions, std::string> round_options(std::span<const std::string> arguments) {
+    RoundOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument != "--seconds") {
+        const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
+        if (argument == "--seconds") {
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), options.seconds);
+            if (error != std::errc{} || end != value.data() + value.size() ||
+                options.seconds < fewest_round_seconds || options.seconds > most_round_seconds) {
+                return "--seconds needs a whole number of seconds from " +
+                       std::to_string(fewest_round_seconds) + " to " +
+                       std::to_string(most_round_seconds);
+            }
+        } else if (argument == "--chosen") {
+            if (!(options.chosen = choice_from_text(value))) {
+                return "--chosen needs a choice as numerix hands it over, not \"" + value + "\"";
+            }
+        } else if (argument == "--report-fd") {
+            auto report = SessionReport::open(value);
+            if (auto* mistake = std::get_if<std::string>(&report)) {
+                return *mistake;
+            }
+            options.report = std::move(std::get<SessionReport>(report));
+        } else {
             return is_option(argument) ? "unknown option " + argument
                                        : "takes no arguments, not " + argument;
         }
-        const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
-        const auto [end, error] =
-            std::from_chars(value.data(), value.data() + value.size(), seconds);
-        if (error != std::errc{} || end != value.data() + value.size() ||
-            seconds < fewest_round_seconds || seconds > most_round_seconds) {
-            return "--seconds needs a whole number of seconds from " +
-                   std::to_string(fewest_round_seconds) + " to " +
-                   std::to_string(most_round_seconds);
-        }
     }
-    return seconds;
+    return options;
 }
 
 void run_jeu(Round& round) {
@@ -81,18 +92,13 @@ void run_jeu(Round& round) {
 void read_chosen_draw(Round& round) {
     System& system = round.system;
     const Traps::Hold hold{system.traps()};
-    const OpenRecord open = system.check(round.data.read_open_record());
-    if (open.flag != 1) {
-        system.fail({data_file::open_record, "aucun tirage choisi",
-                     "the record-open flag is " + std::to_string(open.flag) + ", not 1"});
+    const auto chosen = system.check(round.data.chosen_record(round.chosen));
+    if (const auto* unchosen = std::get_if<Unchosen>(&chosen)) {
+        system.fail({unchosen->file, "aucun tirage choisi", unchosen->reason});
     }
-    const std::optional<Record> record = system.check(round.data.find(open.number));
-    if (!record || open.number == 0) {
-        system.fail({data_file::records, "aucun tirage choisi",
-                     "no record carries number " + std::to_string(open.number)});
-    }
-    round.record_number = open.number;
-    round.draw = system.check(draw_of(*record));
+    const Record& record = std::get<Record>(chosen);
+    round.record_number = record.number;
+    round.draw = system.check(draw_of(record));
     round.board = Board(round.draw.values);
 }
 

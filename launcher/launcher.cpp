@@ -10,10 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <limits>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "draw.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
+#include "platform/session_report.h"
 #include "solver/deal.h"
 #include "web_display.h"
 
@@ -34,8 +33,10 @@ constexpr auto title_time = std::chrono::seconds{2};
 // Runs one program of the suite in `folder` (the current one when none) and waits for it.
 // Returns its exit status, or a negative value when it could not be started or was killed.
 int run_program_in(const std::filesystem::path& program,
-                   const std::optional<std::filesystem::path>& folder) {
-    const StartedProcess child = start_process({.program = program, .folder = folder});
+                   const std::optional<std::filesystem::path>& folder,
+                   const std::vector<std::string>& arguments) {
+    const StartedProcess child =
+        start_process({.program = program, .arguments = arguments, .folder = folder});
     if (!child) {
         std::cerr << "numerix: cannot start " << program.filename().string() << ": "
                   << child.failure << "\n";
@@ -54,15 +55,15 @@ bool display_still_open() {
     return ControlClient::connect(display_socket_path(), reason).has_value();
 }
 
-// The bytes of a file, or nothing when it cannot be read.
-std::optional<std::string> file_bytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+// Where a program of the rounds tells the session what it did; nothing, said, when the system
+// has none to give.
+std::optional<ReportFile> report_file() {
+    std::string failure;
+    std::optional<ReportFile> report = ReportFile::create(failure);
+    if (!report) {
+        std::cerr << "numerix: cannot make a file for the programs' reports: " << failure << "\n";
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return report;
 }
 
 class Launcher {
@@ -92,7 +93,7 @@ class Launcher {
             case Session::entry:
                 return step("entry") ? 0 : 1;
             case Session::lire:
-                return lire_reporting_choice() == Choice::failed ? 1 : 0;
+                return lire_reporting_choice().ran ? 0 : 1;
             case Session::draw:
                 return deal_draws(plan_.data_folder, plan_.draw, std::cout);
             case Session::demo:
@@ -157,28 +158,31 @@ class Launcher {
         return rounds();
     }
 
-    // lire, and for each draw chosen with "Jouer" a round of jeu; a round played to its end
-    // (it has added its line to "scores.dat") is counted and its draw purged, unless kept.
+    // lire, and for each draw chosen with "Jouer" a round of jeu; a round played to its end is
+    // counted and its draw purged, unless kept. lire tells the session the record it chose and
+    // jeu the line of a round played to its end, and the session hands the choice to jeu and
+    // purge itself: another session in the same folder, whose "Jouer" rewrites "ouv.dat" and
+    // whose rounds add to "scores.dat", changes neither the draw played and purged nor the tally.
     int rounds() {
         Tally tally;
         int status = 0;
         for (;;) {
-            const Choice choice = lire_reporting_choice();
-            if (choice != Choice::chosen) {
-                status = choice == Choice::failed ? 1 : 0;
+            const LireEnd lire = lire_reporting_choice();
+            if (!lire.chosen) {
+                status = lire.ran ? 0 : 1;
                 break;
             }
-            const std::string scores_before = file_bytes(scores_file()).value_or("");
-            if (!step("jeu")) {
+            const std::string chosen = choice_text(*lire.chosen);
+            const std::optional<std::vector<ScoreLine>> played = round_of(chosen);
+            if (!played) {
                 status = 1;
                 break;
             }
-            const std::vector<ScoreLine> played = lines_added_to_scores(scores_before);
-            for (const ScoreLine& line : played) {
+            for (const ScoreLine& line : *played) {
                 ++tally.rounds;
                 tally.points += line.score;
             }
-            if (!played.empty() && !plan_.keep && !step("purge")) {
+            if (!played->empty() && !plan_.keep && !step("purge", {"--chosen", chosen})) {
                 status = 1;
                 break;
             }
@@ -191,20 +195,18 @@ class Launcher {
         return status;
     }
 
-    std::filesystem::path scores_file() const { return plan_.data_folder / data_file::scores; }
-
-    // What jeu appended to "scores.dat" since it held `before`: the lines of the rounds played
-    // to their end. Earlier lines are not read again, so a damaged one does not count here.
-    std::vector<ScoreLine> lines_added_to_scores(const std::string& before) const {
-        const std::string after = file_bytes(scores_file()).value_or("");
-        if (after.size() <= before.size() || after.compare(0, before.size(), before) != 0) {
-            return {};
+    // jeu on the draw chosen: the line of the round when it was played to its end, none when it
+    // was abandoned; nothing when jeu failed.
+    std::optional<std::vector<ScoreLine>> round_of(const std::string& chosen) {
+        const std::optional<ReportFile> report = report_file();
+        if (!report || !step("jeu", {"--chosen", chosen, "--report-fd", report->argument()})) {
+            return std::nullopt;
         }
         Result<std::vector<ScoreLine>> lines =
-            score_lines_of(NumberReader{data_file::scores, after.substr(before.size())});
+            score_lines_of(NumberReader{"jeu's report", report->text()});
         if (!lines) {
             std::cerr << "numerix: " << lines.error().describe() << "\n";
-            return {};
+            return std::nullopt;
         }
         return *lines;
     }
@@ -223,37 +225,32 @@ class Launcher {
         return true;
     }
 
-    enum class Choice { failed, none, chosen };
+    struct LireEnd {
+        bool ran = false;  // to its end, with a choice or without
+        std::optional<Choice> chosen;
+    };
 
-    // lire writes "ouv.dat" only when a record is chosen with "Jouer".
-    Choice lire_reporting_choice() {
-        const auto open_before = file_bytes(plan_.data_folder / data_file::open_record);
-        const auto time_before = modification_time(data_file::open_record);
-        if (!step("lire")) {
-            return Choice::failed;
+    // lire, which tells the session the record it chose with "Jouer"; the choice is said.
+    LireEnd lire_reporting_choice() {
+        const std::optional<ReportFile> report = report_file();
+        if (!report || !step("lire", {"--report-fd", report->argument()})) {
+            return {};
         }
-        const auto open_after = file_bytes(plan_.data_folder / data_file::open_record);
-        if (open_after != open_before || modification_time(data_file::open_record) != time_before) {
-            if (auto line = chosen_record_line(plan_.data_folder)) {
-                std::cout << *line << "\n";
-                return Choice::chosen;
-            }
+        const std::string text = report->text();
+        const std::optional<Choice> chosen = choice_from_text(text.substr(0, text.find('\n')));
+        if (chosen) {
+            std::cout << chosen_record_line(*chosen) << "\n";
         }
-        return Choice::none;
-    }
-
-    std::filesystem::file_time_type modification_time(const char* name) const {
-        std::error_code ignored;
-        return std::filesystem::last_write_time(plan_.data_folder / name, ignored);
+        return {true, chosen};
     }
 
     // Runs `program` in the data folder; the screens of the demo need none and run where
     // numerix was started.
-    bool step(const char* program) {
+    bool step(const char* program, const std::vector<std::string>& arguments = {}) {
         const auto folder =
             plan_.session == Session::demo ? std::filesystem::path{"."} : plan_.data_folder;
         const bool display_was_open = display_still_open();
-        const int status = run_program_in(programs_ / program, folder);
+        const int status = run_program_in(programs_ / program, folder, arguments);
         // A display that died under the program is not a closed window: the session failed.
         if (status != 0 && display_was_open && !display_still_open()) {
             std::cerr << "numerix: the display went away\n";
@@ -394,28 +391,13 @@ std::filesystem::path programs_folder(const std::filesystem::path& launcher_exec
     return (beside / NUMERIX_LIBEXEC_RELATIVE).lexically_normal();
 }
 
-std::optional<std::string> chosen_record_line(const std::filesystem::path& data_folder) {
-    DataSet data{data_folder};
-    auto open = data.read_open_record();
-    if (!open.ok() || open->flag != 1) {
-        return std::nullopt;
-    }
+std::string chosen_record_line(const Choice& choice) {
     std::string line{"numerix: record "};
-    line += std::to_string(open->number);
+    line += std::to_string(choice.number);
     line += " chosen";
-    auto found = data.find(open->number);
-    if (found.ok() && found->has_value()) {
-        const Record& record = **found;
-        line += ":";
-        // entry fills values 1 to 6; the other five stay 0.
-        for (int value : std::span(record.values).first<6>()) {
-            line += ' ';
-            line += std::to_string(value);
-        }
-        line += " -> ";
-        for (int digit : record.digits) {
-            line += std::to_string(digit);
-        }
+    if (choice.draw) {
+        line += ": ";
+        line += draw_text(*choice.draw);
     }
     return line;
 }

@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "command_line/command_line.h"
+#include "data/choice.h"
 
 namespace numerix {
 
@@ -100,8 +101,8 @@ int run_launch_plan(const LaunchPlan& plan, const std::filesystem::path& program
 // first there for them.
 void put_first_on_path(const std::filesystem::path& folder);
 
-// The line that names the record chosen with "Jouer", from "ouv.dat" and "chi.dat" of the folder.
-std::optional<std::string> chosen_record_line(const std::filesystem::path& data_folder);
+// The line that names the record chosen with "Jouer" and its draw.
+std::string chosen_record_line(const Choice& choice);
 
 // The rounds played in a session and the points they won.
 struct Tally {

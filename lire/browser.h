@@ -1,7 +1,7 @@
 #pragma once
 // lire, the record browser: steps through the record numbers of "chi.dat", deletes a Record,
 // renumbers the file, hands the current Record to "affiche.exe" and "calcul.exe", and with
-// "Jouer" names it in "ouv.dat" for what runs next.
+// "Jouer" names it in "ouv.dat" for what runs next, and tells the session that runs it.
 //
 // The whole program state is one Browser; the procedures below are its steps, each named as the
 // browser's own vocabulary names it.
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "data/data_set.h"
+#include "platform/session_report.h"
 #include "platform/system.h"
 #include "toolkit/mouse.h"
 
@@ -33,6 +34,8 @@ struct Browser {
     DataSet& data;
     // How "affiche.exe" and "calcul.exe" are run: System::run_program, unless a test listens in.
     std::function<void(std::string_view name)> run_program;
+    // Where the session learns the choice made with "Jouer".
+    SessionReport report;
 
     // The number on the number display, which every command acts on.
     int current_number = 0;

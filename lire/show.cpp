@@ -121,8 +121,8 @@ void calculation_handler(Browser& browser) {
 void jouer_command(Browser& browser) {
     {
         Traps::Hold hold{browser.system.traps()};
-        browser.system.check(browser.data.write_open_record(
-            {browser.record_open_flag ? 1 : 0, browser.current_number}));
+        const Choice choice = browser.system.check(browser.data.choose(browser.current_number));
+        browser.report.tell(choice_text(choice) + "\n");
     }
     browser.exit_flag = true;
     hide_pointer(browser.system);

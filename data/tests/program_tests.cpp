@@ -115,16 +115,18 @@ class Purge : public ::testing::Test {
     testing::TempFolder folder;
 };
 
-TEST_F(Purge, drops_the_record_of_the_current_number) {
+TEST_F(Purge, drops_the_record_of_the_current_number_and_the_choice_with_it) {
     make(3);
     run_purge();
     expect_records({1, 2, 4});
+    EXPECT_EQ(folder.read("ouv.dat"), "0,0\r\n");
 }
 
 TEST_F(Purge, a_number_no_record_carries_keeps_the_records_in_layout_a) {
     make(9);
     run_purge();
     expect_records({1, 2, 3, 4});
+    EXPECT_EQ(folder.read("ouv.dat"), "1,9\r\n");
 }
 
 TEST_F(Purge, a_number_carried_twice_drops_both) {
@@ -134,11 +136,25 @@ TEST_F(Purge, a_number_carried_twice_drops_both) {
 }
 
 TEST_F(Purge, current_number_zero_keeps_the_placeholder_and_every_record) {
-    // initdata leaves "ouv.dat" in this form.
     make(0);
-    folder.write("ouv.dat", " 0             0 \r\n");
     run_purge();
     expect_records({1, 2, 3, 4});
+}
+
+// A choice lire has not made, or one forgotten since with its Record ("0,0").
+TEST_F(Purge, with_no_record_chosen_it_deletes_nothing_and_says_so) {
+    for (const char* open : {" 0             0 \r\n", "0,0\r\n", "0,3\r\n"}) {
+        SCOPED_TRACE(open);
+        make(3);
+        folder.write("ouv.dat", open);
+        const auto before = fixture::snapshot(folder);
+        fixture::ProgramRun run = run_program("purge", folder);
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.errors,
+                  "purge: ouv.dat: no draw is chosen, so nothing is deleted: the record-open flag "
+                  "is 0, not 1\n");
+        EXPECT_EQ(fixture::snapshot(folder), before);
+    }
 }
 
 TEST_F(Purge, a_stale_temporary_is_emptied_first) {
@@ -157,11 +173,13 @@ TEST_F(Purge, a_bad_file_is_reported_and_changes_nothing) {
     };
     const Case cases[] = {
         {"no ouv.dat", "ouv.dat", nullptr,
-         "purge: ouv.dat: cannot open: No such file or directory\n"},
+         "purge: ouv.dat: cannot open: No such file or directory\n"
+         "purge: to make a data set here, run initdata, or start the suite with numerix\n"},
         {"ouv.dat with one number", "ouv.dat", "1\r\n",
          "purge: ouv.dat: cannot read: the file ends inside a pair of numbers\n"},
         {"no chi.dat", "chi.dat", nullptr,
-         "purge: chi.dat: cannot open: No such file or directory\n"},
+         "purge: chi.dat: cannot open: No such file or directory\n"
+         "purge: to make a data set here, run initdata, or start the suite with numerix\n"},
         {"chi.dat without a record", "chi.dat", "\r\n",
          "purge: chi.dat: cannot read: the file holds no record\n"},
         {"chi.dat ending inside a record", "chi.dat", " 0 \r\n 0 \r\n",

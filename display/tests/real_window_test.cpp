@@ -522,16 +522,17 @@ TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_the_displays_
     auto& [screen, display, entry, id, problem] = window;
     ASSERT_EQ(x_num_lock(screen.name()), false) << "the X server starts with NumLock off";
 
-    // entry: Enter saves six values, keypad Enter too, Escape ends it.
+    // entry: Enter saves six values and three digits, keypad Enter too, Escape ends it.
     constexpr Point value_1{67, 132};
+    constexpr Point digit_1{317, 212};
     constexpr Point encore{230, 358};
     struct Save {
         const char* key;
         const char* saved_as;
     };
     for (const Save save : {Save{"Return", "fichier n° 1"}, Save{"KP_Enter", "fichier n° 2"}}) {
-        for (int value = 0; value < 6; ++value) {
-            ASSERT_TRUE(display.click(value_1));
+        for (int click = 0; click < 9; ++click) {
+            ASSERT_TRUE(display.click(click < 6 ? value_1 : digit_1));
             ASSERT_TRUE(display.wait_idle());
         }
         ASSERT_TRUE(press_keys(screen, id, save.key));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,48 +62,66 @@ TEST(Save, the_confirmation_names_the_record_in_the_framed_message_box) {
     EXPECT_EQ(run.pixel({619, 420}), index_of(Colour::black));
 }
 
-TEST(Save, enter_with_six_values_saves_the_digits_as_they_stand) {
+TEST(Save, enter_saves_the_draw_the_screen_shows_as_entrer_does) {
     for (const KeyPress key : {enter_key, keypad_enter_key}) {
         SCOPED_TRACE(key.flags);
         EntryRun run;
         run.pick_values({10, 9, 8, 7, 6, 5});
+        run.type_digits({4, 6, 3});
         run.rest();
         run.key(key);
         run.rest();
         ASSERT_EQ(run.run(), Outcome::script_ran_out);
         const auto records = saved_records(run);
         ASSERT_EQ(records.size(), 2u);
-        EXPECT_EQ(records[1], record_of({1, 0, 0}, {10, 9, 8, 7, 6, 5}, 1));
+        EXPECT_EQ(records[1], record_of({4, 6, 3}, {10, 9, 8, 7, 6, 5}, 1));
+        EXPECT_TRUE(run.device.tones.empty());
     }
 }
 
-TEST(Save, enter_refuses_with_the_tone_once_the_first_digit_cell_is_cleared) {
-    for (const KeyPress key : {enter_key, keypad_enter_key}) {
-        SCOPED_TRACE(key.flags);
-        EntryRun run;
-        run.pick_values({10, 9, 8, 7, 6, 5});
-        run.type_digits({4, 5, 6});
-        run.right_drag(digit_cell_point(1), digit_cell_point(1));
-        run.rest();
-        run.key(key);
-        run.rest();
-        ASSERT_EQ(run.run(), Outcome::script_ran_out);
-        EXPECT_EQ(run.device.tones, (std::vector<ToneRecord>{{70, 10}}));
-        EXPECT_FALSE(run.state.done);
-        EXPECT_EQ(saved_records(run).size(), 1u) << "no draw whose number begins with 0";
+// Entrer is not white in any of these, so Enter saves nothing either: a digit no cell shows
+// (digit 1 made 1 by the set-up, or a cleared cell's 0) never reaches "chi.dat".
+TEST(Save, enter_refuses_with_the_tone_what_entrer_would_not_take) {
+    struct Case {
+        const char* what;
+        std::function<void(EntryRun&)> script;
+    };
+    const Case cases[] = {
+        {"six values, no digit typed",
+         [](EntryRun& run) {
+             run.pick_values({10, 9, 8, 7, 6, 5});
+         }},
+        {"six values, two digits typed",
+         [](EntryRun& run) {
+             run.pick_values({10, 9, 8, 7, 6, 5});
+             run.type_digits({4, 6});
+         }},
+        {"six values, the first digit cleared",
+         [](EntryRun& run) {
+             run.pick_values({10, 9, 8, 7, 6, 5});
+             run.type_digits({4, 5, 6});
+             run.right_drag(digit_cell_point(1), digit_cell_point(1));
+         }},
+        {"three digits, five values",
+         [](EntryRun& run) {
+             run.pick_values({10, 9, 8, 7, 6});
+             run.type_digits({1, 2, 3});
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const KeyPress key : {enter_key, keypad_enter_key}) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", flags " << key.flags);
+            EntryRun run;
+            c.script(run);
+            run.rest();
+            run.key(key);
+            run.rest();
+            ASSERT_EQ(run.run(), Outcome::script_ran_out);
+            EXPECT_EQ(run.device.tones, (std::vector<ToneRecord>{{70, 10}}));
+            EXPECT_FALSE(run.state.done);
+            EXPECT_EQ(saved_records(run).size(), 1u);
+        }
     }
-}
-
-TEST(Save, enter_with_fewer_than_six_values_does_nothing) {
-    EntryRun run;
-    run.pick_values({10, 9, 8, 7, 6});
-    run.type_digits({1, 2, 3});
-    run.rest();
-    run.key(enter_key);
-    run.rest();
-    ASSERT_EQ(run.run(), Outcome::script_ran_out);
-    EXPECT_FALSE(run.state.done);
-    EXPECT_EQ(saved_records(run).size(), 1u);
 }
 
 TEST(Save, enter_while_a_slot_is_being_cleared_saves_nothing) {

@@ -67,22 +67,27 @@ TEST(SavedState, encore_starts_an_empty_entry_that_keeps_digits_2_and_3) {
     EXPECT_EQ(run.device.pointer_counter, 0);
 }
 
-TEST(SavedState, the_next_entry_is_saved_under_the_next_number) {
+TEST(SavedState, the_next_entry_takes_only_digits_typed_for_it_and_the_next_number) {
     EntryRun run;
     compose_and_save(run);
     run.click(encore_point);
     run.pick_values({100, 75, 50, 25, 10, 9});
+    // The cells are blank: the 0 and 7 kept from the first entry are not this draw's.
+    run.rest();
+    run.key(enter_key);
+    run.type_digits({5, 1, 2});
     run.rest();
     run.key(enter_key);
     run.rest();
     ASSERT_EQ(run.run(), Outcome::script_ran_out);
 
+    EXPECT_EQ(run.device.tones, (std::vector<ToneRecord>{{70, 10}}));
     auto records = DataSet{run.folder.path()}.records();
     ASSERT_TRUE(records.ok());
     ASSERT_EQ(records->size(), 3u);
     const Record& second = records->back();
     EXPECT_EQ(second.number, 2);
-    EXPECT_EQ(second.digits, (std::array{1, 0, 7}));
+    EXPECT_EQ(second.digits, (std::array{5, 1, 2}));
     EXPECT_EQ(second.values, (std::array<int, 11>{100, 75, 50, 25, 10, 9}));
     EXPECT_EQ(run.text_at(23, 62, 13), "fichier n\xF8 2 ");
 }

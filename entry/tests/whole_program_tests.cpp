@@ -92,6 +92,31 @@ TEST(WholeProgram, two_draws_composed_with_the_mouse_are_saved_and_fin_ends_the_
                                         "sol2.dat"}));
 }
 
+// The digit cells are blank after "Encore": Enter saved the previous draw's digits once (463,
+// then 163), and 100 right after start-up.
+TEST(WholeProgram, enter_with_blank_digit_cells_sounds_the_refusal_and_saves_nothing) {
+    HeadlessDisplay display;
+    ASSERT_EQ(display.start("initdata").wait_for_exit(), 0);
+    auto entry = display.start("entry");
+    ASSERT_TRUE(display.wait_idle());
+    compose(display, {25, 100, 3, 3, 7, 50}, {});
+    ASSERT_TRUE(display.key("enter"));
+    ASSERT_TRUE(display.wait_idle());
+    compose(display, {}, {4, 6, 3});
+    ASSERT_TRUE(click(display, entrer_point));
+    const std::string saved = display.files().read("chi.dat");
+
+    ASSERT_TRUE(click(display, encore_point));
+    compose(display, {1, 2, 4, 8, 9, 10}, {});
+    ASSERT_TRUE(display.key("enter"));
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.tones(), (std::vector<ToneRecord>{{70, 10}, {70, 10}}));
+    EXPECT_EQ(display.files().read("chi.dat"), saved);
+    EXPECT_EQ(saved, placeholder_lines() + appended_lines({4, 6, 3}, {25, 100, 3, 3, 7, 50}, 1));
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(entry.wait_for_exit(), 0) << entry.output();
+}
+
 TEST(WholeProgram, the_start_up_screen_is_the_one_kept) {
     HeadlessDisplay display;
     ASSERT_EQ(display.start("initdata").wait_for_exit(), 0);
@@ -132,19 +157,18 @@ TEST(WholeProgram, with_no_number_left_the_tone_sounds_and_the_program_ends) {
     EXPECT_EQ(display.files().read("fisup.dat"), "1000\r\n");
 }
 
-TEST(WholeProgram, a_missing_free_number_list_is_reported_and_ends_with_status_1) {
+// Started by hand where the data set is not whole, entry stops before anything can be composed:
+// a whole draw was once lost at its save.
+TEST(WholeProgram, without_a_free_number_list_it_stops_before_its_screen_saying_how_to_make_one) {
     HeadlessDisplay display;
     ASSERT_EQ(display.start("initdata").wait_for_exit(), 0);
     std::filesystem::remove(display.folder() / "fisup.dat");
     auto entry = display.start("entry");
-    ASSERT_TRUE(display.wait_idle());
-
-    compose(display, {1, 2, 3, 4, 5, 6}, {1, 2, 3});
-    ASSERT_TRUE(ctl_ok(
-        display.ctl({"click", std::to_string(entrer_point.x), std::to_string(entrer_point.y)})));
     EXPECT_EQ(entry.wait_for_exit(), 1);
-    EXPECT_NE(entry.output().find("fisup.dat"), std::string::npos) << entry.output();
-    EXPECT_NE(display.text_row(30).find("fisup.dat"), std::string::npos) << display.text_row(30);
+    EXPECT_EQ(entry.output(),
+              "entry: fisup.dat: cannot open: No such file or directory\n"
+              "entry: to make a data set here, run initdata, or start the suite with numerix\n");
+    EXPECT_EQ(display.text_row(30), "") << "nothing drawn";
 }
 
 }  // namespace

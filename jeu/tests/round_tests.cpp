@@ -318,12 +318,14 @@ TEST(Round, a_record_that_is_not_a_draw_is_refused_by_name) {
               "100");
 }
 
-TEST(Round, the_command_line_gives_the_seconds_or_says_what_is_wrong) {
+TEST(Round, the_command_line_gives_the_seconds_and_the_choice_or_says_what_is_wrong) {
     struct Case {
         std::vector<std::string> arguments;
-        std::variant<int, std::string> seconds;
+        std::variant<int, std::string> seconds;  // or the mistake
+        std::optional<Choice> chosen{};
     };
     const std::string out_of_range = "--seconds needs a whole number of seconds from 10 to 600";
+    const Choice seven{7, ChosenDraw{{25, 100, 9, 4, 1, 8}, {7, 8, 4}}};
     const Case cases[] = {
         {{}, 45},
         {{"--seconds", "10"}, 10},
@@ -336,10 +338,22 @@ TEST(Round, the_command_line_gives_the_seconds_or_says_what_is_wrong) {
         {{"--seconds", "30", "x"}, "takes no arguments, not x"},
         {{"30"}, "takes no arguments, not 30"},
         {{"--second", "30"}, "unknown option --second"},
+        {{"--chosen", "7:25,100,9,4,1,8:784", "--seconds", "20"}, 20, seven},
+        {{"--chosen", "7"}, 45, Choice{7, std::nullopt}},
+        {{"--chosen", "7:25,100,9,4,1:784"},
+         "--chosen needs a choice as numerix hands it over, not \"7:25,100,9,4,1:784\""},
+        {{"--report-fd", "x"}, "--report-fd needs the number of an open descriptor, not x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
-        EXPECT_EQ(round_seconds(c.arguments), c.seconds);
+        const auto options = round_options(c.arguments);
+        if (const auto* mistake = std::get_if<std::string>(&options)) {
+            EXPECT_EQ((std::variant<int, std::string>{*mistake}), c.seconds);
+        } else {
+            const auto& got = std::get<RoundOptions>(options);
+            EXPECT_EQ((std::variant<int, std::string>{got.seconds}), c.seconds);
+            EXPECT_EQ(got.chosen, c.chosen);
+        }
     }
 }
 

@@ -50,22 +50,6 @@ TEST(LaunchArguments, an_option_is_refused_not_taken_for_a_data_folder) {
     }
 }
 
-TEST(ChosenRecord, names_the_number_and_the_draw_of_the_open_record) {
-    TempFolder folder;
-    DataSet data{folder.path()};
-    ASSERT_TRUE(data.initialise().ok());
-    Record draw;
-    draw.digits = {3, 5, 7};
-    draw.values = {25, 50, 75, 100, 3, 6};
-    auto saved = data.save_new(draw);
-    ASSERT_TRUE(saved.ok());
-    EXPECT_EQ(chosen_record_line(folder.path()), std::nullopt) << "flag 0: nothing chosen";
-
-    ASSERT_TRUE(data.write_open_record({1, 1}).ok());
-    EXPECT_EQ(chosen_record_line(folder.path()),
-              "numerix: record 1 chosen: 25 50 75 100 3 6 -> 357");
-}
-
 TEST(LaunchPlan, a_data_folder_that_cannot_be_made_is_said_in_plain_words) {
     TempFolder folder;
     folder.write("a-file", "");

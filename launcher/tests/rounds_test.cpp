@@ -1,5 +1,6 @@
 // Rounds and draws through the numerix command: `numerix play` with --keep, an abandoned round,
-// and `numerix draw` dealing new draws into the data set.
+// two sessions on one data folder, a choice that outlives its record, and `numerix draw` dealing
+// new draws into the data set.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr Point ouvrir{148, 360};
+constexpr Point effacer{140, 387};
+constexpr Point renumber{537, 245};
 constexpr Point jouer{530, 115};
 constexpr Point retour{540, 145};
 
@@ -46,8 +49,9 @@ void make_data_set(const std::filesystem::path& folder, const std::vector<Draw>&
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult choose_first_record(HeadlessDisplay& display) {
-    for (Point p : {ouvrir, jouer}) {
+::testing::AssertionResult click_each(HeadlessDisplay& display,
+                                      std::initializer_list<Point> points) {
+    for (Point p : points) {
         if (auto done = display.click(p); !done) {
             return done;
         }
@@ -56,6 +60,148 @@ void make_data_set(const std::filesystem::path& folder, const std::vector<Draw>&
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult choose_first_record(HeadlessDisplay& display) {
+    return click_each(display, {ouvrir, jouer});
+}
+
+// lire starts on record 1: `record` - 1 steps with the arrow key, then "Ouvrir" and "Jouer";
+// in a session, until jeu waits.
+::testing::AssertionResult choose_record(HeadlessDisplay& display, int record,
+                                         bool in_session = true) {
+    for (int step = 1; step < record; ++step) {
+        if (auto done = act(display, {"right"}); !done) {
+            return done;
+        }
+    }
+    if (auto shown = click_each(display, {ouvrir}); !shown) {
+        return shown;
+    }
+    return in_session ? click_each(display, {jouer}) : display.click(jouer);
+}
+
+// Draws each of its own, for Records 1, 2, 3 and 4.
+const std::vector<Draw> four_draws = {{{100, 75, 50, 25, 3, 6}, 357},
+                                      {{25, 50, 8, 6, 4, 9}, 809},
+                                      {{25, 100, 9, 4, 1, 8}, 784},
+                                      {{75, 50, 4, 7, 5, 7}, 399}};
+
+std::vector<int> record_numbers(const std::filesystem::path& folder) {
+    Result<std::vector<Record>> records = DataSet{folder}.records();
+    EXPECT_TRUE(records) << records.error().describe();
+    std::vector<int> numbers;
+    for (const Record& record : records ? *records : std::vector<Record>{}) {
+        numbers.push_back(record.number);
+    }
+    return numbers;
+}
+
+// Session A chooses record 1 and session B, on a display of its own, record 3: "ouv.dat" is
+// shared and names 3. A's purge once dropped record 3, which no one had finished, and B counted
+// A's line of "scores.dat" as a round of its own.
+TEST(Rounds, two_sessions_on_one_folder_each_purge_and_count_their_own_rounds) {
+    HeadlessDisplay a;
+    HeadlessDisplay b;
+    const std::filesystem::path data = a.folder() / "data";
+    make_data_set(data, four_draws);
+    auto session_a = a.start("numerix", {"play", data.string()});
+    auto session_b = b.start("numerix", {"play", data.string()});
+    ASSERT_TRUE(a.wait_idle(300ms, 15s)) << session_a.output();
+    ASSERT_TRUE(b.wait_idle(300ms, 15s)) << session_b.output();
+
+    ASSERT_TRUE(choose_record(a, 1)) << session_a.output();
+    ASSERT_TRUE(choose_record(b, 3)) << session_b.output();
+    EXPECT_EQ(a.files().read("data/ouv.dat"), "1,3\r\n");
+
+    // A ends its round at once; its end screen, then lire again.
+    ASSERT_TRUE(act(a, {"enter", "a"}, 300ms)) << session_a.output();
+    EXPECT_EQ(record_numbers(data), (std::vector<int>{0, 2, 3, 4})) << "A purged its own record 1";
+
+    // B abandons its round, then chooses record 3 again and plays it to its end.
+    ASSERT_TRUE(act(b, {"escape"}, 300ms)) << session_b.output();
+    ASSERT_TRUE(choose_record(b, 3)) << session_b.output();
+    ASSERT_TRUE(act(b, {"enter", "a"}, 300ms)) << session_b.output();
+    EXPECT_EQ(record_numbers(data), (std::vector<int>{0, 2, 4})) << "B purged its own record 3";
+
+    for (HeadlessDisplay* display : {&a, &b}) {
+        ASSERT_TRUE(display->click(retour));
+    }
+    EXPECT_EQ(session_a.wait_for_exit(15s), 0) << session_a.output();
+    EXPECT_EQ(session_b.wait_for_exit(15s), 0) << session_b.output();
+    Result<std::vector<ScoreLine>> scores = read_scores(DataSet{data});
+    ASSERT_TRUE(scores);
+    ASSERT_EQ(scores->size(), 2u);
+    EXPECT_EQ((*scores)[0].record_number, 1);
+    EXPECT_EQ((*scores)[1].record_number, 3);
+    EXPECT_NE(session_a.output().find(tally_line({1, (*scores)[0].score}) + "\n"),
+              std::string::npos)
+        << session_a.output();
+    EXPECT_NE(session_b.output().find(tally_line({1, (*scores)[1].score}) + "\n"),
+              std::string::npos)
+        << session_b.output();
+}
+
+// "Jouer" on record 3, then record 1 erased and the records renumbered: record 3 is another draw
+// (75 50 4 7 5 7 -> 399 moved onto it), and "ouv.dat" once still named it for purge and jeu.
+TEST(Rounds, after_an_erase_and_a_renumbering_purge_and_jeu_leave_the_choice_alone) {
+    HeadlessDisplay display;
+    make_data_set(display.folder(), four_draws);
+    auto choosing = display.start("lire");
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << choosing.output();
+    ASSERT_TRUE(choose_record(display, 3, false));
+    EXPECT_EQ(choosing.wait_for_exit(), 0) << choosing.output();
+    EXPECT_EQ(display.files().read("ouv.dat"), "1,3\r\n");
+
+    auto erasing = display.start("lire");
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << erasing.output();
+    ASSERT_TRUE(click_each(display, {effacer, renumber}));
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(erasing.wait_for_exit(), 0) << erasing.output();
+    const std::string records = display.files().read("chi.dat");
+    EXPECT_EQ(record_numbers(display.folder()), (std::vector<int>{0, 1, 2, 3}));
+
+    auto purge = display.start("purge");
+    EXPECT_EQ(purge.wait_for_exit(), 1);
+    EXPECT_EQ(purge.output(),
+              "purge: ouv.dat: no draw is chosen, so nothing is deleted: the record-open flag is "
+              "0, not 1\n");
+    EXPECT_EQ(display.files().read("chi.dat"), records);
+    auto jeu = display.start("jeu");
+    EXPECT_EQ(jeu.wait_for_exit(), 1);
+    EXPECT_EQ(jeu.output(),
+              "jeu: ouv.dat: aucun tirage choisi: the record-open flag is 0, not 1\n");
+    EXPECT_FALSE(display.files().contains("scores.dat"));
+}
+
+// Session A plays record 3 while session B erases record 1 and renumbers: A's purge then finds
+// another draw under 3 and deletes nothing.
+TEST(Rounds, a_record_renumbered_by_another_session_during_the_round_is_not_purged) {
+    HeadlessDisplay a;
+    HeadlessDisplay b;  // lire by hand, in the data folder
+    const std::filesystem::path data = b.folder();
+    make_data_set(data, four_draws);
+    auto session_a = a.start("numerix", {"play", data.string()});
+    ASSERT_TRUE(a.wait_idle(300ms, 15s)) << session_a.output();
+    ASSERT_TRUE(choose_record(a, 3)) << session_a.output();
+
+    auto lire = b.start("lire");
+    ASSERT_TRUE(b.wait_idle(300ms, 15s)) << lire.output();
+    ASSERT_TRUE(click_each(b, {effacer, renumber}));
+    ASSERT_TRUE(b.key("escape"));
+    EXPECT_EQ(lire.wait_for_exit(), 0) << lire.output();
+    const std::string records = b.files().read("chi.dat");
+
+    ASSERT_TRUE(act(a, {"enter"}, 300ms)) << session_a.output();
+    ASSERT_TRUE(a.key("a"));
+    EXPECT_EQ(session_a.wait_for_exit(15s), 1) << session_a.output();
+    EXPECT_EQ(b.files().read("chi.dat"), records);
+    EXPECT_NE(session_a.output().find("purge: chi.dat: no draw is chosen, so nothing is deleted: "
+                                      "record 3 no longer holds the draw chosen\n"),
+              std::string::npos)
+        << session_a.output();
+    EXPECT_NE(session_a.output().find("numerix: 1 round, "), std::string::npos)
+        << session_a.output();
 }
 
 TEST(Rounds, play_counts_only_rounds_played_to_their_end_and_keep_leaves_the_draw) {
@@ -227,6 +373,12 @@ TEST(LaunchArguments, options_of_another_session_or_without_their_value_are_refu
         EXPECT_EQ(std::get<std::string>(plan).rfind(c.mistake, 0), 0u)
             << std::get<std::string>(plan);
     }
+}
+
+TEST(ChosenRecord, names_the_number_and_the_draw_or_the_number_alone) {
+    EXPECT_EQ(chosen_record_line({1, ChosenDraw{{25, 50, 75, 100, 3, 6}, {3, 5, 7}}}),
+              "numerix: record 1 chosen: 25 50 75 100 3 6 -> 357");
+    EXPECT_EQ(chosen_record_line({5, std::nullopt}), "numerix: record 5 chosen");
 }
 
 TEST(Tally, counts_rounds_and_points_in_plain_words) {

@@ -24,6 +24,14 @@ def value_button(value):
     return 44 + 55 * (index % 7) + 23, 120 + 40 * (index // 7) + 12
 
 
+def cell_colours(display, cell):
+    """The colours inside entry's digit cell `cell` (0 to 2)."""
+    _, _, page = display.shot_rgb(pointer=False)
+    left = 201 + 20 * cell
+    return {page[3 * (640 * y + x):3 * (640 * y + x) + 3]
+            for y in range(216, 266) for x in range(left, left + 19)}
+
+
 def tile_point(slot):
     """A pixel inside the tile of value slot `slot` (1 to 6)."""
     return 59 * slot + 4, 324
@@ -131,18 +139,22 @@ class EntryInTheBrowser(unittest.TestCase):
             self.view.page.wait_for("oscillators.length && [oscillators[0].type,"
                                     " oscillators[0].frequency.value]"), ["square", 880])
 
-    def test_six_values_clicked_and_enter_in_the_browser_save_a_draw(self):
+    def test_a_draw_clicked_and_enter_in_the_browser_save_it(self):
         values = [25, 100, 3, 3, 7, 50]
         for slot, value in enumerate(values, start=1):
             before = self.display.pixel(*tile_point(slot))
             self.view.click(*value_button(value))
             wait_until(lambda: self.display.pixel(*tile_point(slot)) != before,
                        "value %d put down in slot %d" % (value, slot))
+        for cell, point in enumerate([(317, 237), (367, 237), (367, 212)]):  # 4, 6, 3
+            self.view.click(*point)
+            wait_until(lambda: len(cell_colours(self.display, cell)) > 1,
+                       "a digit typed into cell %d" % (cell + 1))
         self.view.page.key("Enter", "Enter", 13)
         chi = os.path.join(self.display.folder, "chi.dat")
         wait_until(lambda: len(numbers_in(chi)) == 60, "a second record in chi.dat")
         record = numbers_in(chi)[30:]
-        self.assertEqual(record[0:3], [1, 0, 0], "the digits as they stand")
+        self.assertEqual(record[0:3], [4, 6, 3], "the digits typed")
         self.assertEqual(record[3:9], values)
         self.assertEqual(record[29], 1, "record number 1")
         self.display.wait_idle()

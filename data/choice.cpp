@@ -1,0 +1,108 @@
+#include "choice.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace numerix {
+
+namespace {
+
+// A whole number that is all of `text`.
+std::optional<int> whole_number(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// The part of `text` up to `separator` (all of it when there is none); `text` keeps the rest.
+std::string_view take_until(std::string_view& text, char separator) {
+    const auto at = text.find(separator);
+    const std::string_view part = text.substr(0, at);
+    text = at == std::string_view::npos ? std::string_view{} : text.substr(at + 1);
+    return part;
+}
+
+std::optional<ChosenDraw> draw_from_text(std::string_view values, std::string_view digits) {
+    ChosenDraw draw;
+    if (std::count(values.begin(), values.end(), ',') + 1 != std::ssize(draw.values)) {
+        return std::nullopt;
+    }
+    for (int& value : draw.values) {
+        const auto number = whole_number(take_until(values, ','));
+        if (!number) {
+            return std::nullopt;
+        }
+        value = *number;
+    }
+    if (digits.size() != draw.digits.size() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < draw.digits.size(); ++i) {
+        draw.digits[i] = digits[i] - '0';
+    }
+    return draw;
+}
+
+}  // namespace
+
+ChosenDraw chosen_draw_of(const Record& record) {
+    ChosenDraw draw;
+    std::copy_n(record.values.begin(), draw.values.size(), draw.values.begin());
+    draw.digits = record.digits;
+    return draw;
+}
+
+std::string draw_text(const ChosenDraw& draw) {
+    std::string text;
+    for (int value : draw.values) {
+        text += std::to_string(value);
+        text += ' ';
+    }
+    text += "-> ";
+    for (int digit : draw.digits) {
+        text += std::to_string(digit);
+    }
+    return text;
+}
+
+std::string choice_text(const Choice& choice) {
+    std::string text = std::to_string(choice.number);
+    if (choice.draw) {
+        const char* separator = ":";
+        for (int value : choice.draw->values) {
+            text += separator;
+            text += std::to_string(value);
+            separator = ",";
+        }
+        text += ':';
+        for (int digit : choice.draw->digits) {
+            text += std::to_string(digit);
+        }
+    }
+    return text;
+}
+
+std::optional<Choice> choice_from_text(std::string_view text) {
+    const auto colon = text.find(':');
+    const auto number = whole_number(text.substr(0, colon));
+    if (!number || *number < 0 || *number > highest_record_number) {
+        return std::nullopt;
+    }
+    Choice choice{*number, std::nullopt};
+    if (colon == std::string_view::npos) {
+        return choice;
+    }
+    std::string_view rest = text.substr(colon + 1);
+    const std::string_view values = take_until(rest, ':');
+    choice.draw = draw_from_text(values, rest);
+    if (!choice.draw) {
+        return std::nullopt;
+    }
+    return choice;
+}
+
+}  // namespace numerix
