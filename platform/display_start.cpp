@@ -24,8 +24,19 @@ using namespace std::chrono_literals;
 
 // How long a display may take to be ready: its window, its browser view.
 constexpr auto display_start_limit = 10s;
+// How long a display that closed its standard output without answering may take to end.
+constexpr auto end_limit = 5s;
 // A claim names its session in a line or two; anything longer is not ours.
 constexpr std::size_t longest_session_name = 1024;
+
+bool display_answers(const std::filesystem::path& socket) {
+    const int fd = connect_to_display(socket);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
 
 std::filesystem::path claim_path(const std::filesystem::path& socket) {
     return socket.string() + ".session";
@@ -162,17 +173,24 @@ LaunchedDisplay launch_display(const DisplayLaunch& how) {
         return {.failure =
                     "numerix-display was not ready within 10 seconds at " + how.socket.string()};
     }
-    std::string messages = file_text(log);
-    if (const auto ended = wait_for_exit_within(started.pid, 0ms)) {
-        std::string failure = messages.empty()
-                                  ? "numerix-display ended before it was ready"
-                                  : "numerix-display could not start (its message is above)";
-        if (messages.empty() && *ended >= 0 && WIFSIGNALED(*ended)) {
-            failure += std::string{", killed by signal "} + strsignal(WTERMSIG(*ended));
-        }
-        return {.messages = std::move(messages), .failure = std::move(failure)};
+    // Its standard output closes when it is ready, and as it ends: a display that ended has
+    // closed its socket first.
+    std::optional<int> ended = wait_for_exit_within(started.pid, 0ms);
+    if (!ended && display_answers(how.socket)) {
+        return {.pid = started.pid, .printed = lines_of(printed), .messages = file_text(log)};
     }
-    return {.pid = started.pid, .printed = lines_of(printed), .messages = std::move(messages)};
+    if (!ended && !(ended = wait_for_exit_within(started.pid, end_limit))) {
+        ::kill(started.pid, SIGKILL);
+        wait_for_exit(started.pid);
+    }
+    std::string messages = file_text(log);
+    std::string failure = messages.empty()
+                              ? "numerix-display ended before it was ready"
+                              : "numerix-display could not start (its message is above)";
+    if (messages.empty() && ended && *ended >= 0 && WIFSIGNALED(*ended)) {
+        failure += std::string{", killed by signal "} + strsignal(WTERMSIG(*ended));
+    }
+    return {.messages = std::move(messages), .failure = std::move(failure)};
 }
 
 std::variant<DisplayClaim, DisplayClaim::Refused> DisplayClaim::take(
