@@ -331,9 +331,12 @@ TEST(Sessions, a_display_started_by_a_program_lets_go_of_the_terminal) {
     (void)display->quit();
 }
 
-// This machine's IPv4 addresses but loopback, as `hostname -I` lists them; its loopback one
-// when it has no other.
-std::set<std::string> machine_ipv4_addresses() {
+// This machine's IPv4 addresses but loopback, as `hostname -I` lists them (its loopback one
+// when it has no other); nothing where `hostname` is not installed.
+std::optional<std::set<std::string>> machine_ipv4_addresses() {
+    if (!on_path("hostname")) {
+        return std::nullopt;
+    }
     std::istringstream words(run_shell("hostname -I").out);
     std::set<std::string> found;
     for (std::string word; words >> word;) {
@@ -345,6 +348,17 @@ std::set<std::string> machine_ipv4_addresses() {
         found.insert("127.0.0.1");
     }
     return found;
+}
+
+// Whether `hosts` are the addresses another device can open: this machine's, never 0.0.0.0.
+::testing::AssertionResult openable_elsewhere(const std::set<std::string>& hosts) {
+    if (hosts.empty() || hosts.contains("0.0.0.0")) {
+        return ::testing::AssertionFailure() << hosts.size() << " addresses, or 0.0.0.0";
+    }
+    if (const auto machine = machine_ipv4_addresses(); machine && hosts != *machine) {
+        return ::testing::AssertionFailure() << "not this machine's addresses";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // The hosts of the browser addresses in `text`.
@@ -368,7 +382,7 @@ TEST(WebSession, runs_beside_an_open_display_and_names_this_machines_addresses) 
     auto display = control_once_up(desktop.socket("web"));
     ASSERT_TRUE(display) << session.output();
     ASSERT_TRUE(idle(*display)) << session.output();
-    EXPECT_EQ(hosts_in(session.output()), machine_ipv4_addresses()) << session.output();
+    EXPECT_TRUE(openable_elsewhere(hosts_in(session.output()))) << session.output();
     EXPECT_FALSE(contains(clients_of(*open_display), "entry")) << clients_of(*open_display);
     ASSERT_TRUE(press(*display, "escape"));
     EXPECT_EQ(session.wait_for_exit(15s), 0) << session.output();
@@ -383,7 +397,7 @@ TEST(WebSession, runs_beside_an_open_display_and_names_this_machines_addresses) 
     for (int attempt = 0; attempt < 500 && hosts_in(own.output()).empty(); ++attempt) {
         std::this_thread::sleep_for(10ms);
     }
-    EXPECT_EQ(hosts_in(own.output()), machine_ipv4_addresses()) << own.output();
+    EXPECT_TRUE(openable_elsewhere(hosts_in(own.output()))) << own.output();
     (void)own_display->quit();
     (void)open_display->quit();
 }
