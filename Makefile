@@ -6,14 +6,19 @@ JOBS ?= $(shell nproc)
 # repeat the build folder.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build test run screenshots clean format
+.PHONY: all deps test-deps configure build test run screenshots clean format
 
 all: build
 
+# What running needs; test-deps adds what the tests need.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps run
 
-# Release, as the g++ configuration of `make test` builds this same folder.
+test-deps:
+	@scripts/install-deps test
+
+# Release, as the g++ configuration of `make test` builds this same folder. The tests are left
+# out until GoogleTest is installed (make test installs it).
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) --log-level=WARNING -DCMAKE_BUILD_TYPE=Release
 
@@ -21,7 +26,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Every configuration (g++, sanitizers, clang++), warnings as errors, and the whole suite on each.
-test: deps
+test: test-deps
 	@scripts/run-tests $(JOBS)
 
 # Only the suite's programs, not the tests.
@@ -30,7 +35,7 @@ run: configure
 	$(BUILD_DIR)/bin/numerix
 
 # The README's pictures, taken from the real programs by the whole-session test.
-screenshots: build
+screenshots: test-deps build
 	mkdir -p docs
 	NUMERIX_SCREENSHOTS=$(CURDIR)/docs $(BUILD_DIR)/bin/launcher_tests --gtest_filter='WholeSession.*'
 

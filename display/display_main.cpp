@@ -5,11 +5,19 @@
 // Listens at $NUMERIX_DISPLAY (else $XDG_RUNTIME_DIR/numerix/display, else
 // /tmp/numerix-<uid>/display) until its window is closed or `numerix-ctl quit`. With --web it
 // also shows itself to browsers, and prints the address to open, with its key, on a line of
-// its own.
+// its own (one for each of this machine's addresses when it listens on every address). Once it
+// is ready it has printed all it prints on standard output, and closes it.
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <pthread.h>
-#include <charconv>
+#include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -36,15 +44,17 @@ constexpr CommandLine command{
     "usage: numerix-display [--headless] [--scale N] [--web [ADDR:]PORT]\n"
     "\n"
     "The screen, pointer, keyboard and speaker that the NUMERIX programs share, in a window\n"
-    "titled NUMERIX. A program that finds no display starts one itself; it lives until its\n"
-    "window is closed or `numerix-ctl quit`.\n"
+    "titled NUMERIX. A program that finds no display starts one itself, and it lives until its\n"
+    "window is closed or `numerix-ctl quit`; the one a session (numerix) starts ends with the\n"
+    "session. A display so started writes its messages to a log beside its socket.\n"
     "\n"
     "  --headless  no window and no sound (tones are logged): for scripts and tests, driven\n"
     "              with numerix-ctl\n"
     "  --scale N   each page pixel as N x N pixels of the desktop (default: the largest whole\n"
     "              factor that fits)\n"
     "  --web [ADDR:]PORT  also show the display to web browsers, at ADDR (default 127.0.0.1);\n"
-    "              prints the address to open, with its access key\n"
+    "              prints the address to open, with its access key (for 0.0.0.0 or [::],\n"
+    "              every address, one for each of this machine's addresses)\n"
     "  --help      this text\n"
     "  --version   the version\n"
     "\n"
@@ -102,6 +112,84 @@ std::filesystem::path shot_folder() {
     return std::filesystem::current_path(error);
 }
 
+// The address of each of this machine's network interfaces that a browser elsewhere can
+// reach: up, not loopback, and for IPv6 not link-local (which needs a zone no address bar
+// takes). IPv4 only unless `with_ipv6`.
+std::vector<std::string> reachable_addresses(bool with_ipv6) {
+    std::vector<std::string> found;
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) {
+        return found;
+    }
+    for (const ifaddrs* each = interfaces; each != nullptr; each = each->ifa_next) {
+        const sockaddr* address = each->ifa_addr;
+        if (!address || !(each->ifa_flags & IFF_UP) || (each->ifa_flags & IFF_LOOPBACK)) {
+            continue;
+        }
+        char text[INET6_ADDRSTRLEN] = {};
+        if (address->sa_family == AF_INET) {
+            const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
+            ::inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+        } else if (address->sa_family == AF_INET6 && with_ipv6) {
+            const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
+            if (IN6_IS_ADDR_LINKLOCAL(&v6->sin6_addr) || IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr)) {
+                continue;
+            }
+            ::inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+            found.push_back(std::string{"["} + text + "]");
+            continue;
+        } else {
+            continue;
+        }
+        found.emplace_back(text);
+    }
+    ::freeifaddrs(interfaces);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+// The addresses a person opens for the browser view at `url` ("http://HOST:PORT/?key=..."): the
+// url itself, or for a view listening on every address (0.0.0.0, [::]), one for each address
+// of this machine, since no other device can open 0.0.0.0. This machine's own when it has no
+// other.
+std::vector<std::string> urls_to_open(const std::string& url) {
+    const std::string scheme = "http://";
+    const std::size_t port = url.rfind(':', url.find("/?"));
+    std::string host = url.substr(scheme.size(), port - scheme.size());
+    const bool ipv6 = host.starts_with('[');
+    const std::string bare = ipv6 ? host.substr(1, host.size() - 2) : host;
+    in6_addr numeric{};
+    const bool every_address =
+        ::inet_pton(ipv6 ? AF_INET6 : AF_INET, bare.c_str(), &numeric) == 1 &&
+        std::all_of(reinterpret_cast<const unsigned char*>(&numeric),
+                    reinterpret_cast<const unsigned char*>(&numeric) + (ipv6 ? 16 : 4),
+                    [](unsigned char byte) { return byte == 0; });
+    if (!every_address) {
+        return {url};
+    }
+    std::vector<std::string> hosts = reachable_addresses(ipv6);
+    if (hosts.empty()) {
+        hosts.emplace_back(ipv6 ? "[::1]" : "127.0.0.1");
+    }
+    std::vector<std::string> urls;
+    for (const std::string& each : hosts) {
+        urls.push_back(scheme + each + url.substr(port));
+    }
+    return urls;
+}
+
+// Everything the display prints on standard output is printed once it is ready; closing it
+// then tells a program that started the display, reading it through a pipe, that it is.
+void say_ready() {
+    std::cout.flush();
+    const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nothing >= 0) {
+        ::dup2(nothing, STDOUT_FILENO);
+        ::close(nothing);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +205,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, [](int) { stop_signal = 1; });
     std::signal(SIGINT, [](int) { stop_signal = 1; });
     std::signal(SIGHUP, [](int) { stop_signal = 1; });
+    // Whoever reads its messages may go first; the display carries on all the same.
+    std::signal(SIGPIPE, SIG_IGN);
     // The signals that end the display are let in only while it waits, so one that comes just
     // before the wait still ends it: an idle display need not wake to look.
     sigset_t ending{};
@@ -127,22 +217,23 @@ int main(int argc, char** argv) {
     sigset_t while_waiting{};
     ::pthread_sigmask(SIG_BLOCK, &ending, &while_waiting);
 
-    std::unique_ptr<Window> window;
-    if (!options->headless) {
-        std::string reason;
-        window = Window::open(options->scale, shot_folder(), reason);
-        if (!window) {
-            std::cerr << "numerix-display: cannot open a window: " << reason << "\n"
-                      << "To run without a window, start `numerix-display --headless &` first "
-                         "(the programs then use it).\n";
-            return 1;
-        }
-    }
+    // The socket first: a second display says at once that one is running, before the window
+    // or the sound device has anything to say.
     std::string reason;
     const auto server = DisplayServer::open(display_socket_path(), reason);
     if (!server) {
         std::cerr << "numerix-display: " << reason << "\n";
         return 1;
+    }
+    std::unique_ptr<Window> window;
+    if (!options->headless) {
+        window = Window::open(options->scale, shot_folder(), reason);
+        if (!window) {
+            std::cerr << "numerix-display: cannot open a window: " << reason << "\n"
+                      << "To play without a desktop, run `numerix --web PORT` and open the "
+                         "address it prints in a web browser.\n";
+            return 1;
+        }
     }
     std::unique_ptr<WebView> web;
     if (options->web) {
@@ -151,12 +242,15 @@ int main(int argc, char** argv) {
             std::cerr << "numerix-display: " << reason << "\n";
             return 1;
         }
-        std::cout << web->url() << std::endl;
+        for (const std::string& url : urls_to_open(web->url())) {
+            std::cout << url << "\n";
+        }
         if (!web->loopback()) {
             std::cerr << "numerix-display: the browser view can be reached from other machines: "
                          "anyone with its address and key can play\n";
         }
     }
+    say_ready();
     server->on_tone = [&](int frequency_hz, double duration_ticks) {
         if (window) {
             window->play_tone(frequency_hz, duration_ticks);

@@ -8,11 +8,12 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <limits>
-#include <thread>
 #include <vector>
 
 #include "data/data_set.h"
@@ -21,8 +22,8 @@
 #include "ipc/control_client.h"
 #include "platform/process.h"
 #include "platform/session_report.h"
+#include "session_display.h"
 #include "solver/deal.h"
-#include "web_display.h"
 
 namespace numerix {
 
@@ -30,13 +31,25 @@ namespace {
 
 constexpr auto title_time = std::chrono::seconds{2};
 
+// The status of a session ended by Ctrl+C, as a shell gives a command it interrupted.
+constexpr int interrupted_status = 128 + SIGINT;
+
+// Set by a Ctrl+C on the terminal during a session.
+volatile std::sig_atomic_t interrupted = 0;
+
+constexpr std::pair<std::string_view, Session> verbs[] = {
+    {"play", Session::play}, {"entry", Session::entry}, {"lire", Session::lire},
+    {"draw", Session::draw}, {"demo", Session::demo},   {"help", Session::help},
+};
+
 // Runs one program of the suite in `folder` (the current one when none) and waits for it.
-// Returns its exit status, or a negative value when it could not be started or was killed.
+// Returns its exit status, or a negative value when it could not be started or was killed. It
+// ends with the launcher, however the launcher ends.
 int run_program_in(const std::filesystem::path& program,
                    const std::optional<std::filesystem::path>& folder,
                    const std::vector<std::string>& arguments) {
-    const StartedProcess child =
-        start_process({.program = program, .arguments = arguments, .folder = folder});
+    const StartedProcess child = start_process(
+        {.program = program, .arguments = arguments, .folder = folder, .ends_with_caller = true});
     if (!child) {
         std::cerr << "numerix: cannot start " << program.filename().string() << ": "
                   << child.failure << "\n";
@@ -53,6 +66,16 @@ int run_program_in(const std::filesystem::path& program,
 bool display_still_open() {
     std::string reason;
     return ControlClient::connect(display_socket_path(), reason).has_value();
+}
+
+// Waits `length`, or less when the person interrupts: whether it waited it all.
+bool pause_for(std::chrono::nanoseconds length) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(length);
+    timespec left{static_cast<time_t>(seconds.count()),
+                  static_cast<long>((length - seconds).count())};
+    while (!interrupted && ::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+    return !interrupted;
 }
 
 // Where a program of the rounds tells the session what it did; nothing, said, when the system
@@ -76,13 +99,24 @@ class Launcher {
             std::cout << launch_usage;
             return 0;
         }
+        if (plan_.session == Session::draw) {
+            const int refused = prepare_data_folder();
+            return refused != 0 ? refused : deal_draws(plan_.data_folder, plan_.draw, std::cout);
+        }
+        stop_on_interrupt();
+        const int status = run_session();
+        return interrupted ? interrupted_status : window_closed_ ? 0 : status;
+    }
+
+  private:
+    // The session's programs, on its display.
+    int run_session() {
         if (plan_.session != Session::demo) {
             if (const int refused = prepare_data_folder(); refused != 0) {
                 return refused;
             }
         }
-        std::unique_ptr<WebDisplay> web;
-        if (plan_.web && !(web = WebDisplay::start(*plan_.web))) {
+        if (!(display_ = SessionDisplay::open(session_name(), plan_.web))) {
             return 1;
         }
         switch (plan_.session) {
@@ -94,17 +128,47 @@ class Launcher {
                 return step("entry") ? 0 : 1;
             case Session::lire:
                 return lire_reporting_choice().ran ? 0 : 1;
-            case Session::draw:
-                return deal_draws(plan_.data_folder, plan_.draw, std::cout);
             case Session::demo:
                 return demo() ? 0 : 1;
+            case Session::draw:
             case Session::help:
                 break;
         }
         return 1;
     }
 
-  private:
+    // A Ctrl+C on the terminal ends the program running (it is in the launcher's process group)
+    // and, through the flag, the session, which still says its tally. Not restarted: the waits
+    // for a program and the pauses between screens look at the flag.
+    static void stop_on_interrupt() {
+        struct sigaction on_interrupt {};
+        on_interrupt.sa_handler = [](int) { interrupted = 1; };
+        sigemptyset(&on_interrupt.sa_mask);
+        ::sigaction(SIGINT, &on_interrupt, nullptr);
+    }
+
+    // How another session names this one when it finds the display taken.
+    std::string session_name() const {
+        std::string name{"\"numerix"};
+        if (plan_.web) {
+            name += " --web " + *plan_.web;
+        }
+        for (const auto& [verb, session] : verbs) {
+            if (session == plan_.session) {
+                name += ' ';
+                name += verb;
+            }
+        }
+        name += '"';
+        if (plan_.session != Session::demo) {
+            std::error_code ignored;
+            name +=
+                " on " +
+                std::filesystem::absolute(plan_.data_folder, ignored).lexically_normal().string();
+        }
+        return name + " (process " + std::to_string(::getpid()) + ")";
+    }
+
     // 0 once the data folder holds a data set, else the launcher's exit status.
     int prepare_data_folder() {
         const std::filesystem::path& folder = plan_.data_folder;
@@ -144,11 +208,10 @@ class Launcher {
     }
 
     int whole_session() {
-        if (!step("splash")) {
-            return 1;
-        }
-        std::this_thread::sleep_for(title_time);
-        if (!step("entry")) {
+        if (!step("splash") || !pause_for(title_time) || !step("entry")) {
+            if (interrupted) {
+                std::cout << tally_line({}) << "\n";  // stopped before the first round
+            }
             return 1;
         }
         if (!display_still_open()) {
@@ -213,10 +276,9 @@ class Launcher {
 
     bool demo() {
         for (const char* screen : {"splash", "panel", "arcs", "wipe"}) {
-            if (!step(screen)) {
+            if (!step(screen) || !pause_for(title_time)) {
                 return false;
             }
-            std::this_thread::sleep_for(title_time);
             if (!display_still_open()) {
                 std::cout << "numerix: the window was closed\n";
                 return true;
@@ -247,10 +309,22 @@ class Launcher {
     // Runs `program` in the data folder; the screens of the demo need none and run where
     // numerix was started.
     bool step(const char* program, const std::vector<std::string>& arguments = {}) {
+        if (interrupted) {
+            return false;
+        }
         const auto folder =
             plan_.session == Session::demo ? std::filesystem::path{"."} : plan_.data_folder;
         const bool display_was_open = display_still_open();
+        // Closed between two programs: the next one would find no display.
+        if (display_ && !display_was_open) {
+            std::cout << "numerix: the window was closed\n";
+            window_closed_ = true;
+            return false;
+        }
         const int status = run_program_in(programs_ / program, folder, arguments);
+        if (interrupted) {
+            return false;
+        }
         // A display that died under the program is not a closed window: the session failed.
         if (status != 0 && display_was_open && !display_still_open()) {
             std::cerr << "numerix: the display went away\n";
@@ -267,6 +341,8 @@ class Launcher {
 
     LaunchPlan plan_;
     std::filesystem::path programs_;
+    std::unique_ptr<SessionDisplay> display_;
+    bool window_closed_ = false;
 };
 
 }  // namespace
@@ -331,10 +407,6 @@ std::variant<LaunchPlan, std::string> parse_launch_arguments(std::span<const std
         plan.web = *(web + 1);
         arguments.erase(web, web + 2);
     }
-    constexpr std::pair<std::string_view, Session> verbs[] = {
-        {"play", Session::play}, {"entry", Session::entry}, {"lire", Session::lire},
-        {"draw", Session::draw}, {"demo", Session::demo},   {"help", Session::help},
-    };
     std::size_t next = 0;
     if (next < arguments.size()) {
         for (const auto& [verb, session] : verbs) {
@@ -411,7 +483,7 @@ std::string tally_line(Tally tally) {
 }
 
 int run_launch_plan(const LaunchPlan& plan, const std::filesystem::path& programs) {
-    // The display, started by the first program in the data folder, saves its F12 pictures here.
+    // The display started for the session saves its F12 pictures here.
     std::error_code error;
     if (const auto here = std::filesystem::current_path(error); !error) {
         setenv("NUMERIX_SHOT_FOLDER", here.c_str(), 0);

@@ -1,63 +1,37 @@
 #include "program.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
 #include <exception>
 #include <iostream>
 #include <string>
-#include <thread>
 
+#include "display_start.h"
 #include "ipc/display_client.h"
-#include "process.h"
 
 namespace numerix {
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// How long a display that was just started may take before it answers.
-constexpr auto display_start_limit = 10s;
-
-// Starts numerix-display for `socket` and waits until it answers: the connected socket, or -1
-// with the reason.
-int start_display(const std::filesystem::path& socket, std::string& reason) {
-    const auto program = find_program("numerix-display");
-    if (!program) {
-        reason = "no display answers at " + socket.string() +
-                 " and numerix-display was found neither next to this program nor on PATH";
+// Starts numerix-display for `socket` when nothing answers there: the connected socket, or -1
+// with the reason. It outlives the program, as the page it shows outlives every program that
+// draws on it; its messages go to its log, which is named once here.
+int start_display(std::string_view program_name, const std::filesystem::path& socket,
+                  std::string& reason) {
+    if (const auto session = DisplayClaim::holder(socket)) {
+        reason = "no display answers at " + socket.string() + ", which the session " + *session +
+                 " holds: its display has closed";
         return -1;
     }
-    if (reason = prepare_socket_folder(socket); !reason.empty()) {
-        return -1;
-    }
-    // Its own session: the display outlives this program and a Ctrl+C meant for it.
-    const StartedProcess started = start_process({.program = *program, .new_session = true});
-    if (!started) {
-        reason = "cannot start numerix-display: " + started.failure;
-        return -1;
-    }
-    const pid_t child = started.pid;
-    const auto give_up = Clock::now() + display_start_limit;
-    while (Clock::now() < give_up) {
-        if (const int fd = connect_to_display(socket); fd >= 0) {
-            return fd;
+    const LaunchedDisplay display = launch_display({.socket = socket});
+    std::cerr << display.messages;
+    // Another display may have won the race to the socket: it is as good as this one.
+    if (const int fd = connect_to_display(socket); fd >= 0) {
+        if (display) {
+            std::cerr << program_name << ": numerix-display started; its messages go to "
+                      << display_log_path(socket).string() << "\n";
         }
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            // A second display that lost the race to another one ends at once; use the winner.
-            if (const int fd = connect_to_display(socket); fd >= 0) {
-                return fd;
-            }
-            reason = "numerix-display could not start (its message is above)";
-            return -1;
-        }
-        std::this_thread::sleep_for(10ms);
+        return fd;
     }
-    reason = "numerix-display did not answer at " + socket.string();
+    reason = display ? "numerix-display did not answer at " + socket.string() : display.failure;
     return -1;
 }
 
@@ -65,7 +39,12 @@ int start_display(const std::filesystem::path& socket, std::string& reason) {
 
 int program_main(std::string_view program_name, const std::function<void(System&)>& body) {
     std::string reason;
-    const auto display = DisplayClient::connect(program_name, start_display, reason);
+    const auto display = DisplayClient::connect(
+        program_name,
+        [&](const std::filesystem::path& socket, std::string& why) {
+            return start_display(program_name, socket, why);
+        },
+        reason);
     if (!display) {
         std::cerr << program_name << ": " << reason << "\n";
         return 1;

@@ -238,7 +238,7 @@ void expect_window_shows(const WindowPixels& seen, std::initializer_list<SeenPix
     }
 }
 
-TEST(StartingTheDisplay, a_program_with_no_screen_to_be_had_says_how_to_run_headless) {
+TEST(StartingTheDisplay, a_program_with_no_screen_to_be_had_says_how_to_play_in_a_browser) {
     testing::TempFolder folder;
     const auto err = folder / "probe.out";
     // No X server, no Wayland: the display the program starts cannot open its window.
@@ -249,7 +249,7 @@ TEST(StartingTheDisplay, a_program_with_no_screen_to_be_had_says_how_to_run_head
     EXPECT_EQ(exit_status(probe, std::chrono::seconds{20}), 1);
     const std::string message = read_all(err);
     EXPECT_NE(message.find("numerix-display: cannot open a window"), std::string::npos) << message;
-    EXPECT_NE(message.find("numerix-display --headless"), std::string::npos) << message;
+    EXPECT_NE(message.find("run `numerix --web PORT`"), std::string::npos) << message;
     EXPECT_FALSE(std::filesystem::exists(folder / "display")) << "no display is left listening";
 }
 
@@ -462,6 +462,37 @@ TEST(RealWindow, f12_in_a_session_saves_in_the_folder_numerix_was_started_from) 
     EXPECT_EQ(exit_status(session, std::chrono::seconds{20}), 0) << read_all(aside / "numerix.out");
 }
 
+TEST(RealWindow, the_window_a_session_opened_closes_with_it_even_when_numerix_is_killed) {
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
+    }
+    VirtualScreen screen;
+    ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
+    testing::TempFolder started_in;
+    testing::TempFolder aside;
+    const auto socket = aside / "display";
+    const QuitDisplayAtEnd quit_at_end{socket};
+    const pid_t session = start_program(
+        "numerix", {"entry"},
+        {"NUMERIX_DISPLAY=" + socket.string(), "DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"},
+        started_in.path(), aside / "numerix.out");
+    std::string reason;
+    auto control = connect_once_up(socket, reason);
+    ASSERT_TRUE(control) << reason << read_all(aside / "numerix.out");
+    ASSERT_EQ(control->wait_idle(50ms, 10s, ControlClient::NoProgram::wait_for_one), std::nullopt);
+    ASSERT_TRUE(xdotool(screen, "search --sync --name '^NUMERIX$'").first);
+
+    ::kill(session, SIGKILL);  // numerix cannot end its display itself
+    EXPECT_EQ(exit_status(session, std::chrono::seconds{20}), std::nullopt);
+    bool window_shown = true;
+    for (int attempt = 0; attempt < 500 && window_shown; ++attempt) {
+        window_shown = xdotool(screen, "search --name '^NUMERIX$'").first;
+        ::usleep(10000);
+    }
+    EXPECT_FALSE(window_shown) << "the session's window stays on the desktop";
+    EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
 TEST(RealWindow, the_terminal_hears_the_displays_own_words_only) {
     if (const auto missing = missing_tools()) {
         GTEST_SKIP() << *missing;
@@ -489,8 +520,8 @@ TEST(RealWindow, the_terminal_hears_the_displays_own_words_only) {
     EXPECT_EQ(read_all(folder / "probe.out"),
               "numerix-display: cannot open a window: there is no screen to show a window on (no "
               "X11 or Wayland display)\n"
-              "To run without a window, start `numerix-display --headless &` first (the programs "
-              "then use it).\n"
+              "To play without a desktop, run `numerix --web PORT` and open the address it "
+              "prints in a web browser.\n"
               "display-probe: numerix-display could not start (its message is above)\n");
 }
 

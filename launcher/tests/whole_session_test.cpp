@@ -131,11 +131,11 @@ TEST(WholeSession, closing_the_window_during_entry_ends_the_session) {
         << session.output();
 }
 
-TEST(WholeSession, with_no_screen_for_a_window_it_says_how_to_run_headless) {
+TEST(WholeSession, with_no_screen_for_a_window_it_says_how_to_play_in_a_browser) {
     TempFolder folder;
     const std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY NUMERIX_DISPLAY=" + (folder / "display").string() +
-        " " NUMERIX_BIN_DIR "/numerix " + (folder / "data").string() + " 2>&1";
+        " " NUMERIX_BIN_DIR "/numerix play " + (folder / "data").string() + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> run{::popen(command.c_str(), "r"), &::pclose};
     ASSERT_TRUE(run);
     std::string said;
@@ -144,10 +144,12 @@ TEST(WholeSession, with_no_screen_for_a_window_it_says_how_to_run_headless) {
     }
     const int status = ::pclose(run.release());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
-    EXPECT_NE(said.find("numerix-display --headless"), std::string::npos) << said;
-    EXPECT_NE(said.find("numerix: splash stopped"), std::string::npos) << said;
+    EXPECT_NE(said.find("numerix-display: cannot open a window"), std::string::npos) << said;
+    EXPECT_NE(said.find("run `numerix --web PORT`"), std::string::npos) << said;
+    EXPECT_EQ(said.find("rounds"), std::string::npos) << "no tally for a session that never began";
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "chi.dat"))
         << "the data set is made first";
+    EXPECT_FALSE(std::filesystem::exists(folder / "display")) << "no display is left listening";
 }
 
 }  // namespace
