@@ -31,6 +31,13 @@ constexpr const char* hand_over = "ch.dat";
 constexpr const char* old_hand_over = "oldch.dat";
 constexpr const char* solution = "sol.dat";
 constexpr const char* solution_count = "sol2.dat";
+// What an operation killed part way may leave behind: the rewrites' temporaries, and the
+// replacements ("NAME.new") through which the files written whole are replaced. The next
+// program that takes the folder's lock removes them.
+constexpr const char* leftovers[] = {
+    records_temporary, free_numbers_temporary, "chi.dat.new", "fisup.dat.new", "ouv.dat.new",
+    "ch.dat.new",      "oldch.dat.new",        "sol.dat.new", "sol2.dat.new",
+};
 }  // namespace data_file
 
 // How a record is handed over, written in "ch.dat" as its number. A mode read from a file may
