@@ -38,4 +38,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-clang
+	rm -rf $(BUILD_DIR) build-asan build-clang build-fuzz

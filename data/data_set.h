@@ -59,14 +59,26 @@ struct OpenRecord {
     int number = 0;
 };
 
+// The readers of the files' texts, each over a whole file as the operations below read it, and
+// checking it as they do. "chi.dat" is read by read_records (record.h), "scores.dat" by
+// score_lines_of (scores.h).
+//
+// "fisup.dat": every number, each a record number (1 to 999) or the end marker, which must be
+// there: a list without it would be emptied by the next save. It holds at least one number.
+Result<std::vector<int>> free_numbers_of(NumberReader& reader);
+// "ouv.dat": its first two numbers.
+Result<OpenRecord> open_record_of(NumberReader& reader);
+// "ch.dat": its first 31 numbers.
+Result<HandOver> hand_over_of(NumberReader& reader);
+
 class DataSet {
   public:
     explicit DataSet(std::filesystem::path folder = ".");
 
     const std::filesystem::path& folder() const { return folder_; }
 
-    // initdata: the six files of a fresh data set, all or nothing ("ch.dat" and the rewrites'
-    // temporaries are left alone).
+    // initdata: the six files of a fresh data set, all or nothing ("ch.dat" and "scores.dat"
+    // are left alone).
     Status initialise();
     // purge: drops every Record carrying the current number of "ouv.dat", except the
     // placeholder, which every reader needs; "fisup.dat" is untouched.
