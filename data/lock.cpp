@@ -82,17 +82,17 @@ Result<FolderLock> FolderLock::take(const std::filesystem::path& folder, Mode mo
         if (fd < 0) {
             const int reason = errno;
             const std::optional<uid_t> other_user = other_users_lock(file, reason);
-            if (other_user) {
-                holder = *other_user;
-            } else if (reason == EACCES || reason == EROFS) {
-                if (mode == Mode::reading) {
-                    return FolderLock({}, -1);
-                }
-                NUMERIX_TRY(check_data_folder(folder));
-                return lock_error("cannot open", std::strerror(reason));
-            } else {
+            const bool unwritable = reason == EACCES || reason == EROFS;
+            if (!other_user && unwritable && mode == Mode::reading) {
+                return FolderLock({}, -1);
+            }
+            if (!other_user && unwritable) {
+                NUMERIX_TRY(check_data_folder(folder));  // names the folder and why
+            }
+            if (!other_user) {
                 return lock_error("cannot open", std::strerror(reason));
             }
+            holder = *other_user;
         } else {
             int result;
             do {
