@@ -43,4 +43,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-clang
+	rm -rf $(BUILD_DIR) build-asan build-clang build-fuzz

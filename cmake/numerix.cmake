@@ -40,3 +40,18 @@ function(numerix_program name source)
     install(TARGETS ${name} RUNTIME DESTINATION ${NUMERIX_LIBEXEC_DIR})
   endif()
 endfunction()
+
+# numerix_fuzz_target(<name> <source> LIBS ...): a libFuzzer target of the fuzz build
+# (NUMERIX_FUZZ), with its seed corpus in seeds/ beside its source. It lands in fuzz/ of the
+# build folder, and fuzz/targets lists it ("name|executable|seeds", one a line) for
+# scripts/run-tests, which runs each for a bounded time.
+function(numerix_fuzz_target name source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(fuzz ${name})
+  set_property(GLOBAL APPEND PROPERTY numerix_fuzz_targets
+               "${name}|${CMAKE_BINARY_DIR}/fuzz/${name}|${CMAKE_CURRENT_SOURCE_DIR}/seeds")
+endfunction()

@@ -24,32 +24,12 @@ std::string padded_line(long number) {
     return LineWriter().padded(number).end_line().text();
 }
 
-// Every number of "fisup.dat", each a record number (1 to 999) or the end marker, which must be
-// there: a list without it would be emptied by the next save. It holds at least one number.
 Result<std::vector<int>> read_free_numbers(const path& folder) {
     Result<NumberReader> reader = NumberReader::open(folder / data_file::free_numbers);
     if (!reader) {
         return reader.error();
     }
-    std::vector<int> numbers;
-    bool end_marker_seen = false;
-    do {
-        int number = 0;
-        NUMERIX_TRY(reader->read_unit({&number, 1}, "number"));
-        if (number == end_marker) {
-            end_marker_seen = true;
-        } else if (number < 1 || number > highest_record_number) {
-            return FileError{reader->file_name(), "cannot read",
-                             "free number " + std::to_string(number) + " on line " +
-                                 std::to_string(reader->line_of_last_number()) +
-                                 " is neither 1 to 999 nor the end marker 1000"};
-        }
-        numbers.push_back(number);
-    } while (!reader->at_end());
-    if (!end_marker_seen) {
-        return FileError{reader->file_name(), "cannot read", "the end marker 1000 is missing"};
-    }
-    return numbers;
+    return free_numbers_of(*reader);
 }
 
 // Every Record of "chi.dat" in file order. A rewrite reads and checks them all before it writes
@@ -114,9 +94,7 @@ Result<OpenRecord> read_open_record_from(const path& folder) {
     if (!reader) {
         return reader.error();
     }
-    std::array<int, 2> numbers;
-    NUMERIX_TRY(reader->read_unit(numbers, "pair of numbers"));
-    return OpenRecord{numbers[0], numbers[1]};
+    return open_record_of(*reader);
 }
 
 Status write_open_record_to(const path& folder, OpenRecord open) {
@@ -220,6 +198,55 @@ Result<FolderLock> lock_for_reading(const path& folder) {
 }
 
 }  // namespace
+
+Result<std::vector<int>> free_numbers_of(NumberReader& reader) {
+    std::vector<int> numbers;
+    bool end_marker_seen = false;
+    do {
+        int number = 0;
+        NUMERIX_TRY(reader.read_unit({&number, 1}, "number"));
+        if (number == end_marker) {
+            end_marker_seen = true;
+        } else if (number < 1 || number > highest_record_number) {
+            return FileError{reader.file_name(), "cannot read",
+                             "free number " + std::to_string(number) + " on line " +
+                                 std::to_string(reader.line_of_last_number()) +
+                                 " is neither 1 to 999 nor the end marker 1000"};
+        }
+        numbers.push_back(number);
+    } while (!reader.at_end());
+    if (!end_marker_seen) {
+        return FileError{reader.file_name(), "cannot read", "the end marker 1000 is missing"};
+    }
+    return numbers;
+}
+
+Result<OpenRecord> open_record_of(NumberReader& reader) {
+    std::array<int, 2> numbers;
+    NUMERIX_TRY(reader.read_unit(numbers, "pair of numbers"));
+    return OpenRecord{numbers[0], numbers[1]};
+}
+
+Result<HandOver> hand_over_of(NumberReader& reader) {
+    // Eleven values, fifteen table numbers, three digits, the mode and the closing 11.
+    std::array<int, 31> numbers;
+    NUMERIX_TRY(reader.read_unit(numbers, "hand-over"));
+    auto next = numbers.begin();
+    HandOver hand_over;
+    for (int& value : hand_over.record.values) {
+        value = *next++;
+    }
+    for (auto& row : hand_over.record.table) {
+        for (int& number : row) {
+            number = *next++;
+        }
+    }
+    for (int& digit : hand_over.record.digits) {
+        digit = *next++;
+    }
+    hand_over.mode = static_cast<HandOverMode>(*next);
+    return hand_over;
+}
 
 DataSet::DataSet(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
@@ -475,24 +502,7 @@ Result<HandOver> DataSet::read_hand_over() {
     if (!reader) {
         return reader.error();
     }
-    // Eleven values, fifteen table numbers, three digits, the mode and the closing 11.
-    std::array<int, 31> numbers;
-    NUMERIX_TRY(reader->read_unit(numbers, "hand-over"));
-    auto next = numbers.begin();
-    HandOver hand_over;
-    for (int& value : hand_over.record.values) {
-        value = *next++;
-    }
-    for (auto& row : hand_over.record.table) {
-        for (int& number : row) {
-            number = *next++;
-        }
-    }
-    for (int& digit : hand_over.record.digits) {
-        digit = *next++;
-    }
-    hand_over.mode = static_cast<HandOverMode>(*next);
-    return hand_over;
+    return hand_over_of(*reader);
 }
 
 Status DataSet::write_open_record(OpenRecord open) {

@@ -33,6 +33,13 @@ constexpr const char* hand_over = "ch.dat";
 constexpr const char* old_hand_over = "oldch.dat";
 constexpr const char* solution = "sol.dat";
 constexpr const char* solution_count = "sol2.dat";
+// What an operation killed part way may leave behind: the rewrites' temporaries, and the
+// replacements ("NAME.new") through which the files written whole are replaced. The next
+// program that takes the folder's lock removes them.
+constexpr const char* leftovers[] = {
+    records_temporary, free_numbers_temporary, "chi.dat.new", "fisup.dat.new", "ouv.dat.new",
+    "ch.dat.new",      "oldch.dat.new",        "sol.dat.new", "sol2.dat.new",
+};
 }  // namespace data_file
 
 // How a record is handed over, written in "ch.dat" as its number. A mode read from a file may
@@ -54,14 +61,26 @@ struct OpenRecord {
     int number = 0;
 };
 
+// The readers of the files' texts, each over a whole file as the operations below read it, and
+// checking it as they do. "chi.dat" is read by read_records (record.h), "scores.dat" by
+// score_lines_of (scores.h).
+//
+// "fisup.dat": every number, each a record number (1 to 999) or the end marker, which must be
+// there: a list without it would be emptied by the next save. It holds at least one number.
+Result<std::vector<int>> free_numbers_of(NumberReader& reader);
+// "ouv.dat": its first two numbers.
+Result<OpenRecord> open_record_of(NumberReader& reader);
+// "ch.dat": its first 31 numbers.
+Result<HandOver> hand_over_of(NumberReader& reader);
+
 class DataSet {
   public:
     explicit DataSet(std::filesystem::path folder = ".");
 
     const std::filesystem::path& folder() const { return folder_; }
 
-    // initdata: the six files of a fresh data set, all or nothing ("ch.dat" and the rewrites'
-    // temporaries are left alone).
+    // initdata: the six files of a fresh data set, all or nothing ("ch.dat" and "scores.dat"
+    // are left alone).
     Status initialise();
     // purge: drops every Record carrying the number of the choice, except the placeholder,
     // which every reader needs; "fisup.dat" is untouched, and "ouv.dat" then names nothing. The

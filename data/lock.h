@@ -7,7 +7,12 @@
 // One holder at a time, reader or not: the operations are a few milliseconds long, and a sole
 // holder may remove the file as it lets go, so the folder holds no lock file between
 // operations. A waiter that wins the lock on a file already removed tries again on the new one.
-// A holder killed leaves the file unlocked; the next operation takes it and removes it.
+// A holder killed leaves the file unlocked; the next operation takes it and removes it, with
+// whatever else the killed operation left (data_file::leftovers).
+//
+// A folder that another user can write to is refused before anything is opened in it
+// (data_folder.h). A lock file of another user (root's, in a user's folder) stands in the way as
+// a held lock does, and the error names that user.
 //
 // Each DataSet operation takes the lock for itself: a process that holds it must not call them
 // meanwhile, or it waits on itself until the wait gives up.
@@ -32,7 +37,9 @@ class FolderLock {
     enum class Mode { reading, changing };
 
     // Waits until the lock is free, at most `patience`: then the error says that the data
-    // folder, named in full, is in use by another program.
+    // folder, named in full, is in use by another program, or by a program of user NAME when
+    // the lock is another user's. A change in a folder this program cannot write to is refused
+    // as check_data_folder refuses it, naming the folder.
     static Result<FolderLock> take(const std::filesystem::path& folder, Mode mode,
                                    std::chrono::milliseconds patience = lock_patience);
 

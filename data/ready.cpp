@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "data_folder.h"
 #include "platform/text_file.h"
 
 namespace numerix {
@@ -17,17 +18,14 @@ void report(std::string_view program, std::string_view line) {
     std::cerr << program << ": " << line << '\n';
 }
 
-// The folder as a person finds it again: the programs run inside it and call it ".".
-std::string full_name(const std::filesystem::path& folder) {
-    std::error_code error;
-    const auto full = std::filesystem::weakly_canonical(folder, error);
-    return error ? folder.string() : full.string();
-}
-
 }  // namespace
 
 bool data_folder_ready(std::string_view program, const std::filesystem::path& folder,
                        const DataNeeds& needs) {
+    if (const Status usable = check_data_folder(folder); !usable) {
+        report(program, usable.error().describe());
+        return false;
+    }
     for (const char* name : needs.read) {
         if (const Result<NumberReader> reader = NumberReader::open(folder / name); !reader) {
             report(program, reader.error().describe());
@@ -39,11 +37,6 @@ bool data_folder_ready(std::string_view program, const std::filesystem::path& fo
             }
             return false;
         }
-    }
-    if (::access(folder.c_str(), W_OK) != 0) {
-        const std::string reason = std::strerror(errno);  // before full_name's own calls
-        report(program, "the data folder " + full_name(folder) + " cannot be written: " + reason);
-        return false;
     }
     for (const char* name : needs.appended) {
         const auto file = folder / name;

@@ -18,7 +18,8 @@ struct DataNeeds {
 
 // Whether `folder` has what `needs` says. When it has not, the report is on standard error,
 // after "PROGRAM: " as the program's other reports: the file and what is wrong with it, and for
-// a missing file how to make a data set; or the folder, named in full, that cannot be written.
+// a missing file how to make a data set; or the folder, named in full, that cannot be used
+// (check_data_folder).
 bool data_folder_ready(std::string_view program, const std::filesystem::path& folder,
                        const DataNeeds& needs);
 

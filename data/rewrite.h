@@ -3,8 +3,9 @@
 // or a full disk strikes.
 //
 // Rewrite: the copy-through rewrite by which entries leave a file. The kept units go into the
-// temporary ("chi2.dat" for "chi.dat"), which starts empty even if a stale one was left; the
-// temporary is flushed to disk and renamed over the file, and the folder flushed after it. The
+// temporary ("chi2.dat" for "chi.dat"), made fresh even if a stale one was left (a stale file or
+// a symbolic link under its name is removed, never followed: OutputFile::create); the temporary
+// is flushed to disk before it is renamed over the file, and the folder flushed after it. The
 // bytes that result are those of copying the kept units back into a new file, no temporary
 // remains, and the file is never missing: a crash at any moment leaves the old file or the new
 // one whole.
@@ -55,8 +56,8 @@ std::filesystem::path replacement_of(const std::filesystem::path& file);
 // Replaces `file` by `text` through its replacement temporary.
 Status replace_whole(const std::filesystem::path& file, std::string_view text);
 
-// Adds `text` at the end of `file` (created when missing) and flushes it to disk before it
-// reports success; an append that fails part way leaves the file as it was.
+// Adds `text` at the end of `file` (created when missing), on a line of its own, and flushes it
+// to disk before it reports success; an append that fails part way leaves the file as it was.
 Status append_whole_to(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace numerix

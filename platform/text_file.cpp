@@ -18,9 +18,10 @@ namespace {
 
 FileStepHook file_step_hook = nullptr;
 
-void before_file_step() {
+void before_file_step(FileStep step, const std::filesystem::path& path,
+                      const std::filesystem::path& to = {}) {
     if (file_step_hook != nullptr) {
-        file_step_hook();
+        file_step_hook(step, path, to);
     }
 }
 
@@ -201,7 +202,7 @@ LineWriter& LineWriter::end_line() {
 
 Result<OutputFile> OutputFile::open(const std::filesystem::path& path, int flags,
                                     const char* operation) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+    int fd = ::open(path.c_str(), O_CREAT | O_CLOEXEC | flags, 0666);
     if (fd < 0) {
         return system_error(path, operation);
     }
@@ -209,12 +210,22 @@ Result<OutputFile> OutputFile::open(const std::filesystem::path& path, int flags
 }
 
 Result<OutputFile> OutputFile::create(const std::filesystem::path& path) {
-    before_file_step();
-    return open(path, O_TRUNC, "cannot create");
+    // unlink removes a symbolic link itself, never what it leads to; and should another one
+    // be planted between the two calls, the exclusive creation fails instead of following it.
+    struct stat stale {};
+    if (::lstat(path.c_str(), &stale) == 0) {
+        before_file_step(FileStep::remove, path);
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            return system_error(path, "cannot remove the stale file");
+        }
+    }
+    before_file_step(FileStep::create, path);
+    return open(path, O_WRONLY | O_EXCL | O_NOFOLLOW, "cannot create");
 }
 
 Result<OutputFile> OutputFile::append(const std::filesystem::path& path) {
-    return open(path, O_APPEND, "cannot open for appending");
+    // Read as well as written: append_whole looks at the last byte.
+    return open(path, O_RDWR | O_APPEND, "cannot open for appending");
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
@@ -239,7 +250,7 @@ OutputFile::~OutputFile() {
 
 Status OutputFile::write(std::string_view text) {
     while (!text.empty()) {
-        before_file_step();
+        before_file_step(FileStep::write, path_);
         ssize_t count = ::write(fd_, text.data(), text.size());
         if (count < 0 && errno == EINTR) {
             continue;
@@ -253,7 +264,7 @@ Status OutputFile::write(std::string_view text) {
 }
 
 Status OutputFile::flush_to_disk() {
-    before_file_step();
+    before_file_step(FileStep::flush, path_);
     if (::fsync(fd_) != 0) {
         return system_error(path_, "cannot flush to disk");
     }
@@ -265,7 +276,14 @@ Status OutputFile::append_whole(std::string_view text) {
     if (size_before < 0) {
         return system_error(path_, "cannot write");
     }
-    Status written = write(text);
+    // A last line without its line end (cut short by hand, or by another program) gets one
+    // first, or the text would run on from that line and change its last number.
+    char last = '\n';
+    if (size_before > 0 && ::pread(fd_, &last, 1, size_before - 1) != 1) {
+        return system_error(path_, "cannot read");
+    }
+    const char* separator = last == '\n' ? "" : last == '\r' ? "\n" : line_end;
+    Status written = write(std::string(separator).append(text));
     if (written.ok()) {
         written = flush_to_disk();
     }
@@ -288,7 +306,7 @@ Status OutputFile::close() {
 }
 
 Status rename_file(const std::filesystem::path& from, const std::filesystem::path& to) {
-    before_file_step();
+    before_file_step(FileStep::rename, from, to);
     if (::rename(from.c_str(), to.c_str()) != 0) {
         return FileError{name_of(to), std::string("cannot replace it with ").append(name_of(from)),
                          std::strerror(errno)};
@@ -297,7 +315,7 @@ Status rename_file(const std::filesystem::path& from, const std::filesystem::pat
 }
 
 Status remove_file(const std::filesystem::path& path) {
-    before_file_step();
+    before_file_step(FileStep::remove, path);
     if (::unlink(path.c_str()) != 0) {
         return system_error(path, "cannot delete");
     }
@@ -305,7 +323,7 @@ Status remove_file(const std::filesystem::path& path) {
 }
 
 Status flush_folder_to_disk(const std::filesystem::path& folder) {
-    before_file_step();
+    before_file_step(FileStep::flush_folder, folder);
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return system_error(folder, "cannot open the folder");

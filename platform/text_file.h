@@ -73,7 +73,10 @@ class LineWriter {
 // reports, and the destructor closes a file left open without a word.
 class OutputFile {
   public:
-    // A new empty file, replacing any file of that name.
+    // A new empty file, made fresh: whatever has that name first (a stale file, a symbolic link)
+    // is removed, never its target, and the file is created exclusively without following a
+    // link, so what is written lands in this file and nowhere else. Its mode is 0666 less the
+    // umask, as any file the suite makes.
     static Result<OutputFile> create(const std::filesystem::path& path);
     // Appends to the file, creating it when missing.
     static Result<OutputFile> append(const std::filesystem::path& path);
@@ -87,9 +90,10 @@ class OutputFile {
     Status write(std::string_view text);
     // Flushes the file's contents to the disk (fsync).
     Status flush_to_disk();
-    // Writes `text` at the end and flushes it to the disk, whole or not at all: a write or flush
-    // that fails part way (a full disk) is cut back off, so the file keeps exactly the units it
-    // had and never ends inside a half-written one.
+    // Writes `text` at the end, on a line of its own, and flushes it to the disk, whole or not at
+    // all: a file whose last line has no line end gets one first, in the same write, so that
+    // line stays as it was; a write or flush that fails part way (a full disk) is cut back off,
+    // so the file keeps exactly the units it had and never ends inside a half-written one.
     Status append_whole(std::string_view text);
     Status close();
 
@@ -109,10 +113,21 @@ Status remove_file(const std::filesystem::path& path);
 // Flushes a folder's entries to the disk, so a rename in it survives a crash.
 Status flush_folder_to_disk(const std::filesystem::path& folder);
 
-// Test seam for crash safety: when set, called before every step that changes a file on disk
-// (each write, flush, rename and removal). A test's child process may end itself there to
-// show what a crash at that step leaves behind.
-using FileStepHook = void (*)();
+// Test seam for crash safety and durability: when set, called before every step that changes a
+// file on disk. A test's child process may end itself there to show what a crash at that step
+// leaves behind; a test may log the steps to show that each is flushed to disk in its turn.
+enum class FileStep {
+    create,        // a new file made by OutputFile::create
+    write,         // one write to the file
+    flush,         // the file's contents flushed to the disk
+    rename,        // the file renamed to `to`
+    remove,        // the file removed
+    flush_folder,  // the folder `path` flushed to the disk
+};
+// `path` is the file the step is on (the folder for flush_folder); `to` is a rename's new name
+// and empty for every other step.
+using FileStepHook = void (*)(FileStep step, const std::filesystem::path& path,
+                              const std::filesystem::path& to);
 void set_file_step_hook(FileStepHook hook);
 
 }  // namespace numerix

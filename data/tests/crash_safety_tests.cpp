@@ -1,5 +1,6 @@
 // A process killed at any step of an operation leaves each file of the data set either as it
-// was or as the finished operation leaves it, never cut or missing.
+// was or as the finished operation leaves it, never cut or missing; the next program to take
+// the folder's lock removes the temporaries it left.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <set>
 
 #include "data/data_set.h"
+#include "data/lock.h"
 #include "data_fixture.h"
 
 namespace numerix {
@@ -188,6 +190,11 @@ TEST(CrashSafety, a_kill_at_any_step_leaves_a_consistent_data_set) {
                             (new_bytes != new_files.end() ? now == new_bytes->second : !now));
             }
             expect_consistent(folder);
+            // The next program that takes the lock removes whatever else the kill left.
+            ASSERT_TRUE(FolderLock::take(folder.path(), FolderLock::Mode::reading));
+            for (const std::string& name : folder.file_names()) {
+                EXPECT_TRUE(names.contains(name)) << name << " is left behind";
+            }
         }
         EXPECT_GT(kills, 0);
     }

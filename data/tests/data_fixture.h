@@ -84,7 +84,8 @@ namespace crash {
 constexpr int killed_status = 99;
 inline int steps_before_kill = 0;
 
-inline void kill_at_counted_step() {
+inline void kill_at_counted_step(FileStep, const std::filesystem::path&,
+                                 const std::filesystem::path&) {
     if (--steps_before_kill == 0) {
         _exit(killed_status);
     }

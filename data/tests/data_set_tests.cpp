@@ -86,7 +86,6 @@ TEST_F(DataSetTest, a_listed_number_that_a_record_still_carries_is_never_given_o
 
 TEST_F(DataSetTest, no_number_left_changes_no_file) {
     make({5, 999});
-    folder.write("fisup2.dat", "stale\r\n");
     auto before = fixture::snapshot(folder);
     Result<std::optional<int>> saved = data.save_new(numbered(0));
     ASSERT_TRUE(saved);

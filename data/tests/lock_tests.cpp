@@ -178,11 +178,17 @@ TEST(FolderLock, a_program_stopped_by_a_held_folder_names_the_folder_in_full) {
                               " is in use by another program\n");
 }
 
+constexpr uid_t nobody = 65534;
+
+// In a Helper's body: the rest of it runs as the user nobody.
+bool become_nobody() {
+    return setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
+}
+
 TEST(FolderLock, another_user_can_neither_take_the_lock_nor_stall_a_change) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "running part of the test as another user (nobody) needs root";
     }
-    constexpr uid_t nobody = 65534;
     testing::TempFolder folder;
     // Data folders are made 0755: every user may look in, only the owner may write.
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all |
@@ -195,7 +201,7 @@ TEST(FolderLock, another_user_can_neither_take_the_lock_nor_stall_a_change) {
     ASSERT_TRUE(data.save_new(numbered(0)));
 
     Helper other_user([&] {
-        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) {
+        if (!become_nobody()) {
             return std::string("cannot become nobody");
         }
         std::string report;
@@ -212,11 +218,48 @@ TEST(FolderLock, another_user_can_neither_take_the_lock_nor_stall_a_change) {
         report += fd >= 0 && flock(fd, LOCK_EX) == 0 ? "; holds the folder" : "; no flock";
         return report;
     });
-    ASSERT_EQ(other_user.report(),
-              "numerix.lock: cannot open: Permission denied; read 1; holds the folder");
+    ASSERT_EQ(other_user.report(), folder.path().string() +
+                                       ": cannot write to the data folder: Permission denied; "
+                                       "read 1; holds the folder");
     Result<std::optional<int>> saved = data.save_new(numbered(0));
     ASSERT_TRUE(saved) << saved.error().describe();
     EXPECT_EQ(*saved, 2);
+}
+
+TEST(FolderLock, a_lock_held_by_another_user_names_that_user) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "holding the lock as another user (nobody) needs root";
+    }
+    // nobody's data folder, where root's programs may work too: each side is held up by the
+    // other's lock and says whose it is. nobody cannot even open root's lock file, which is
+    // root's alone.
+    testing::TempFolder folder;
+    ASSERT_EQ(chown(folder.path().c_str(), nobody, nobody), 0);
+    const auto in_use_by = [&](const std::string& user) {
+        return "numerix.lock: cannot lock: the data folder " + folder.path().string() +
+               " is in use by a program of user " + user;
+    };
+    constexpr std::chrono::milliseconds patience{50};
+    {
+        Helper holder([&] { return become_nobody() ? holding_the_lock(folder)() : "not nobody"; });
+        ASSERT_EQ(holder.report(), "held");
+        Result<FolderLock> taken =
+            FolderLock::take(folder.path(), FolderLock::Mode::changing, patience);
+        ASSERT_FALSE(taken);
+        EXPECT_EQ(taken.error().describe(), in_use_by("nobody"));
+    }
+    Result<FolderLock> held = FolderLock::take(folder.path(), FolderLock::Mode::changing);
+    ASSERT_TRUE(held) << held.error().describe();
+    for (const FolderLock::Mode mode : {FolderLock::Mode::changing, FolderLock::Mode::reading}) {
+        Helper waiter([&] {
+            if (!become_nobody()) {
+                return std::string("not nobody");
+            }
+            Result<FolderLock> taken = FolderLock::take(folder.path(), mode, patience);
+            return taken ? std::string("took the lock") : taken.error().describe();
+        });
+        EXPECT_EQ(waiter.report(), in_use_by("root"));
+    }
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ TEST(Initdata, empty_folder_gets_exactly_the_six_files) {
 }
 
 TEST(Initdata, over_a_data_set_it_starts_afresh_and_leaves_the_hand_over_alone) {
+    // "chi2.dat" is what a rewrite killed part way left: initdata, as every program that takes
+    // the folder's lock, removes it.
     testing::TempFolder folder;
     folder.write("chi.dat",
                  fixture::records_file({{numbered(1), Layout::b}, {numbered(2), Layout::a}}));
@@ -49,7 +51,7 @@ TEST(Initdata, over_a_data_set_it_starts_afresh_and_leaves_the_hand_over_alone) 
     EXPECT_EQ(folder.read("fisup.dat"), "1000\r\n");
     EXPECT_EQ(folder.read("sol.dat"), "");
     EXPECT_EQ(folder.read("ch.dat"), "handed over\r\n");
-    EXPECT_EQ(folder.read("chi2.dat"), "left over\r\n");
+    EXPECT_FALSE(folder.contains("chi2.dat"));
     Result<std::optional<int>> saved = DataSet(folder.path()).save_new(numbered(0));
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, 1);

@@ -68,8 +68,8 @@ TEST(ProgramsByHand, in_a_folder_they_cannot_write_each_names_the_folder) {
         SCOPED_TRACE(program);
         const ShellRun run = run_in(folder, program, root ? "65534" : "");
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, program + ": the data folder " + full_name +
-                               " cannot be written: Permission denied\n");
+        EXPECT_EQ(run.err, program + ": " + full_name +
+                               ": cannot write to the data folder: Permission denied\n");
     }
     EXPECT_EQ(folder.file_names(), before);
     ::chmod(folder.path().c_str(), 0700);
