@@ -47,6 +47,10 @@ std::string message_of(const BrowserInput& input) {
                 return message;
             },
             [](const OtherKey&) { return std::string("key Unidentified"); },
+            // The end of a connection, never a message.
+            [](const BrowserGone&) -> std::string {
+                fuzz::fail("a message read as a browser's end");
+            },
         },
         input);
 }
