@@ -259,11 +259,6 @@ int main(int argc, char** argv) {
             web->play_tone(frequency_hz, duration_ticks);
         }
     };
-    if (window) {
-        server->on_locks_changed = [&](const EmulatedKeyboard& keyboard) {
-            window->show_locks(keyboard);
-        };
-    }
     while (!server->quit_requested() && !stop_signal) {
         if (window && !window->handle_events(*server)) {
             break;  // the window was closed

@@ -594,8 +594,6 @@ void DisplayServer::update_buttons() {
 void DisplayServer::press_pc_key(PcKey key, HeldModifiers held) {
     if (const auto press = keyboard_.press(key, held)) {
         press_key(*press);
-    } else if (on_locks_changed) {
-        on_locks_changed(keyboard_);
     }
 }
 

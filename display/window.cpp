@@ -24,7 +24,7 @@ namespace {
 
 constexpr int audio_rate = 44100;
 constexpr const char* window_title = "NUMERIX";
-// How long the window title tells of a screenshot just saved or a lock just toggled.
+// How long the window title tells of a screenshot just saved.
 constexpr auto notice_time = std::chrono::seconds{2};
 
 // "numerix-20261222-173005.png": screenshots sort by the time they were taken.
@@ -45,7 +45,8 @@ std::optional<PcKey> pc_key(SDL_Scancode scancode) {
     return place ? std::optional{place->pc} : std::nullopt;
 }
 
-// Only the modifier keys are taken from the host: its lock states are not the display's.
+// Only the modifier keys are taken from the host: its lock states are not the display's, and
+// its lock keys are not in the table of keys.
 HeldModifiers held_modifiers(Uint16 mod) {
     return {.left_shift = (mod & KMOD_LSHIFT) != 0,
             .right_shift = (mod & KMOD_RSHIFT) != 0,
@@ -246,11 +247,6 @@ void Window::fit_page() {
     SDL_RenderSetIntegerScale(parts_->renderer, whole ? SDL_TRUE : SDL_FALSE);
 }
 
-void Window::show_locks(const EmulatedKeyboard& keyboard) {
-    show_notice(std::string{"Verr Num "} + (keyboard.num_lock() ? "activé" : "désactivé") +
-                ", Verr Maj " + (keyboard.caps_lock() ? "activé" : "désactivé"));
-}
-
 bool Window::handle_events(DisplayServer& server) {
     if (parts_->title_reset_at && std::chrono::steady_clock::now() >= *parts_->title_reset_at) {
         SDL_SetWindowTitle(parts_->window, window_title);
@@ -305,11 +301,8 @@ bool Window::handle_events(DisplayServer& server) {
                                                 full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     }
                 } else if (const auto key = pc_key(event.key.keysym.scancode)) {
-                    // Held keys repeat, as the keyboard's typematic does; a held lock key
-                    // toggles once.
-                    if (!(event.key.repeat && is_lock_key(*key))) {
-                        server.press_pc_key(*key, held_modifiers(event.key.keysym.mod));
-                    }
+                    // Held keys repeat, as the keyboard's typematic does.
+                    server.press_pc_key(*key, held_modifiers(event.key.keysym.mod));
                 }
                 break;
             default:

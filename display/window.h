@@ -29,8 +29,6 @@ class Window {
     // Presents the page and the pointer when either changed since the last time.
     void present(const DisplayServer& server);
     void play_tone(int frequency_hz, double duration_ticks);
-    // Says in the title, for a while, how the locks of the display's keyboard now stand.
-    void show_locks(const EmulatedKeyboard& keyboard);
 
     struct Parts;
 

@@ -196,11 +196,7 @@
     if (event.code === "ShiftLeft" || event.code === "ShiftRight") {
       shifts.add(event.code === "ShiftLeft" ? "left-shift" : "right-shift");
     }
-    // A lock key held down toggles its lock once.
-    const held_lock = event.repeat && ["CapsLock", "NumLock"].includes(event.code);
-    if (!held_lock) {
-      send(["key", event.code, ...held_modifiers(event)].join(" "));
-    }
+    send(["key", event.code, ...held_modifiers(event)].join(" "));
     if (!browser_key(event)) {
       event.preventDefault();
     }
