@@ -42,6 +42,8 @@ constexpr auto write_time_limit = 10s;
 constexpr std::size_t max_queued_bytes = 512 * 1024;
 // Connections of any kind at once, so that idle ones cannot pile up.
 constexpr int max_connections = 32;
+// How long a display that closes waits for its browsers to take its goodbye.
+constexpr auto goodbye_limit = 1s;
 
 using Outgoing = std::shared_ptr<const std::string>;
 
@@ -72,14 +74,21 @@ struct WebServer::Parts {
     std::uint64_t browsers_opened = 0;   // numbers each browser for the input it sends
     int connections = 0;
 
+    std::size_t goodbyes_unanswered = 0;
+
     // Declared after what the sessions use: destroying the context destroys the sessions.
     net::io_context io{1};
     tcp::acceptor acceptor{io};
+    net::steady_timer goodbye_timer{io};
     std::thread thread;
 
     void accept();
     void take_frame();
     void broadcast(const Outgoing& message);
+    // Tells every browser that the display is closing, and stops once all have answered or
+    // goodbye_limit has passed.
+    void say_goodbye();
+    void goodbye_answered();
 };
 
 namespace {
@@ -141,6 +150,18 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
         if (!writing_) {
             write_next();
         }
+    }
+
+    // The WebSocket's closing handshake, with the code the page takes for the end of the
+    // session. What is being written goes first; the rest is left, and nothing more is sent.
+    void say_goodbye() {
+        server_.browsers.erase(this);
+        queue_.resize(writing_ ? 1 : 0);
+        queued_bytes_ = queue_.empty() ? 0 : queue_.front()->size();
+        needs_whole_page_ = false;
+        socket_.async_close(
+            websocket::close_code::going_away,
+            [self = shared_from_this()](beast::error_code) { self->server_.goodbye_answered(); });
     }
 
   private:
@@ -347,6 +368,26 @@ void WebServer::Parts::take_frame() {
     }
 }
 
+void WebServer::Parts::say_goodbye() {
+    acceptor.close();
+    goodbye_timer.expires_after(goodbye_limit);
+    goodbye_timer.async_wait([this](beast::error_code) { io.stop(); });
+    const std::vector<BrowserSession*> targets{browsers.begin(), browsers.end()};
+    goodbyes_unanswered = targets.size();
+    if (targets.empty()) {
+        io.stop();
+    }
+    for (BrowserSession* browser : targets) {
+        browser->say_goodbye();
+    }
+}
+
+void WebServer::Parts::goodbye_answered() {
+    if (--goodbyes_unanswered == 0) {
+        io.stop();
+    }
+}
+
 void WebServer::Parts::broadcast(const Outgoing& message) {
     // A browser cut off while sending leaves the set: walk a copy.
     const std::vector<BrowserSession*> targets{browsers.begin(), browsers.end()};
@@ -420,7 +461,7 @@ std::unique_ptr<WebServer> WebServer::start(const WebAddress& address, std::stri
 WebServer::WebServer(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 WebServer::~WebServer() {
-    parts_->io.stop();
+    net::post(parts_->io, [&parts = *parts_] { parts.say_goodbye(); });
     parts_->thread.join();
 }
 
