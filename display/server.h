@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,10 @@ class DisplayServer {
     DisplayServer& operator=(const DisplayServer&) = delete;
 
     // Waits for traffic until `wake_by` at the latest (without it, until something happens or a
-    // wait-idle falls due), then handles everything that arrived. Returns early as well when
-    // `also_wake_on` (another view's descriptor) becomes readable, or a signal comes; while it
+    // wait-idle falls due), then handles everything that arrived. Returns early as well when one
+    // of `also_wake_on` (the views' descriptors) becomes readable, or a signal comes; while it
     // waits the signal mask is `signals_while_waiting` when given.
-    void run_once(std::optional<Clock::time_point> wake_by, int also_wake_on = -1,
+    void run_once(std::optional<Clock::time_point> wake_by, std::span<const int> also_wake_on = {},
                   const sigset_t* signals_while_waiting = nullptr);
 
     // Input from the person (a view: the window, a browser) or from numerix-ctl. A button

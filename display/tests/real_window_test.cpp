@@ -414,6 +414,41 @@ TEST(RealWindow, a_scale_too_large_is_cut_down_and_a_window_too_small_shows_the_
     EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
 }
 
+TEST(RealWindow, a_page_drawn_while_the_display_sleeps_is_shown_once_the_program_waits) {
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
+    }
+    ProgramInWindow window{{}};
+    ASSERT_FALSE(window.id.empty()) << window.problem;
+    auto& [screen, display, probe, id, problem] = window;
+
+    // F1: the probe prints "attente" on row 7, then clears the row after a delay of five
+    // seconds, during which nothing comes to the display. Only the word the probe sends before
+    // its next wait, that it drew, tells the display to look at the page again.
+    ASSERT_TRUE(display.key("f1"));
+    ASSERT_TRUE(row_holds(display, 7, "attente"));
+    std::optional<Point> lit;
+    for (int y = 6 * 16; y < 7 * 16 && !lit; ++y) {
+        for (int x = 0; x < 7 * 8 && !lit; ++x) {
+            if (display.pixel({x, y}) == index_of(Colour::white)) {
+                lit = Point{x, y};
+            }
+        }
+    }
+    ASSERT_TRUE(lit) << "no white pixel in \"attente\"";
+    const WindowPixels seen{screen.name(), std::stoul(id)};
+    EXPECT_EQ(seen.wait_for(*lit, Colour::white), rgb_of(Colour::white));
+
+    for (int attempt = 0; attempt < 1000 && !display.text_row(7).empty(); ++attempt) {
+        ::usleep(10000);
+    }
+    ASSERT_EQ(display.text_row(7), "") << "the delay never ended";
+    EXPECT_EQ(seen.wait_for(*lit, Colour::black), rgb_of(Colour::black))
+        << "the window still shows \"attente\"";
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
+}
+
 TEST(RealWindow, f12_saves_the_page_and_the_title_says_so_for_a_while) {
     if (const auto missing = missing_tools()) {
         GTEST_SKIP() << *missing;

@@ -156,6 +156,31 @@ class EntryInTheBrowser(unittest.TestCase):
         self.assertIn("enregistré", self.display.ctl("text").splitlines()[19])
 
 
+class AProgramThatDrawsWithoutAWord(unittest.TestCase):
+    def test_what_it_draws_while_the_display_sleeps_reaches_the_browser_once_it_waits(self):
+        display = WebDisplay(BIN)
+        self.addCleanup(display.close)
+        display.start("display-probe")
+        display.wait_idle()
+        browser = devtools.Browser()
+        self.addCleanup(browser.close)
+        view = ViewPage(browser.open(display.url))
+        view.wait_connected()
+        # F1: the probe prints "attente" on row 7, then clears the row after a delay of five
+        # seconds in which nothing comes to the display but, at its end, the probe's word that
+        # it drew. Nothing else may speak to the display meanwhile: numerix-ctl is not used.
+        display.ctl("key", "f1")
+        wait_until(lambda: "attente" in display.ctl("text").splitlines()[6], "attente shown")
+        _, _, shot = display.shot_rgb(pointer=True)
+        white = bytes(3 * [255])
+        lit = next(i // 3 for i in range(3 * 640 * 96, 3 * 640 * 112, 3)
+                   if shot[i:i + 3] == white and i // 3 % 640 < 56)
+        pixel = "(() => Array.from(document.getElementById('page').getContext('2d')" \
+                ".getImageData(%d, %d, 1, 1).data.slice(0, 3)).join())()" % (lit % 640, lit // 640)
+        view.page.wait_for(pixel + " === '255,255,255'")
+        view.page.wait_for(pixel + " === '0,0,0'", timeout=15)
+
+
 class ADisplayStartedAnew(unittest.TestCase):
     def test_a_tab_whose_key_no_longer_serves_says_so_once_and_stops_trying(self):
         display = WebDisplay(BIN)
