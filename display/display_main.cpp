@@ -35,7 +35,6 @@
 namespace {
 
 using namespace numerix;
-using namespace std::chrono_literals;
 
 volatile std::sig_atomic_t stop_signal = 0;
 
@@ -259,29 +258,31 @@ int main(int argc, char** argv) {
             web->play_tone(frequency_hz, duration_ticks);
         }
     };
-    if (window) {
-        server->on_locks_changed = [&](const EmulatedKeyboard& keyboard) {
-            window->show_locks(keyboard);
-        };
+    // The display sleeps until a program says something (that it drew, say), the desktop has
+    // news for the window, a browser sends input, or a view's timed work falls due.
+    std::vector<int> views_wake_on;
+    if (window && window->wake_fd() >= 0) {
+        views_wake_on.push_back(window->wake_fd());
+    }
+    if (web) {
+        views_wake_on.push_back(web->wake_fd());
     }
     while (!server->quit_requested() && !stop_signal) {
-        if (window && !window->handle_events(*server)) {
-            break;  // the window was closed
-        }
-        // With a window, input is read and the page checked about 60 times a second; without, the
-        // display waits for its clients and browsers only.
         std::optional<Clock::time_point> wake_by;
-        if (window) {
-            wake_by = Clock::now() + 16ms;
+        for (const auto turn :
+             {window ? window->next_turn() : std::nullopt, web ? web->next_turn() : std::nullopt}) {
+            if (turn) {
+                wake_by = std::min(wake_by.value_or(*turn), *turn);
+            }
         }
-        if (const auto turn = web ? web->next_turn() : std::nullopt) {
-            wake_by = std::min(wake_by.value_or(*turn), *turn);
-        }
-        server->run_once(wake_by, web ? web->wake_fd() : -1, &while_waiting);
+        server->run_once(wake_by, views_wake_on, &while_waiting);
         if (web) {
             web->serve(*server);
         }
         if (window) {
+            if (!window->handle_events(*server)) {
+                break;  // the window was closed
+            }
             window->present(*server);
         }
     }

@@ -4,12 +4,12 @@
 // key there. A key is found by where it sits, not by what its cap says, so it means the same on
 // every keyboard layout. "Extended" marks the grey keys that share a scan code with a keypad
 // key (and keypad Enter and /). The modifier keys are not here: each view says which are held.
+// Nor are the lock keys: the display's locks are its own (keyboard.h), so a view drops them.
 
 #include <cstdint>
 #include <string_view>
 
 #include "ipc/protocol.h"
-#include "keyboard.h"
 
 namespace numerix {
 
@@ -73,7 +73,6 @@ inline constexpr KeyPlace key_places[] = {
     {0x38, "Slash", {53, false}},
     {0x55, "NumpadMultiply", {55, false}},
     {0x2C, "Space", {57, false}},
-    {0x39, "CapsLock", {scan_code::caps_lock, false}},
     {0x3A, "F1", {59, false}},
     {0x3B, "F2", {60, false}},
     {0x3C, "F3", {61, false}},
@@ -84,7 +83,6 @@ inline constexpr KeyPlace key_places[] = {
     {0x41, "F8", {66, false}},
     {0x42, "F9", {67, false}},
     {0x43, "F10", {68, false}},
-    {0x53, "NumLock", {scan_code::num_lock, false}},
     {0x5F, "Numpad7", {71, false}},
     {0x60, "Numpad8", {72, false}},
     {0x61, "Numpad9", {73, false}},

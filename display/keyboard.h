@@ -1,10 +1,11 @@
 #pragma once
 // The display's own keyboard, as an emulator keeps one. On a PC the lock states live in the
 // machine, NumLock on from start-up and CapsLock off, and the programs match those flags
-// exactly; the host's lock states belong to another keyboard and mean nothing here. So the
-// display keeps the locks itself: NumLock starts on and CapsLock off, the NumLock and CapsLock
-// keys of any view (the window, a browser, numerix-ctl) toggle them, and every other key
-// carries the flags of these locks and of the modifier keys held on the view it came from.
+// exactly, so with NumLock off or CapsLock on their keys do nothing. The host's lock keys belong
+// to another keyboard: the views (the window, a browser) never hand them on, so the display's
+// NumLock stays on and its CapsLock off whatever a person's lock keys do, and every key works.
+// Only numerix-ctl's lock keys toggle them, for tests of what the programs do then. Every other
+// key carries the flags of these locks and of the modifier keys held on the view it came from.
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +15,7 @@
 
 namespace numerix {
 
-// Scan codes of the two lock keys; they toggle the display's locks and reach no program.
+// Scan codes of the two lock keys; numerix-ctl's toggle the display's locks and reach no program.
 namespace scan_code {
 constexpr std::uint8_t caps_lock = 58;
 constexpr std::uint8_t num_lock = 69;
@@ -37,9 +38,6 @@ class EmulatedKeyboard {
     // A lock key toggles its lock and gives nothing; any other key gives the press a program
     // receives.
     std::optional<KeyPress> press(PcKey key, HeldModifiers held = {});
-
-    bool num_lock() const { return num_lock_; }
-    bool caps_lock() const { return caps_lock_; }
 
   private:
     bool num_lock_ = true;

@@ -158,7 +158,8 @@ DisplayServer::~DisplayServer() {
     }
 }
 
-void DisplayServer::run_once(std::optional<Clock::time_point> wake_by, int also_wake_on,
+void DisplayServer::run_once(std::optional<Clock::time_point> wake_by,
+                             std::span<const int> also_wake_on,
                              const sigset_t* signals_while_waiting) {
     std::optional<Clock::time_point> deadline = next_deadline();
     if (wake_by && (!deadline || *wake_by < *deadline)) {
@@ -174,8 +175,8 @@ void DisplayServer::run_once(std::optional<Clock::time_point> wake_by, int also_
     if (listening) {
         watched.push_back({listener_, POLLIN, 0});
     }
-    if (also_wake_on >= 0) {
-        watched.push_back({also_wake_on, POLLIN, 0});
+    for (const int fd : also_wake_on) {
+        watched.push_back({fd, POLLIN, 0});
     }
     timespec timeout{};
     if (deadline) {
@@ -315,6 +316,8 @@ void DisplayServer::handle_program(Client& program, const Message& message) {
                     program.quiet.reset();
                 }
             },
+            // Nothing to do here: its arrival wakes the display, whose views then look at the page.
+            [](const message::Drawn&) {},
             [&](const message::Tone& tone) {
                 std::ostringstream line;
                 line << tone.frequency_hz << " Hz " << tone.duration_ticks << " ticks";
@@ -594,8 +597,6 @@ void DisplayServer::update_buttons() {
 void DisplayServer::press_pc_key(PcKey key, HeldModifiers held) {
     if (const auto press = keyboard_.press(key, held)) {
         press_key(*press);
-    } else if (on_locks_changed) {
-        on_locks_changed(keyboard_);
     }
 }
 

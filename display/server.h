@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,10 @@ class DisplayServer {
     DisplayServer& operator=(const DisplayServer&) = delete;
 
     // Waits for traffic until `wake_by` at the latest (without it, until something happens or a
-    // wait-idle falls due), then handles everything that arrived. Returns early as well when
-    // `also_wake_on` (another view's descriptor) becomes readable, or a signal comes; while it
+    // wait-idle falls due), then handles everything that arrived. Returns early as well when one
+    // of `also_wake_on` (the views' descriptors) becomes readable, or a signal comes; while it
     // waits the signal mask is `signals_while_waiting` when given.
-    void run_once(std::optional<Clock::time_point> wake_by, int also_wake_on = -1,
+    void run_once(std::optional<Clock::time_point> wake_by, std::span<const int> also_wake_on = {},
                   const sigset_t* signals_while_waiting = nullptr);
 
     // Input from the person (a view: the window, a browser) or from numerix-ctl. A button
@@ -58,17 +59,15 @@ class DisplayServer {
     // A source that has gone lets go of the buttons it held (numerix-ctl connections are let
     // go of by the server itself): none stays down with no one left to release it.
     void release_buttons_of(InputSource source);
-    // A key through the display's emulated keyboard: a lock key toggles its lock (and
-    // on_locks_changed is called), any other key goes to the foreground program with the
-    // flags of the locks and of the modifiers `held` on the view.
+    // A key through the display's emulated keyboard: a lock key toggles its lock, any other
+    // key goes to the foreground program with the flags of the locks and of the modifiers
+    // `held` on the view.
     void press_pc_key(PcKey key, HeldModifiers held = {});
     // A key press with flags the caller chose, the locks left aside (numerix-ctl key --flags).
     void press_key(KeyPress key);
 
     // Called for every tone a program starts, after it is logged.
     std::function<void(int frequency_hz, double duration_ticks)> on_tone;
-    // Called when a lock key toggled a lock of the emulated keyboard.
-    std::function<void(const EmulatedKeyboard&)> on_locks_changed;
 
     bool quit_requested() const { return quit_requested_; }
     // What the window needs to draw the pointer overlay.

@@ -24,8 +24,15 @@ namespace {
 
 constexpr int audio_rate = 44100;
 constexpr const char* window_title = "NUMERIX";
-// How long the window title tells of a screenshot just saved or a lock just toggled.
+// How long the window title tells of a screenshot just saved.
 constexpr auto notice_time = std::chrono::seconds{2};
+// How long the speaker stays open after a tone ends.
+constexpr auto speaker_linger = std::chrono::seconds{1};
+// How often a window whose desktop cannot be waited on is looked at.
+constexpr auto frame_interval = std::chrono::microseconds{16'667};
+
+// The descriptor of the window's connection to its desktop, or -1 (defined last in this file).
+int desktop_connection([[maybe_unused]] SDL_Window* window);
 
 // "numerix-20261222-173005.png": screenshots sort by the time they were taken.
 std::string screenshot_name() {
@@ -45,7 +52,8 @@ std::optional<PcKey> pc_key(SDL_Scancode scancode) {
     return place ? std::optional{place->pc} : std::nullopt;
 }
 
-// Only the modifier keys are taken from the host: its lock states are not the display's.
+// Only the modifier keys are taken from the host: its lock states are not the display's, and
+// its lock keys are not in the table of keys.
 HeldModifiers held_modifiers(Uint16 mod) {
     return {.left_shift = (mod & KMOD_LSHIFT) != 0,
             .right_shift = (mod & KMOD_RSHIFT) != 0,
@@ -53,9 +61,13 @@ HeldModifiers held_modifiers(Uint16 mod) {
             .alt = (mod & KMOD_ALT) != 0};
 }
 
-// The speaker: a square wave of the last tone asked for, for its duration.
+// The speaker: a square wave of the last tone asked for, for its duration. SDL's audio thread
+// wakes at every buffer, sounding or silent, so the device is open only while a tone sounds and
+// for `speaker_linger` after, for the next tone of a burst.
 struct Speaker {
     SDL_AudioDeviceID device = 0;
+    bool silent = false;  // no sound device could be opened
+    std::optional<Clock::time_point> close_at;
     double frequency_hz = 0;
     double phase = 0;  // 0..1 within one period
     long samples_left = 0;
@@ -88,8 +100,9 @@ struct Window::Parts {
     std::optional<std::uint32_t> presented_generation;
     PointerReport presented_pointer;
     bool cursor_shown = true;
-    std::optional<std::chrono::steady_clock::time_point> title_reset_at;
+    std::optional<Clock::time_point> title_reset_at;
     std::filesystem::path shot_folder;
+    int desktop_fd = -1;
 
     ~Parts() {
         if (speaker.device) {
@@ -151,27 +164,43 @@ int whole_scale(std::optional<int> asked) {
     return std::min(asked.value_or(fits), fits);
 }
 
+// Opens the sound device, playing what Speaker::fill gives; false when there is none.
+bool open_device(Speaker& speaker) {
+    const QuietStandardError quiet;
+    SDL_AudioSpec wanted{};
+    wanted.freq = audio_rate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    wanted.callback = &Speaker::fill;
+    wanted.userdata = &speaker;
+    speaker.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (speaker.device) {
+        SDL_PauseAudioDevice(speaker.device, 0);
+    }
+    return speaker.device != 0;
+}
+
+void close_device(Speaker& speaker) {
+    SDL_CloseAudioDevice(speaker.device);
+    speaker.device = 0;
+    speaker.close_at.reset();
+}
+
 // No sound is no reason to refuse the screen: the tones are still logged.
 void open_speaker(Speaker& speaker) {
+    bool started = false;
     {
         const QuietStandardError quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            SDL_AudioSpec wanted{};
-            wanted.freq = audio_rate;
-            wanted.format = AUDIO_S16SYS;
-            wanted.channels = 1;
-            wanted.samples = 512;
-            wanted.callback = &Speaker::fill;
-            wanted.userdata = &speaker;
-            speaker.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        }
+        started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
-    if (!speaker.device) {
+    if (!started || !open_device(speaker)) {
         std::cerr << "numerix-display: no sound device (" << SDL_GetError()
                   << "), the tones are silent\n";
+        speaker.silent = true;
         return;
     }
-    SDL_PauseAudioDevice(speaker.device, 0);
+    speaker.close_at = Clock::now() + speaker_linger;
 }
 
 }  // namespace
@@ -214,6 +243,7 @@ std::unique_ptr<Window> Window::open(std::optional<int> scale, std::filesystem::
         return nullptr;
     }
     open_speaker(parts->speaker);
+    parts->desktop_fd = desktop_connection(parts->window);
     auto window = std::unique_ptr<Window>{new Window{std::move(parts)}};
     window->fit_page();
     return window;
@@ -226,7 +256,7 @@ Window::~Window() = default;
 void Window::show_notice(const std::string& notice) {
     const std::string title = std::string{window_title} + " - " + notice;
     SDL_SetWindowTitle(parts_->window, title.c_str());
-    parts_->title_reset_at = std::chrono::steady_clock::now() + notice_time;
+    parts_->title_reset_at = Clock::now() + notice_time;
 }
 
 // F12: the page as it is now, named in full in the title, where the person will look for it.
@@ -246,15 +276,14 @@ void Window::fit_page() {
     SDL_RenderSetIntegerScale(parts_->renderer, whole ? SDL_TRUE : SDL_FALSE);
 }
 
-void Window::show_locks(const EmulatedKeyboard& keyboard) {
-    show_notice(std::string{"Verr Num "} + (keyboard.num_lock() ? "activé" : "désactivé") +
-                ", Verr Maj " + (keyboard.caps_lock() ? "activé" : "désactivé"));
-}
-
 bool Window::handle_events(DisplayServer& server) {
-    if (parts_->title_reset_at && std::chrono::steady_clock::now() >= *parts_->title_reset_at) {
+    const auto now = Clock::now();
+    if (parts_->title_reset_at && now >= *parts_->title_reset_at) {
         SDL_SetWindowTitle(parts_->window, window_title);
         parts_->title_reset_at.reset();
+    }
+    if (parts_->speaker.close_at && now >= *parts_->speaker.close_at) {
+        close_device(parts_->speaker);
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -305,11 +334,8 @@ bool Window::handle_events(DisplayServer& server) {
                                                 full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     }
                 } else if (const auto key = pc_key(event.key.keysym.scancode)) {
-                    // Held keys repeat, as the keyboard's typematic does; a held lock key
-                    // toggles once.
-                    if (!(event.key.repeat && is_lock_key(*key))) {
-                        server.press_pc_key(*key, held_modifiers(event.key.keysym.mod));
-                    }
+                    // Held keys repeat, as the keyboard's typematic does.
+                    server.press_pc_key(*key, held_modifiers(event.key.keysym.mod));
                 }
                 break;
             default:
@@ -317,6 +343,28 @@ bool Window::handle_events(DisplayServer& server) {
         }
     }
     return true;
+}
+
+int Window::wake_fd() const {
+    return parts_->desktop_fd;
+}
+
+std::optional<Clock::time_point> Window::next_turn() {
+    if (parts_->desktop_fd < 0) {
+        return Clock::now() + frame_interval;
+    }
+    // What SDL has already read from the connection (presenting reads it too) no longer makes
+    // the connection readable: it is handled at once.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        return Clock::now();
+    }
+    const auto& title = parts_->title_reset_at;
+    const auto& speaker = parts_->speaker.close_at;
+    if (title && speaker) {
+        return std::min(*title, *speaker);
+    }
+    return title ? title : speaker;
 }
 
 void Window::present(const DisplayServer& server) {
@@ -358,13 +406,41 @@ void Window::present(const DisplayServer& server) {
 
 void Window::play_tone(int frequency_hz, double duration_ticks) {
     Speaker& speaker = parts_->speaker;
-    if (!speaker.device) {
+    if (speaker.silent || (!speaker.device && !open_device(speaker))) {
         return;
     }
+    const double seconds = std::max(0.0, duration_ticks) / clock_ticks_per_second;
     SDL_LockAudioDevice(speaker.device);
     speaker.frequency_hz = frequency_hz;
-    speaker.samples_left = static_cast<long>(duration_ticks / clock_ticks_per_second * audio_rate);
+    speaker.samples_left = static_cast<long>(seconds * audio_rate);
     SDL_UnlockAudioDevice(speaker.device);
+    speaker.close_at =
+        Clock::now() +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>{seconds}) +
+        speaker_linger;
 }
 
+}  // namespace numerix
+
+// Last: the X11 headers that SDL_syswm.h brings define macros (Status, KeyPress) that would
+// clash with the code above.
+#include <SDL_syswm.h>
+
+namespace numerix {
+namespace {
+
+// SDL takes in everything the X server has sent whenever it looks for events, so once
+// handle_events() has found none, the connection is readable again only when there is news.
+int desktop_connection([[maybe_unused]] SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        return ConnectionNumber(info.info.x11.display);
+    }
+#endif
+    return -1;
+}
+
+}  // namespace
 }  // namespace numerix

@@ -26,11 +26,17 @@ class Window {
 
     // Hands the person's input to the server; false once the window has been closed.
     bool handle_events(DisplayServer& server);
-    // Presents the page and the pointer when either changed since the last time.
+    // Presents the page and the pointer when either changed since the last time, or the window
+    // was exposed or resized.
     void present(const DisplayServer& server);
+    // Readable when the desktop has news for the window; -1 when it cannot be waited on, and
+    // next_turn() then asks for a look every frame.
+    int wake_fd() const;
+    // When handle_events() has work at the latest, the display waiting meanwhile on wake_fd():
+    // now when events are already in, else when the title is due back after a notice or the
+    // speaker due to close.
+    std::optional<Clock::time_point> next_turn();
     void play_tone(int frequency_hz, double duration_ticks);
-    // Says in the title, for a while, how the locks of the display's keyboard now stand.
-    void show_locks(const EmulatedKeyboard& keyboard);
 
     struct Parts;
 

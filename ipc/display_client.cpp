@@ -53,7 +53,11 @@ std::unique_ptr<DisplayClient> DisplayClient::connect(std::string_view program_n
 
 DisplayClient::DisplayClient(int fd, SharedPage page, std::filesystem::path socket_path,
                              MouseState pointer)
-    : fd_(fd), page_(std::move(page)), socket_path_(std::move(socket_path)), pointer_(pointer) {}
+    : fd_(fd),
+      page_(std::move(page)),
+      socket_path_(std::move(socket_path)),
+      pointer_(pointer),
+      generation_told_(page_.page().generation.load(std::memory_order_acquire)) {}
 
 DisplayClient::~DisplayClient() {
     ::close(fd_);
@@ -67,7 +71,18 @@ void DisplayClient::send(const Message& message) {
     }
 }
 
+void DisplayClient::tell_drawn() {
+    const std::uint32_t generation = page().generation.load(std::memory_order_acquire);
+    if (generation != generation_told_) {
+        send(message::Drawn{});
+        generation_told_ = generation;
+    }
+}
+
 bool DisplayClient::take_in(std::optional<Clock::duration> timeout) {
+    if (!timeout || *timeout > Clock::duration::zero()) {
+        tell_drawn();  // before the program waits: the display shows what it drew meanwhile
+    }
     bool news = false;
     for (bool first = true; !display_gone_; first = false) {
         pollfd watched{fd_, POLLIN, 0};

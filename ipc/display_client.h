@@ -60,6 +60,8 @@ class DisplayClient : public Device {
     DisplayClient(int fd, SharedPage page, std::filesystem::path socket_path, MouseState pointer);
 
     void send(const Message& message);
+    // Says `drawn` when the page has changed since the program last said so.
+    void tell_drawn();
     // Takes in the news the display sent (keys, button changes, moves), waiting up to `timeout`
     // (without one, as long as it takes) for the first of it. True when there was some.
     bool take_in(std::optional<Clock::duration> timeout);
@@ -87,6 +89,8 @@ class DisplayClient : public Device {
     std::uint32_t generation_at_return_ = 0;
     std::optional<std::uint32_t> quiet_query_;  // the display's question, not yet answered
     std::optional<Clock::time_point> wake_by_;  // the program's next timed work
+
+    std::uint32_t generation_told_;  // the page's generation when `drawn` was last said
 };
 
 }  // namespace numerix

@@ -3,7 +3,9 @@
 // (SOCK_SEQPACKET, so each message arrives whole). Programs and numerix-ctl connect alike and
 // say who they are in their first message; the display answers with the page's memfd.
 //
-// Programs say hide/show pointer and tone, which need no answer. The display tells the
+// Programs say hide/show pointer and tone, which need no answer. A program draws straight into
+// the shared page and says `drawn` before it next waits, so the display looks at the page only
+// then (or when the program ends). The display tells the
 // foreground program, unasked, of every button change, move and key press (each numbered, in
 // `news`), so mouse status is answered in the program itself: an idle program waits on its
 // socket and the display does not wake at all. Only while numerix-ctl waits for the foreground
@@ -37,6 +39,7 @@
 //   13 quiet              program    quiet_ms, news_taken, generation, query: mouse status has
 //                                    found nothing new for quiet_ms, having taken in news up to
 //                                    news_taken, the page at generation, asked by query
+//   14 drawn              program    -: the page has changed since the program last said so
 //   20 pointer_state      display    news, pointer: the whole state, to a program that becomes
 //                                    the foreground one again
 //   21 button_change      display    news, pointer: buttons after the change, where it happened
@@ -69,7 +72,7 @@
 
 namespace numerix {
 
-constexpr std::uint16_t protocol_version = 2;
+constexpr std::uint16_t protocol_version = 3;
 
 // Messages carry at most this much text; longer text is cut.
 constexpr std::size_t max_message_text = 60000;
@@ -100,6 +103,7 @@ enum class MessageKind : std::uint8_t {
     show_pointer = 11,
     tone = 12,
     quiet = 13,
+    drawn = 14,
     pointer_state = 20,
     button_change = 21,
     pointer_move = 22,
@@ -174,6 +178,11 @@ struct Quiet {
     static auto fields(auto& m) {
         return std::tie(m.quiet_ms, m.news_taken, m.generation, m.query);
     }
+};
+
+struct Drawn {
+    static constexpr MessageKind kind = MessageKind::drawn;
+    static auto fields(auto&) { return std::tie(); }
 };
 
 struct PointerState {
@@ -286,11 +295,11 @@ struct PointerReply {
 using Message =
     std::variant<message::HelloProgram, message::HelloControl, message::Welcome, message::Refused,
                  message::HidePointer, message::ShowPointer, message::Tone, message::Quiet,
-                 message::PointerState, message::ButtonChange, message::PointerMove, message::Key,
-                 message::QuietQuery, message::Goodbye, message::Move, message::Button,
-                 message::SendKey, message::PressPcKey, message::ToneLog, message::Pointer,
-                 message::ClientList, message::WaitIdle, message::Quit, message::Reply,
-                 message::PointerReply>;
+                 message::Drawn, message::PointerState, message::ButtonChange, message::PointerMove,
+                 message::Key, message::QuietQuery, message::Goodbye, message::Move,
+                 message::Button, message::SendKey, message::PressPcKey, message::ToneLog,
+                 message::Pointer, message::ClientList, message::WaitIdle, message::Quit,
+                 message::Reply, message::PointerReply>;
 
 // Handles each kind of a message with its own case: std::visit(Overloaded{...}, message).
 template <typename... Cases>

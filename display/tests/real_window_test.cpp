@@ -10,10 +10,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "data/data_set.h"
+#include "data/record.h"
+#include "data/scores.h"
 #include "display/pointer_arrow.h"
 #include "display/tests/hostile_page.h"
 #include "display/tests/window_pixels.h"
@@ -187,8 +191,8 @@ struct QuitDisplayAtEnd {
     return ::testing::AssertionFailure() << "row " << row << " is " << display.text_row(row);
 }
 
-// The window's title once it holds `notice` (within two seconds): whatever put it there, a
-// lock key or F12, has been handled, and so have the keys before it. Empty if it never does.
+// The window's title once it holds `notice` (within two seconds): the F12 that put it there has
+// been handled, and so have the keys before it. Empty if it never does.
 std::optional<std::string> title_once(const VirtualScreen& screen, const std::string& id,
                                       const std::string& notice) {
     for (int attempt = 0; attempt < 200; ++attempt) {
@@ -259,7 +263,10 @@ TEST(StartingTheDisplay, a_program_with_no_screen_to_be_had_says_how_to_play_in_
 struct WindowRun {
     int scale = 1;
     std::string program = "display-probe";
+    std::vector<std::string> arguments{};
     std::vector<std::string> before{};
+    // Puts the data files in place first, when given.
+    std::function<void(testing::HeadlessDisplay&)> prepare{};
     std::vector<std::string> environment{"SDL_AUDIODRIVER=dummy"};
 };
 
@@ -269,7 +276,7 @@ struct ProgramInWindow {
     explicit ProgramInWindow(const WindowRun& run)
         : display{{.arguments = {"--scale", std::to_string(run.scale)},
                    .environment = with_screen(run.environment)}},
-          program{run_after(display, run.before, run.program)} {
+          program{run_after(display, run)} {
         if (screen.name().empty()) {
             problem = "Xvfb did not start";
         } else if (!display.wait_idle()) {
@@ -288,12 +295,14 @@ struct ProgramInWindow {
     }
 
     static testing::RunningProgram run_after(testing::HeadlessDisplay& display,
-                                             const std::vector<std::string>& before,
-                                             const std::string& name) {
-        for (const auto& first : before) {
+                                             const WindowRun& run) {
+        if (run.prepare) {
+            run.prepare(display);
+        }
+        for (const auto& first : run.before) {
             display.start(first).wait_for_exit();
         }
-        return display.start(name);
+        return display.start(run.program, run.arguments);
     }
 
     VirtualScreen screen;
@@ -401,6 +410,41 @@ TEST(RealWindow, a_scale_too_large_is_cut_down_and_a_window_too_small_shows_the_
             {{4, 12}, Colour::black},    // page 7,19, left of it
             {{395, 12}, Colour::black},  // the page's right edge is in the window
         });
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
+}
+
+TEST(RealWindow, a_page_drawn_while_the_display_sleeps_is_shown_once_the_program_waits) {
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
+    }
+    ProgramInWindow window{{}};
+    ASSERT_FALSE(window.id.empty()) << window.problem;
+    auto& [screen, display, probe, id, problem] = window;
+
+    // F1: the probe prints "attente" on row 7, then clears the row after a delay of five
+    // seconds, during which nothing comes to the display. Only the word the probe sends before
+    // its next wait, that it drew, tells the display to look at the page again.
+    ASSERT_TRUE(display.key("f1"));
+    ASSERT_TRUE(row_holds(display, 7, "attente"));
+    std::optional<Point> lit;
+    for (int y = 6 * 16; y < 7 * 16 && !lit; ++y) {
+        for (int x = 0; x < 7 * 8 && !lit; ++x) {
+            if (display.pixel({x, y}) == index_of(Colour::white)) {
+                lit = Point{x, y};
+            }
+        }
+    }
+    ASSERT_TRUE(lit) << "no white pixel in \"attente\"";
+    const WindowPixels seen{screen.name(), std::stoul(id)};
+    EXPECT_EQ(seen.wait_for(*lit, Colour::white), rgb_of(Colour::white));
+
+    for (int attempt = 0; attempt < 1000 && !display.text_row(7).empty(); ++attempt) {
+        ::usleep(10000);
+    }
+    ASSERT_EQ(display.text_row(7), "") << "the delay never ended";
+    EXPECT_EQ(seen.wait_for(*lit, Colour::black), rgb_of(Colour::black))
+        << "the window still shows \"attente\"";
     ASSERT_TRUE(display.key("escape"));
     EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
 }
@@ -544,14 +588,15 @@ TEST(RealWindow, a_client_that_resizes_or_seals_the_page_harms_neither_the_windo
     EXPECT_EQ(probe.wait_for_exit(), 0) << probe.output();
 }
 
-TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_the_displays_numlock_rules) {
+TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_its_lock_keys_change_nothing) {
     if (const auto missing = missing_tools()) {
         GTEST_SKIP() << *missing;
     }
     ProgramInWindow window{{.program = "entry", .before = {"initdata"}}};
     ASSERT_FALSE(window.id.empty()) << window.problem;
     auto& [screen, display, entry, id, problem] = window;
-    ASSERT_EQ(x_num_lock(screen.name()), false) << "the X server starts with NumLock off";
+    ASSERT_EQ(x_lock_on(screen.name(), "Num Lock"), false)
+        << "the X server starts with NumLock off";
 
     // entry: Enter saves six values and three digits, keypad Enter too, Escape ends it.
     constexpr Point value_1{67, 132};
@@ -575,26 +620,88 @@ TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_the_displays_
     ASSERT_TRUE(press_keys(screen, id, "Escape"));
     EXPECT_EQ(entry.wait_for_exit(), 0) << entry.output();
 
-    // lire: the grey arrows step through the two records while the display's NumLock is on.
+    // lire: the grey arrows step through the two records, whatever the desktop's locks.
     auto lire = display.start("lire");
     ASSERT_TRUE(display.wait_idle()) << lire.output();
     ASSERT_TRUE(row_holds(display, 24, "fichier n° 1"));
     ASSERT_TRUE(press_keys(screen, id, "Right"));
     EXPECT_TRUE(row_holds(display, 24, "fichier n° 2"));
+    ASSERT_TRUE(press_keys(screen, id, "Num_Lock Right"));
+    ASSERT_EQ(x_lock_on(screen.name(), "Num Lock"), true);
+    EXPECT_TRUE(row_holds(display, 24, "fichier n° 1")) << "the desktop's NumLock on";
+    ASSERT_TRUE(press_keys(screen, id, "Num_Lock Caps_Lock Left"));
+    ASSERT_EQ(x_lock_on(screen.name(), "Caps Lock"), true);
+    EXPECT_TRUE(row_holds(display, 24, "fichier n° 2")) << "off again, and CapsLock on";
+    EXPECT_TRUE(xdotool(screen, "search --name '^NUMERIX$'").first) << "the title tells nothing";
 
-    ASSERT_TRUE(press_keys(screen, id, "Num_Lock"));
-    ASSERT_TRUE(title_once(screen, id, "Verr Num désactivé").has_value());
-    EXPECT_EQ(x_num_lock(screen.name()), true) << "the desktop's NumLock is the other way round";
-    // NumLock again after the arrows: once the title says so, they have been handled.
-    ASSERT_TRUE(press_keys(screen, id, "Right Left Up Down Num_Lock"));
-    ASSERT_TRUE(title_once(screen, id, "Verr Num activé").has_value());
+    // Enter shows the record ("affiche.exe" is handed it), and Escape leaves with CapsLock on.
+    ASSERT_FALSE(display.files().contains("ch.dat"));
+    ASSERT_TRUE(press_keys(screen, id, "Return"));
     ASSERT_TRUE(display.wait_idle());
-    EXPECT_TRUE(row_holds(display, 24, "fichier n° 2")) << "no arrow steps with NumLock off";
-
-    ASSERT_TRUE(press_keys(screen, id, "Right"));
-    EXPECT_TRUE(row_holds(display, 24, "fichier n° 1")) << "on again, the arrows step";
+    EXPECT_TRUE(display.files().contains("ch.dat")) << "Enter showed no record";
     ASSERT_TRUE(press_keys(screen, id, "Escape"));
     EXPECT_EQ(lire.wait_for_exit(), 0) << lire.output();
+}
+
+// The draw 100 75 50 25 3 6 -> 357 as record 4, chosen with "Jouer".
+void choose_draw(testing::HeadlessDisplay& display) {
+    DataSet data{display.folder()};
+    ASSERT_TRUE(data.initialise());
+    Record record;
+    record.digits = {3, 5, 7};
+    record.values = {100, 75, 50, 25, 3, 6};
+    record.number = 4;
+    display.files().write(data_file::records,
+                          record_text(Record{}, Layout::a) + record_text(record, Layout::b));
+    ASSERT_TRUE(data.write_open_record({1, 4}));
+}
+
+// Whether some row of the text grid comes to hold `text` within two seconds.
+::testing::AssertionResult screen_holds(testing::HeadlessDisplay& display,
+                                        const std::string& text) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        for (const std::string& row : display.text()) {
+            if (row.find(text) != std::string::npos) {
+                return ::testing::AssertionSuccess();
+            }
+        }
+        ::usleep(10000);
+    }
+    return ::testing::AssertionFailure() << "no row holds " << text;
+}
+
+TEST(RealWindow, with_numlock_off_on_the_desktop_the_keypad_plays_a_round_of_jeu) {
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
+    }
+    ProgramInWindow window{
+        {.program = "jeu", .arguments = {"--seconds", "600"}, .prepare = choose_draw}};
+    ASSERT_FALSE(window.id.empty()) << window.problem;
+    auto& [screen, display, jeu, id, problem] = window;
+    ASSERT_EQ(x_lock_on(screen.name(), "Num Lock"), false)
+        << "the X server starts with NumLock off";
+
+    // xdotool presses NumLock itself to reach the keypad's digits: the first step turns the
+    // desktop's NumLock on, the second starts with it off again.
+    ASSERT_TRUE(press_keys(screen, id, "KP_3 KP_Subtract KP_5"));
+    EXPECT_TRUE(screen_holds(display, "50 - 3 = 47"));
+    ASSERT_TRUE(press_keys(screen, id, "Num_Lock KP_3 KP_Multiply KP_6"));
+    EXPECT_TRUE(screen_holds(display, "47 x 6 = 282"));
+    ASSERT_TRUE(press_keys(screen, id, "Caps_Lock Return"));  // ends the round now
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.files().read(data_file::scores).substr(0, 12), "4,357,282,0,")
+        << "the round played to its end";
+    ASSERT_TRUE(press_keys(screen, id, "Escape"));  // any key leaves the end screen
+    EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
+
+    // Escape abandons a round, with the desktop's CapsLock still on.
+    auto again = display.start("jeu", {"--seconds", "600"});
+    ASSERT_TRUE(display.wait_idle()) << again.output();
+    ASSERT_TRUE(press_keys(screen, id, "Escape"));
+    EXPECT_EQ(again.wait_for_exit(), 0) << again.output();
+    const std::string scores = display.files().read(data_file::scores);
+    EXPECT_EQ(std::count(scores.begin(), scores.end(), '\n'), 1)
+        << "an abandoned round writes nothing";
 }
 
 }  // namespace

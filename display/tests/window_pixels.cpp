@@ -16,14 +16,14 @@ unsigned long rgb_of(Colour colour) {
     return static_cast<unsigned long>(rgb.r) << 16 | static_cast<unsigned long>(rgb.g) << 8 | rgb.b;
 }
 
-std::optional<bool> x_num_lock(const std::string& x_display) {
+std::optional<bool> x_lock_on(const std::string& x_display, const char* indicator) {
     Display* x = XOpenDisplay(x_display.c_str());
     if (!x) {
         return std::nullopt;
     }
     Bool on = False;
     const bool known =
-        XkbGetNamedIndicator(x, XInternAtom(x, "Num Lock", False), nullptr, &on, nullptr, nullptr);
+        XkbGetNamedIndicator(x, XInternAtom(x, indicator, False), nullptr, &on, nullptr, nullptr);
     XCloseDisplay(x);
     return known ? std::optional{on == True} : std::nullopt;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What an X server shows: a window's pixels, read back one by one, its size hints, and the
-// server's own NumLock (Xlib stays behind this header: its macros clash with our names).
+// server's own locks (Xlib stays behind this header: its macros clash with our names).
 
 #include <optional>
 #include <string>
@@ -13,8 +13,9 @@ namespace numerix {
 // 0xRRGGBB of a palette colour.
 unsigned long rgb_of(Colour colour);
 
-// Whether the X server at `x_display` has its NumLock on; empty when it cannot be asked.
-std::optional<bool> x_num_lock(const std::string& x_display);
+// Whether the X server at `x_display` has the lock of `indicator` ("Num Lock", "Caps Lock")
+// on; empty when it cannot be asked.
+std::optional<bool> x_lock_on(const std::string& x_display, const char* indicator);
 
 // The smallest width and height `window` asks the window manager to keep; empty when it asks
 // for none.

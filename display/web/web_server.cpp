@@ -14,7 +14,9 @@
 #include <charconv>
 #include <chrono>
 #include <deque>
+#include <list>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -33,15 +35,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A client that has not said what it wants by then is let go.
-constexpr auto request_time_limit = 10s;
+// A connection that has not sent a whole request with the key by then is cut.
+constexpr auto key_time_limit = 2s;
 // A browser that has not taken a message in by then has stopped reading.
 constexpr auto write_time_limit = 10s;
 // Past this much waiting to be sent, a browser that reads slowly gets the whole page again
 // once it has caught up, instead of every change in between.
 constexpr std::size_t max_queued_bytes = 512 * 1024;
-// Connections of any kind at once, so that idle ones cannot pile up.
-constexpr int max_connections = 32;
+// Connections that have not shown the key yet, at once. One more pushes out the one that has
+// waited longest, so that strangers who hold connections open cannot keep a browser with the
+// key out: its request comes at once, and is read before it is the oldest.
+constexpr std::size_t max_keyless = 64;
+// Connections that have shown the key, at once: the browsers and the pages being sent.
+constexpr int max_keyed = 2 * static_cast<int>(max_browsers);
+// How long a display that closes waits for its browsers to take its goodbye.
+constexpr auto goodbye_limit = 1s;
 
 using Outgoing = std::shared_ptr<const std::string>;
 
@@ -52,6 +60,7 @@ Outgoing shared(std::string bytes) {
 }  // namespace
 
 class BrowserSession;
+class HttpSession;
 
 struct WebServer::Parts {
     std::string key;
@@ -70,16 +79,24 @@ struct WebServer::Parts {
     std::set<BrowserSession*> browsers;  // those whose WebSocket is open
     int browser_slots = 0;               // those and the ones opening
     std::uint64_t browsers_opened = 0;   // numbers each browser for the input it sends
-    int connections = 0;
+    std::list<HttpSession*> keyless;     // oldest first
+    int keyed = 0;
+
+    std::size_t goodbyes_unanswered = 0;
 
     // Declared after what the sessions use: destroying the context destroys the sessions.
     net::io_context io{1};
     tcp::acceptor acceptor{io};
+    net::steady_timer goodbye_timer{io};
     std::thread thread;
 
     void accept();
     void take_frame();
     void broadcast(const Outgoing& message);
+    // Tells every browser that the display is closing, and stops once all have answered or
+    // goodbye_limit has passed.
+    void say_goodbye();
+    void goodbye_answered();
 };
 
 namespace {
@@ -102,7 +119,7 @@ class Counted {
 class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
   public:
     BrowserSession(beast::tcp_stream stream, WebServer::Parts& server)
-        : counted_(server.connections),
+        : keyed_(server.keyed),
           slot_(server.browser_slots),
           socket_(std::move(stream)),
           server_(server),
@@ -141,6 +158,18 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
         if (!writing_) {
             write_next();
         }
+    }
+
+    // The WebSocket's closing handshake, with the code the page takes for the end of the
+    // session. What is being written goes first; the rest is left, and nothing more is sent.
+    void say_goodbye() {
+        server_.browsers.erase(this);
+        queue_.resize(writing_ ? 1 : 0);
+        queued_bytes_ = queue_.empty() ? 0 : queue_.front()->size();
+        needs_whole_page_ = false;
+        socket_.async_close(
+            websocket::close_code::going_away,
+            [self = shared_from_this()](beast::error_code) { self->server_.goodbye_answered(); });
     }
 
   private:
@@ -219,7 +248,7 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
         beast::get_lowest_layer(socket_).close();
     }
 
-    Counted counted_;
+    Counted keyed_;
     Counted slot_;
     websocket::stream<beast::tcp_stream> socket_;
     WebServer::Parts& server_;
@@ -233,27 +262,43 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
     const std::uint64_t number_;
 };
 
-namespace {
-
 // One HTTP request, answered and closed, or handed over to a BrowserSession.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
     HttpSession(tcp::socket socket, WebServer::Parts& server)
-        : counted_(server.connections), stream_(std::move(socket)), server_(server) {}
+        : stream_(std::move(socket)),
+          server_(server),
+          keyless_place_(server.keyless.insert(server.keyless.end(), this)) {}
+
+    ~HttpSession() { leave_keyless(); }
 
     void start() {
         parser_.header_limit(8 * 1024);
-        stream_.expires_after(request_time_limit);
+        stream_.expires_after(key_time_limit);
         http::async_read(stream_, buffer_, parser_,
                          [self = shared_from_this()](beast::error_code error, std::size_t) {
                              self->on_request(error);
                          });
     }
 
+    // Makes room for a newer connection; its pending read ends with an error.
+    void push_out() {
+        leave_keyless();
+        beast::error_code ignored;
+        stream_.socket().close(ignored);
+    }
+
   private:
+    void leave_keyless() {
+        if (keyless_place_) {
+            server_.keyless.erase(*keyless_place_);
+            keyless_place_.reset();
+        }
+    }
+
     void on_request(beast::error_code error) {
         if (error) {
-            return;  // closed, too long, too slow, or not HTTP
+            return;  // closed, too long, too slow, pushed out, or not HTTP
         }
         const auto& request = parser_.get();
         const RequestFacts facts{
@@ -264,7 +309,19 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
             std::string_view{request[http::field::origin].data(),
                              request[http::field::origin].size()},
         };
-        switch (judge_request(facts, server_.key)) {
+        const Verdict verdict = judge_request(facts, server_.key);
+        // Only a refusal is answered without the key: it comes under the keyless limits.
+        if (verdict != Verdict::forbidden) {
+            leave_keyless();
+            if (server_.keyed >= max_keyed) {
+                answer(http::status::service_unavailable, "text/plain; charset=utf-8",
+                       "Trop de connexions sont ouvertes sur cet affichage.\n");
+                return;
+            }
+            keyed_.emplace(server_.keyed);
+            stream_.expires_after(write_time_limit);
+        }
+        switch (verdict) {
             case Verdict::serve_page:
                 answer(http::status::ok, "text/html; charset=utf-8", std::string{browser_page});
                 break;
@@ -312,21 +369,23 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                           });
     }
 
-    Counted counted_;
     beast::tcp_stream stream_;
     WebServer::Parts& server_;
     beast::flat_buffer buffer_;
     http::request_parser<http::empty_body> parser_;
+    std::optional<std::list<HttpSession*>::iterator> keyless_place_;
+    std::optional<Counted> keyed_;
 };
-
-}  // namespace
 
 void WebServer::Parts::accept() {
     acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
         if (error == net::error::operation_aborted) {
             return;  // the server is closing
         }
-        if (!error && connections < max_connections) {
+        if (!error) {
+            if (keyless.size() >= max_keyless) {
+                keyless.front()->push_out();
+            }
             socket.set_option(tcp::no_delay{true});
             std::make_shared<HttpSession>(std::move(socket), *this)->start();
         }
@@ -344,6 +403,26 @@ void WebServer::Parts::take_frame() {
     std::swap(shown, incoming);
     if (!rects.empty()) {
         broadcast(shared(encode_update(shown, rects)));
+    }
+}
+
+void WebServer::Parts::say_goodbye() {
+    acceptor.close();
+    goodbye_timer.expires_after(goodbye_limit);
+    goodbye_timer.async_wait([this](beast::error_code) { io.stop(); });
+    const std::vector<BrowserSession*> targets{browsers.begin(), browsers.end()};
+    goodbyes_unanswered = targets.size();
+    if (targets.empty()) {
+        io.stop();
+    }
+    for (BrowserSession* browser : targets) {
+        browser->say_goodbye();
+    }
+}
+
+void WebServer::Parts::goodbye_answered() {
+    if (--goodbyes_unanswered == 0) {
+        io.stop();
     }
 }
 
@@ -420,7 +499,7 @@ std::unique_ptr<WebServer> WebServer::start(const WebAddress& address, std::stri
 WebServer::WebServer(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 WebServer::~WebServer() {
-    parts_->io.stop();
+    net::post(parts_->io, [&parts = *parts_] { parts.say_goodbye(); });
     parts_->thread.join();
 }
 

@@ -19,9 +19,6 @@ constexpr auto frame_interval = std::chrono::microseconds{16'667};
 // A change is sent this long after it is first seen, so that a redraw done in a few steps
 // (hide the pointer, draw, show it) arrives as one update.
 constexpr auto settle_time = 2ms;
-// A program may draw without a word to the display (a tile put down, an animation step), so
-// the page is looked at every frame until it has been still this long.
-constexpr auto watch_time = 2s;
 
 }  // namespace
 
@@ -80,9 +77,6 @@ void WebView::take_input(DisplayServer& server) {
         const std::lock_guard hold{input_lock_};
         input.swap(input_);
     }
-    if (!input.empty()) {
-        last_change_ = Clock::now();  // the programs answer it by drawing
-    }
     for (const auto& [browser, item] : input) {
         const InputSource source{InputSource::Kind::browser, browser};
         std::visit(Overloaded{
@@ -102,12 +96,11 @@ void WebView::take_input(DisplayServer& server) {
 void WebView::serve(DisplayServer& server) {
     take_input(server);
     const auto now = Clock::now();
-    last_turn_ = now;
-    // Read before the page is copied: a change made meanwhile is seen at the next turn.
+    // Read before the page is copied: a change made meanwhile is seen at the next turn, which
+    // the program's word that it drew brings.
     const std::uint32_t generation = server.page().generation.load(std::memory_order_acquire);
     const PointerReport pointer = server.pointer();
     if (generation != shown_generation_ || pointer != shown_pointer_) {
-        last_change_ = now;
         if (!update_due_) {
             update_due_ = std::max(now + settle_time, last_update_ + frame_interval);
         }
@@ -122,13 +115,7 @@ void WebView::serve(DisplayServer& server) {
 }
 
 std::optional<Clock::time_point> WebView::next_turn() const {
-    if (update_due_) {
-        return update_due_;
-    }
-    if (last_turn_ < last_change_ + watch_time) {
-        return last_turn_ + frame_interval;
-    }
-    return std::nullopt;
+    return update_due_;
 }
 
 void WebView::play_tone(int frequency_hz, double duration_ticks) {

@@ -6,8 +6,10 @@
 // The network runs on a thread of its own (web_server.h); everything here runs on the
 // display's thread, between two turns of the server:
 //
-//     server.run_once(earliest of the loop's own wake-up and view.next_turn(), view.wake_fd());
+//     server.run_once(earliest of the loop's own wake-up and view.next_turn(), {view.wake_fd()});
 //     view.serve(server);
+//
+// Every turn looks at the page: the programs say when they have drawn, which brings one.
 
 #include <chrono>
 #include <memory>
@@ -39,8 +41,7 @@ class WebView {
     // Hands the browsers' input to the server, and the page and pointer to the browsers when
     // they changed and an update is due.
     void serve(DisplayServer& server);
-    // When serve() has work at the latest: an update falling due, or the next look at the page
-    // while it is busy. Nothing once the page has been still for a while.
+    // When serve() has work at the latest: an update falling due; nothing while none is.
     std::optional<Clock::time_point> next_turn() const;
 
     void play_tone(int frequency_hz, double duration_ticks);
@@ -57,8 +58,6 @@ class WebView {
     std::optional<std::uint32_t> shown_generation_;
     PointerReport shown_pointer_;
     Clock::time_point last_update_{};
-    Clock::time_point last_change_{};
-    Clock::time_point last_turn_{};
     std::optional<Clock::time_point> update_due_;
 
     // Last: stopped first, so its thread no longer calls receive() while the rest goes.

@@ -108,10 +108,12 @@
 
   // --- the connection -------------------------------------------------------------------
 
-  function say(text) {
+  // What the page tells at its top, and its state for whoever looks (the tests): "connected",
+  // "waiting" while it tries again, "ended" once it has stopped for good.
+  function say(text, state) {
     status.textContent = text;
     status.hidden = !text;
-    document.body.dataset.state = text ? "waiting" : "connected";
+    document.body.dataset.state = state;
   }
 
   function send(text) {
@@ -120,13 +122,16 @@
     }
   }
 
+  // The display, closing as it should, says goodbye with this code: nothing is left to show.
+  const goodbye_code = 1001;
+
   function connect() {
     const scheme = location.protocol === "https:" ? "wss://" : "ws://";
     socket = new WebSocket(scheme + location.host + "/socket?key=" + encodeURIComponent(key));
     socket.binaryType = "arraybuffer";
     socket.onopen = () => {
       retry_ms = 250;
-      say("");
+      say("", "connected");
     };
     socket.onmessage = (event) => {
       const view = new DataView(event.data);
@@ -136,12 +141,33 @@
         case "T": play_tone(view); break;
       }
     };
-    socket.onclose = () => {
+    socket.onclose = (event) => {
       socket = null;
-      say("Connexion à l'affichage perdue. Nouvelle tentative…");
+      if (event.code === goodbye_code) {
+        say("La session est terminée.", "ended");
+      } else {
+        try_again();
+      }
+    };
+  }
+
+  // Lost without a goodbye: the display died, or it was cut off, or it cannot take one more
+  // browser. Once it answers again under another key (it was started anew), this address will
+  // never be served again, and the page says so once; otherwise it tries again, less and less
+  // often.
+  function try_again() {
+    say("Connexion à l'affichage perdue. Nouvelle tentative…", "waiting");
+    const refused = fetch(location.href, { cache: "no-store" })
+      .then((answer) => answer.status === 403, () => false);
+    refused.then((key_refused) => {
+      if (key_refused) {
+        say("La clé de cette adresse n'est plus valable : ouvrez l'adresse que l'affichage " +
+            "a donnée en démarrant.", "ended");
+        return;
+      }
       setTimeout(connect, retry_ms);
       retry_ms = Math.min(retry_ms * 2, 4000);
-    };
+    });
   }
 
   // --- the pointer, its buttons and the keys --------------------------------------------
@@ -196,11 +222,7 @@
     if (event.code === "ShiftLeft" || event.code === "ShiftRight") {
       shifts.add(event.code === "ShiftLeft" ? "left-shift" : "right-shift");
     }
-    // A lock key held down toggles its lock once.
-    const held_lock = event.repeat && ["CapsLock", "NumLock"].includes(event.code);
-    if (!held_lock) {
-      send(["key", event.code, ...held_modifiers(event)].join(" "));
-    }
+    send(["key", event.code, ...held_modifiers(event)].join(" "));
     if (!browser_key(event)) {
       event.preventDefault();
     }
@@ -212,6 +234,6 @@
 
   addEventListener("resize", fit);
   fit();
-  say("Connexion à l'affichage…");
+  say("Connexion à l'affichage…", "waiting");
   connect();
 })();

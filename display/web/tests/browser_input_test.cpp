@@ -24,7 +24,8 @@ TEST(BrowserInput, messages_of_the_page_give_moves_buttons_and_keys) {
         {"key ArrowUp left-shift", KeyPressed{arrow_up, {.left_shift = true}}},
         {"key ArrowUp alt right-shift ctrl",
          KeyPressed{arrow_up, {.right_shift = true, .ctrl = true, .alt = true}}},
-        {"key NumLock", KeyPressed{{scan_code::num_lock, false}, {}}},
+        {"key NumLock", OtherKey{}},  // the display's locks are its own
+        {"key CapsLock alt", OtherKey{}},
         {"key MediaPlayPause ctrl", OtherKey{}},
         {"key ", OtherKey{}},                      // a key the browser has no name for
         {"key ShiftLeft left-shift", OtherKey{}},  // held, not pressed, for the programs
@@ -64,8 +65,6 @@ TEST(KeyTable, gives_the_pc_key_at_each_place_of_the_keyboard) {
         {"NumpadEnter", 0x58, {scan_code::enter, true}},
         {"Escape", 0x29, {scan_code::escape, false}},
         {"F1", 0x3A, {scan_code::f1, false}},
-        {"NumLock", 0x53, {scan_code::num_lock, false}},
-        {"CapsLock", 0x39, {scan_code::caps_lock, false}},
         // Letters by place: the key right of Tab is Q on a QWERTY keyboard, A on an AZERTY one.
         {"KeyQ", 0x14, {16, false}},
         {"KeyA", 0x04, {30, false}},
@@ -82,6 +81,13 @@ TEST(KeyTable, gives_the_pc_key_at_each_place_of_the_keyboard) {
     }
     EXPECT_EQ(key_named("F12"), nullptr) << "the window keeps F12 for its screenshot";
     EXPECT_EQ(key_named("ShiftLeft"), nullptr) << "modifiers are held, not pressed";
+    // The host's lock keys never reach the display's locks, from a browser or the window.
+    constexpr std::pair<std::string_view, std::uint16_t> lock_keys[] = {{"NumLock", 0x53},
+                                                                        {"CapsLock", 0x39}};
+    for (const auto& [code, usb_usage] : lock_keys) {
+        EXPECT_EQ(key_named(code), nullptr) << code;
+        EXPECT_EQ(key_at_usage(usb_usage), nullptr) << code;
+    }
 }
 
 TEST(KeyTable, names_each_place_and_each_pc_key_once) {

@@ -211,6 +211,22 @@ CANVAS_RGB = """(() => {
 })()"""
 
 
+# Counts, in the page, the connections it opens and the requests it makes from now on, and
+# keeps every text it shows at its top (window.told).
+WATCH_ATTEMPTS = """(() => {
+  window.attempts = 0;
+  window.WebSocket = new Proxy(WebSocket, {
+    construct(target, args) { attempts++; return new target(...args); } });
+  window.fetch = new Proxy(fetch, {
+    apply(target, self, args) { attempts++; return target.apply(self, args); } });
+  const status = document.getElementById("status");
+  window.told = [];
+  new MutationObserver(() => status.hidden || told.push(status.textContent))
+      .observe(status, {attributes: true, childList: true, subtree: true});
+  return true;
+})()"""
+
+
 class ViewPage:
     """The display's page in a tab, read and clicked in page pixels."""
 
@@ -219,6 +235,14 @@ class ViewPage:
 
     def wait_connected(self):
         self.page.wait_for("document.body.dataset.state === 'connected'")
+
+    def watch_attempts(self):
+        self.page.evaluate(WATCH_ATTEMPTS)
+
+    def status(self):
+        """The page's state ("connected", "waiting", "ended") and the text at its top."""
+        return self.page.evaluate("[document.body.dataset.state,"
+                                  " document.getElementById('status').textContent]")
 
     def canvas_rgb(self):
         import base64

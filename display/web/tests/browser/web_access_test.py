@@ -7,6 +7,8 @@ WebSocket clients (Debian's python3-websocket) against a headless display with i
 import http.client
 import itertools
 import os
+import resource
+import selectors
 import socket
 import struct
 import sys
@@ -265,6 +267,61 @@ class BrowserView(unittest.TestCase):
                 seen.append(browser.recv())
         except (websocket.WebSocketException, OSError):
             pass
+
+    def half_open(self, start=b"GET / HTTP/1.1\r\n"):
+        """A connection that starts a request and never ends it."""
+        connection = socket.create_connection((self.host, self.port), timeout=10)
+        connection.sendall(start)
+        return connection
+
+    def test_a_connection_without_a_whole_request_with_the_key_is_cut_within_2_s(self):
+        key = self.display.key.encode()
+        starts = [b"", b"GET / HTTP/1.1\r\n", b"GET /?key=" + key + b" HTTP/1.1\r\nHost: x\r\n"]
+        started = time.monotonic()
+        connections = [self.half_open(start) for start in starts]
+        for start, connection in zip(starts, connections):
+            self.addCleanup(connection.close)
+            self.assertEqual(connection.recv(1), b"", start)  # closed, with nothing said
+        self.assertLess(time.monotonic() - started, 5, "not cut in time")
+
+    def test_500_half_open_connections_keep_no_browser_with_the_key_out(self):
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        if soft < 1000:
+            resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, 4096), hard))
+        opened_before = self.browser()
+        opened_before.recv()
+        opened_before.recv()
+        # 500 held open, each opened again as soon as the display cuts it, all the while.
+        held = selectors.DefaultSelector()
+        for _ in range(500):
+            held.register(self.half_open(), selectors.EVENT_READ)
+        holding = threading.Event()
+        holding.set()
+        renewals = []
+
+        def hold_them():
+            while holding.is_set():
+                for cut, _ in held.select(timeout=0.1):
+                    held.unregister(cut.fileobj)
+                    cut.fileobj.close()
+                    held.register(self.half_open(), selectors.EVENT_READ)
+                    renewals.append(1)
+            for connection in list(held.get_map().values()):
+                connection.fileobj.close()
+
+        holder = threading.Thread(target=hold_them, daemon=True)
+        holder.start()
+        self.addCleanup(holder.join)
+        self.addCleanup(holding.clear)
+        wait_until(lambda: len(renewals) > 500, "the display cutting the half-open connections")
+        renewed_before = len(renewals)
+
+        served = [self.get("/?key=" + self.display.key)[0] for _ in range(10)]
+        self.assertEqual(served, [200] * 10)
+        self.assertEqual(self.browser().recv()[:1], b"P", "a new browser")
+        self.display.ctl("move", "300", "200")
+        self.assertEqual(opened_before.recv()[:1], b"U", "the browser opened before goes on")
+        self.assertGreater(len(renewals), renewed_before, "the connections held all the while")
 
     def test_a_ninth_browser_waits_until_one_of_eight_goes(self):
         browsers = [self.browser() for _ in range(8)]

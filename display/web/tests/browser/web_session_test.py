@@ -54,8 +54,16 @@ class WebSession(unittest.TestCase):
             wait_until(lambda: "entry" in self.ctl("clients").stdout, "entry on the display")
             self.assertEqual(self.ctl("wait-idle").returncode, 0)
             self.assertEqual(self.ctl("pointer").stdout.split()[:3], ["counter", "0", "visible"])
+            view.watch_attempts()
             view.page.key("Escape", "Escape", 27)  # ends entry, and the session with it
             self.assertEqual(session.wait(timeout=20), 0, session.stdout.read())
+
+            # The display said goodbye: the page says the session is over, and never tries again.
+            view.page.wait_for("document.body.dataset.state === 'ended'")
+            self.assertEqual(view.status(), ["ended", "La session est terminée."])
+            time.sleep(1)  # the page would try again within a quarter of a second
+            self.assertEqual(view.page.evaluate("[attempts, told]"),
+                             [0, ["La session est terminée."]])
         self.assertNotEqual(self.ctl("clients").returncode, 0, "the display has gone too")
 
     def test_a_session_killed_takes_its_display_with_it(self):

@@ -104,12 +104,7 @@ class EntryInTheBrowser(unittest.TestCase):
         wait_until(lambda: self.view.canvas_rgb() == shot, "the cleared cell shown in the browser")
 
     def test_a_lost_connection_is_told_on_the_page_and_made_again(self):
-        self.view.page.evaluate("""(() => {
-            const status = document.getElementById("status");
-            window.told = [];
-            new MutationObserver(() => status.hidden || told.push(status.textContent))
-                .observe(status, {attributes: true, childList: true, subtree: true});
-        })()""")
+        self.view.watch_attempts()
         # The page's own socket says something malformed: the display cuts this browser off.
         page = self.view.page
         prototype = page.call("Runtime.evaluate", expression="WebSocket.prototype")["result"]
@@ -159,6 +154,60 @@ class EntryInTheBrowser(unittest.TestCase):
         self.assertEqual(record[29], 1, "record number 1")
         self.display.wait_idle()
         self.assertIn("enregistré", self.display.ctl("text").splitlines()[19])
+
+
+class AProgramThatDrawsWithoutAWord(unittest.TestCase):
+    def test_what_it_draws_while_the_display_sleeps_reaches_the_browser_once_it_waits(self):
+        display = WebDisplay(BIN)
+        self.addCleanup(display.close)
+        display.start("display-probe")
+        display.wait_idle()
+        browser = devtools.Browser()
+        self.addCleanup(browser.close)
+        view = ViewPage(browser.open(display.url))
+        view.wait_connected()
+        # F1: the probe prints "attente" on row 7, then clears the row after a delay of five
+        # seconds in which nothing comes to the display but, at its end, the probe's word that
+        # it drew. Nothing else may speak to the display meanwhile: numerix-ctl is not used.
+        display.ctl("key", "f1")
+        wait_until(lambda: "attente" in display.ctl("text").splitlines()[6], "attente shown")
+        _, _, shot = display.shot_rgb(pointer=True)
+        white = bytes(3 * [255])
+        lit = next(i // 3 for i in range(3 * 640 * 96, 3 * 640 * 112, 3)
+                   if shot[i:i + 3] == white and i // 3 % 640 < 56)
+        pixel = "(() => Array.from(document.getElementById('page').getContext('2d')" \
+                ".getImageData(%d, %d, 1, 1).data.slice(0, 3)).join())()" % (lit % 640, lit // 640)
+        view.page.wait_for(pixel + " === '255,255,255'")
+        view.page.wait_for(pixel + " === '0,0,0'", timeout=15)
+
+
+class ADisplayStartedAnew(unittest.TestCase):
+    def test_a_tab_whose_key_no_longer_serves_says_so_once_and_stops_trying(self):
+        display = WebDisplay(BIN)
+        self.addCleanup(display.close)
+        port = int(display.address.rsplit(":", 1)[1])
+        browser = devtools.Browser()
+        self.addCleanup(browser.close)
+        view = ViewPage(browser.open(display.url))
+        view.wait_connected()
+        view.watch_attempts()
+        display.display.kill()  # no goodbye: the page keeps trying
+        view.page.wait_for("told.length > 0")
+        self.assertEqual(view.status(),
+                         ["waiting", "Connexion à l'affichage perdue. Nouvelle tentative…"])
+
+        # A display on the same port, under a new key.
+        again = WebDisplay(BIN, web="127.0.0.1:%d" % port)
+        self.addCleanup(again.close)
+        self.assertNotEqual(again.key, display.key)
+        view.page.wait_for("document.body.dataset.state === 'ended'")
+        refused = "La clé de cette adresse n'est plus valable : ouvrez l'adresse que " \
+                  "l'affichage a donnée en démarrant."
+        self.assertEqual(view.status(), ["ended", refused])
+        attempts = view.page.evaluate("attempts")
+        time.sleep(5)  # the page tries again within 4 s while it hopes
+        self.assertEqual(view.page.evaluate("attempts"), attempts, "it tried again")
+        self.assertEqual(view.page.evaluate("told.filter(t => t === %r).length" % refused), 1)
 
 
 class WithoutTheKey(unittest.TestCase):
