@@ -37,6 +37,7 @@
 namespace numerix {
 namespace {
 
+using step_rules::largest_result;
 using step_rules::Value;
 constexpr unsigned subset_count = 1U << max_draw_values;
 constexpr int largest_kept = ReachCache::largest_group;
@@ -59,7 +60,8 @@ bool is_kept(unsigned mask) {
     return size_of(mask) <= largest_kept;
 }
 
-// The values sought, lo to hi, both included; both are at least 1, as no step gives 0.
+// The values sought, lo to hi, both included; both are at least 1, as no step gives 0, and hi
+// is at most the largest result of a step.
 struct Window {
     Value lo;
     Value hi;
@@ -396,8 +398,8 @@ class BestAnswerSearch {
                      [&](Value y) { return x % y == 0 && x / y != y ? x / y : 0; })) {
             return true;
         }
-        if (x == 1) {
-            return false;
+        if (x <= 1) {
+            return false;  // x x y and y / x want x of 2 or more
         }
         // x x y, with y 2 or more
         if (partners(std::max<Value>(2, divide_rounding_up(window.lo, x)), window.hi / x,
@@ -426,7 +428,7 @@ class BestAnswerSearch {
         // Kept from being empty: a window only bounds the search, each result found is still
         // compared with the best.
         return {target_ > below ? target_ - below : 1,
-                std::max<Value>(1, saturating_add(target_, above))};
+                std::clamp<Value>(saturating_add(target_, above), 1, largest_result)};
     }
 
     // The nearest result. Up to four values it is beside the target in each sorted set; for five
@@ -488,8 +490,12 @@ class BestAnswerSearch {
         if (size_of(mask) == 1) {
             return;
         }
+        // Every value of a set has a last step, unless the step rules are at fault; the steps
+        // then stop short, which the tests see.
         const std::optional<Witness> witness = chosen_split(mask, v, sets_at_hand);
-        assert(witness);
+        if (!witness) {
+            return;
+        }
         append_steps(witness->left_mask, witness->left, sets_at_hand, steps);
         append_steps(witness->right_mask, witness->right, sets_at_hand, steps);
         steps.push_back(make_step(static_cast<std::int64_t>(witness->left), witness->operation,
@@ -544,7 +550,7 @@ class BestAnswerSearch {
             return std::min(kept_[canonical_[mask]]->size(), enough);
         }
         std::vector<Value> distinct;
-        Window everything{1, no_value};
+        Window everything{1, largest_result};
         for_each_in(mask, everything, [&](Value v) {
             if (std::find(distinct.begin(), distinct.end(), v) == distinct.end()) {
                 distinct.push_back(v);

@@ -98,7 +98,8 @@ class ChainSearch {
             return terms_[static_cast<std::size_t>(std::countr_zero(mask))].inverted == flip;
         }
         const Fraction whole_value = value(mask, flip);
-        if (whole_value.numerator <= 0 || whole_value.numerator % whole_value.denominator != 0) {
+        if (whole_value.numerator <= 0 || whole_value.numerator % whole_value.denominator != 0 ||
+            whole_value.numerator / whole_value.denominator > largest_step_result) {
             return false;
         }
         for (unsigned left = (mask - 1) & mask; left != 0; left = (left - 1) & mask) {
@@ -150,7 +151,8 @@ bool has_factor_one(std::span<const ChainTerm> terms) {
 }
 
 // The usual order settles almost every chain at once: add (multiply) the added (multiplied)
-// terms, then the subtracted (divided) ones, and take one from the other.
+// terms, then the subtracted (divided) ones, and take one from the other. Each partial result
+// is at most the one it adds up to, so the limit on a step needs looking at only there.
 bool usual_order_works(ChainKind kind, std::span<const ChainTerm> terms) {
     if (kind == ChainKind::product && has_factor_one(terms)) {
         return false;
@@ -162,6 +164,9 @@ bool usual_order_works(ChainKind kind, std::span<const ChainTerm> terms) {
         std::int64_t& side = term.inverted ? taken : kept;
         side = kind == ChainKind::sum ? side + term.value : side * term.value;
         any_taken = any_taken || term.inverted;
+    }
+    if (kept > largest_step_result) {
+        return false;
     }
     if (!any_taken) {
         return true;
@@ -187,7 +192,8 @@ bool chain_is_workable(ChainKind kind, std::span<const ChainTerm> terms) {
     if (usual_order_works(kind, terms)) {
         return true;
     }
-    // With nothing taken the usual order is the only kind there is; a factor 1 fails every order.
+    // With nothing taken the usual order is the only kind there is (every order ends at the same
+    // value, which the limit on a step may exceed); a factor 1 fails every order.
     if (!has_taken_term(terms) || (kind == ChainKind::product && has_factor_one(terms))) {
         return false;
     }

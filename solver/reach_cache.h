@@ -48,7 +48,7 @@ class ReachCache {
     static constexpr int largest_group = 4;
 
     // The results of `values` (sorted, one to four values from 1 to 100). They stay where they
-    // are until the next call of `begin_draw`. Every result fits in 32 bits.
+    // are until the next call of `begin_draw`. No result is over the limit on a step.
     const ResultSet& reached(std::span<const std::uint64_t> values);
 
     // Lets the cache drop what it keeps when it has grown too large, which only draws of values

@@ -46,6 +46,11 @@ constexpr std::size_t most_kept_partial_chains = std::size_t{3} << 20;
 // A rank of a part of up to four values leaves its low places empty.
 constexpr int empty_rank_places = 7 * (max_draw_values - largest_listed_part);
 
+// Whether a step may give v.
+bool is_step_result(Value v) {
+    return v > 0 && v <= largest_step_result;
+}
+
 enum class FormKind : std::uint8_t { leaf, sum, product };
 
 struct Term {
@@ -146,7 +151,7 @@ class SolutionSearch {
         assert(std::all_of(draw.values.begin(), draw.values.end(),
                            [](int v) { return v >= 1 && v <= highest_draw_value; }));
         target_ = draw.target;
-        if (target_ <= 0) {
+        if (!is_step_result(target_)) {
             return;
         }
         sorted_.assign(draw.values.begin(), draw.values.end());
@@ -599,7 +604,7 @@ class SolutionSearch {
         const Value v = *b.fixed;
         if (b.kind == ChainKind::sum) {
             const Value needed = inverted ? b.total - v : v - b.total;
-            return needed > 0 ? std::optional(needed) : std::nullopt;
+            return is_step_result(needed) ? std::optional(needed) : std::nullopt;
         }
         // numerator * w / denominator = v, or numerator / (denominator * w) = v. When v times
         // the denominator is too large for 64 bits, it is larger than any numerator, and w
@@ -624,7 +629,7 @@ class SolutionSearch {
             }
             w = top / bottom;
         }
-        return w >= 2 ? std::optional(w) : std::nullopt;
+        return w >= 2 && is_step_result(w) ? std::optional(w) : std::nullopt;
     }
 
     // Fills the next term in place: building a TermRef elsewhere and copying it in costs more
@@ -668,7 +673,7 @@ class SolutionSearch {
         } else if (b.numerator % b.denominator == 0) {
             value = b.numerator / b.denominator;
         }
-        if (value <= 0) {
+        if (!is_step_result(value)) {
             return;
         }
         std::array<ChainTerm, max_chain_terms> terms{};
