@@ -137,12 +137,16 @@ class BestAnswerSearch {
                 return Answer{{}, static_cast<std::int64_t>(target_), true};
             }
         }
-        for (int size = 2; size <= std::min(count_, largest_kept); ++size) {
-            if (size == largest_kept) {
-                keep_sets_of_four();
-            }
+        for (int size = 2; size <= std::min(count_, largest_kept - 1); ++size) {
             for (unsigned mask : masks_of_size(size)) {
                 if (kept_[mask]->contains(target_)) {
+                    return answer(mask, target_, 3);
+                }
+            }
+        }
+        if (count_ >= largest_kept) {
+            for (unsigned mask : masks_of_size(largest_kept)) {
+                if (four_reach(mask, target_)) {
                     return answer(mask, target_, 3);
                 }
             }
@@ -234,19 +238,54 @@ class BestAnswerSearch {
         }
     }
 
+    using Members = std::array<Value, largest_kept>;
+
+    // The values of `mask` (up to four), sorted.
+    std::span<const Value> members_of(unsigned mask, Members& members) const {
+        std::size_t n = 0;
+        for (unsigned rest = mask; rest != 0; rest &= rest - 1) {
+            members[n++] = values_[static_cast<std::size_t>(std::countr_zero(rest))];
+        }
+        return std::span(members).first(n);
+    }
+
     void keep_sets(int size) {
         for (unsigned mask : masks_of_size(size)) {
-            std::array<Value, largest_kept> members{};
-            std::size_t n = 0;
-            for (unsigned rest = mask; rest != 0; rest &= rest - 1) {
-                members[n++] = values_[static_cast<std::size_t>(std::countr_zero(rest))];
-            }
-            kept_[mask] = &cache_.reached(std::span(members).first(n));
+            Members members{};
+            kept_[mask] = &cache_.reached(members_of(mask, members));
         }
     }
 
-    // Fetched once a draw gets that far: a single draw solved with three values or fewer need
-    // not make them.
+    // Whether the four values of `mask` reach v: from their set when it is made already, else
+    // from the results of their parts, so that a single draw answered with four values or fewer
+    // makes no set of four.
+    bool four_reach(unsigned mask, Value v) const {
+        Members members{};
+        if (const ResultSet* set = cache_.find(members_of(mask, members))) {
+            return set->contains(v);
+        }
+        const unsigned lowest = mask & (~mask + 1);
+        for (unsigned a = (mask - 1) & mask; a != 0; a = (a - 1) & mask) {
+            if ((a & lowest) == 0) {
+                continue;
+            }
+            const ResultSet* walked = kept_[canonical_[a]];
+            const ResultSet* sought = kept_[canonical_[mask ^ a]];
+            if (sought->size() < walked->size()) {
+                std::swap(walked, sought);
+            }
+            for (std::uint32_t x : walked->values()) {
+                if (step_rules::find_partner(x, v, [&](const step_rules::Partnership& p) {
+                        return sought->contains(p.partner);
+                    })) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Fetched once a draw gets past four values.
     void keep_sets_of_four() {
         if (!fours_kept_ && count_ >= largest_kept) {
             keep_sets(largest_kept);

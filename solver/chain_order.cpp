@@ -177,6 +177,27 @@ bool usual_order_works(ChainKind kind, std::span<const ChainTerm> terms) {
     return kept % taken == 0 && kept / taken != taken;
 }
 
+// A chain of two terms is one step, most chains of all.
+bool one_step_works(ChainKind kind, const ChainTerm& a, const ChainTerm& b) {
+    if (a.inverted && b.inverted) {
+        return false;
+    }
+    const ChainTerm& kept = a.inverted ? b : a;
+    const ChainTerm& taken = a.inverted ? a : b;
+    const std::int64_t x = kept.value;
+    const std::int64_t y = taken.value;
+    std::int64_t result = 0;
+    if (kind == ChainKind::sum) {
+        result = taken.inverted ? x - y : x + y;
+    } else {
+        if (x == 1 || y == 1 || (taken.inverted && x % y != 0)) {
+            return false;
+        }
+        result = taken.inverted ? x / y : x * y;
+    }
+    return result > 0 && result <= largest_step_result && result != x && result != y;
+}
+
 bool has_taken_term(std::span<const ChainTerm> terms) {
     for (const ChainTerm& term : terms) {
         if (term.inverted) {
@@ -189,6 +210,9 @@ bool has_taken_term(std::span<const ChainTerm> terms) {
 }  // namespace
 
 bool chain_is_workable(ChainKind kind, std::span<const ChainTerm> terms) {
+    if (terms.size() == 2) {
+        return one_step_works(kind, terms[0], terms[1]);
+    }
     if (usual_order_works(kind, terms)) {
         return true;
     }

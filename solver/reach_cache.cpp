@@ -1,7 +1,9 @@
 #include "reach_cache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <utility>
 
 #include "step_rules.h"
 
@@ -46,27 +48,41 @@ void ReachCache::begin_draw() {
     }
 }
 
-const ResultSet& ReachCache::reached(std::span<const std::uint64_t> values) {
+const ResultSet* ReachCache::find(std::span<const std::uint64_t> values) const {
     assert(!values.empty() && values.size() <= largest_group);
     const std::uint32_t key = key_of(values);
     if (!slot_keys_.empty()) {
         for (std::size_t slot = first_slot(key, slot_keys_.size()); slot_keys_[slot] != 0;
              slot = (slot + 1) & (slot_keys_.size() - 1)) {
             if (slot_keys_[slot] == key) {
-                return sets_[slot_sets_[slot]];
+                return &sets_[slot_sets_[slot]];
             }
         }
     }
-    return make(values, key);
+    return nullptr;
+}
+
+const ResultSet& ReachCache::reached(std::span<const std::uint64_t> values) {
+    const ResultSet* set = find(values);
+    return set ? *set : make(values, key_of(values));
 }
 
 const ResultSet& ReachCache::make(std::span<const std::uint64_t> values, std::uint32_t key) {
+    if (made_.empty()) {
+        made_.assign(step_rules::largest_result / 64 + 1, 0);
+        made_words_.assign(made_.size() / 64 + 1, 0);
+    }
+    const auto mark = [&](std::uint64_t r) {
+        made_[r / 64] |= std::uint64_t{1} << (r % 64);
+        made_words_[r / 4096] |= std::uint64_t{1} << (r / 64 % 64);
+    };
+    std::size_t result_count = 0;
+    if (values.size() == 1) {
+        mark(values[0]);  // a value alone gives itself
+        result_count = 1;
+    }
     // Every split into two groups, the first holding the first value; each side's results from
     // the cache (or the value itself), every step between them.
-    std::vector<std::uint32_t> results;
-    if (values.size() == 1) {
-        results.push_back(static_cast<std::uint32_t>(values[0]));  // a value alone gives itself
-    }
     const unsigned whole = (1U << values.size()) - 1;
     for (unsigned first = 1; first < whole; first += 2) {
         std::array<std::uint64_t, largest_group> sides[2];
@@ -89,13 +105,24 @@ const ResultSet& ReachCache::make(std::span<const std::uint64_t> values, std::ui
         for (std::uint32_t x : results_of[1]) {
             for (std::uint32_t y : results_of[0]) {
                 step_rules::for_each_result(x, y, [&](std::uint64_t r) {
-                    results.push_back(static_cast<std::uint32_t>(r));
+                    mark(r);
+                    ++result_count;
                 });
             }
         }
     }
-    std::sort(results.begin(), results.end());
-    results.erase(std::unique(results.begin(), results.end()), results.end());
+    std::vector<std::uint32_t> results;
+    results.reserve(result_count);
+    for (std::size_t w = 0; w < made_words_.size(); ++w) {
+        for (std::uint64_t words = std::exchange(made_words_[w], 0); words != 0;
+             words &= words - 1) {
+            const std::size_t word = w * 64 + static_cast<std::size_t>(std::countr_zero(words));
+            for (std::uint64_t bits = std::exchange(made_[word], 0); bits != 0; bits &= bits - 1) {
+                results.push_back(static_cast<std::uint32_t>(
+                    word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+            }
+        }
+    }
     kept_results_ += results.size();
     sets_.emplace_back(std::move(results));
     set_keys_.push_back(key);
