@@ -42,6 +42,7 @@ using step_rules::Value;
 constexpr unsigned subset_count = 1U << max_draw_values;
 constexpr int largest_kept = ReachCache::largest_group;
 constexpr Value no_value = ~Value{0};
+constexpr std::size_t known_count = 1024;
 
 // The number of values in each subset, looked up: it is asked in the innermost loops.
 constexpr auto subset_sizes = [] {
@@ -204,7 +205,8 @@ class BestAnswerSearch {
         fours_kept_ = false;
         splits_listed_ = false;
         if (++draw_number_ == 0) {
-            known_.fill({});  // so that nothing known of an earlier draw passes for this one
+            // So that nothing known of an earlier draw passes for this one.
+            std::fill(known_.begin(), known_.end(), Known{});
         }
         cache_.begin_draw();
         for (int size = 1; size <= std::min(count_, largest_kept - 1); ++size) {
@@ -299,6 +301,7 @@ class BestAnswerSearch {
         if (splits_listed_) {
             return;
         }
+        known_.resize(known_count);
         keep_sets_of_four();
         for (int size = largest_kept + 1; size <= count_; ++size) {
             for (unsigned mask : masks_of_size(size)) {
@@ -643,7 +646,7 @@ class BestAnswerSearch {
     bool splits_listed_ = false;
     std::array<std::vector<Value>, subset_count> orders_;
     std::array<bool, subset_count> order_made_{};
-    std::array<Known, 1024> known_{};
+    std::vector<Known> known_;  // made once a draw gets past four values
     std::uint32_t draw_number_ = 0;
     ReachCache cache_;
 };

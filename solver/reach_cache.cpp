@@ -13,7 +13,7 @@ namespace {
 
 // Far more than a game needs, and little memory.
 constexpr std::size_t most_kept_results = std::size_t{1} << 22;
-constexpr std::size_t first_slot_count = 4096;
+constexpr std::size_t first_slot_count = 256;  // for a single draw's fifty-odd sets
 
 // Seven bits a value and the number of values: one key for each group.
 std::uint32_t key_of(std::span<const std::uint64_t> values) {

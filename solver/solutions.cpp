@@ -26,6 +26,7 @@
 #include <cassert>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -111,22 +112,52 @@ struct PartialChain {
 // Places 0 to n - 1 indexed by a key each, hashed into a power of two of buckets: the places of
 // each bucket, bucket after bucket, each bucket in the order of places. A bucket may hold places
 // of other keys besides.
+// Room for many small arrays that live as long as the listings: blocks that never move, handed
+// out in order, so that listing a part allocates next to nothing.
+template <typename T>
+class Arena {
+  public:
+    std::span<T> allocate(std::size_t count) {
+        if (blocks_.empty() || used_ + count > capacity_) {
+            capacity_ = std::max(count, block_size);
+            blocks_.push_back(std::make_unique_for_overwrite<T[]>(capacity_));
+            used_ = 0;
+        }
+        const std::span<T> room(blocks_.back().get() + used_, count);
+        used_ += count;
+        return room;
+    }
+
+    void clear() {
+        blocks_.clear();
+        used_ = 0;
+        capacity_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t block_size = (std::size_t{64} << 10) / sizeof(T);
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 class KeyIndex {
   public:
     template <typename KeyOf>
-    void build(std::size_t count, KeyOf&& key_of) {
+    void build(Arena<std::uint16_t>& arena, std::size_t count, KeyOf&& key_of) {
         assert(count <= std::numeric_limits<std::uint16_t>::max());
         const int bits = std::max(1, static_cast<int>(std::bit_width(count)));
         shift_ = static_cast<unsigned>(64 - bits);
         const std::size_t buckets = std::size_t{1} << bits;
         // Each bucket's end, then, filled from the back, its start.
-        starts_.assign(buckets + 1, 0);
+        starts_ = arena.allocate(buckets + 1);
+        std::fill(starts_.begin(), starts_.end(), 0);
         for (std::size_t place = 0; place < count; ++place) {
             ++starts_[bucket_of(key_of(place))];
         }
         std::partial_sum(starts_.begin(), starts_.end() - 1, starts_.begin());
         starts_[buckets] = static_cast<std::uint16_t>(count);
-        places_.resize(count);
+        places_ = arena.allocate(count);
         for (std::size_t place = count; place-- > 0;) {
             places_[--starts_[bucket_of(key_of(place))]] = static_cast<std::uint16_t>(place);
         }
@@ -135,7 +166,7 @@ class KeyIndex {
     // The places whose key may be `key`, in order.
     std::span<const std::uint16_t> places(std::int64_t key) const {
         const std::size_t bucket = bucket_of(key);
-        return std::span(places_).subspan(starts_[bucket], starts_[bucket + 1] - starts_[bucket]);
+        return places_.subspan(starts_[bucket], starts_[bucket + 1] - starts_[bucket]);
     }
 
   private:
@@ -144,8 +175,8 @@ class KeyIndex {
                                         shift_);
     }
 
-    std::vector<std::uint16_t> places_;
-    std::vector<std::uint16_t> starts_;
+    std::span<std::uint16_t> places_;
+    std::span<std::uint16_t> starts_;
     unsigned shift_ = 63;
 };
 
@@ -155,7 +186,7 @@ struct PartialChains {
     // number, which needs no fraction in lowest terms and is the same for equal fractions.
     std::array<std::uint64_t, 16> total_classes{};
     // Once listed: the chains in the order of their terms, and their places by total.
-    std::vector<PartialChain> in_order;
+    std::span<const PartialChain> in_order;
     KeyIndex by_total;
 };
 
@@ -345,6 +376,8 @@ class SolutionSearch {
             listings_.clear();
             forms_.clear();
             terms_.clear();
+            chain_arena_.clear();
+            index_arena_.clear();
             kept_partial_chains_ = 0;
         }
         for (int id : by_rank_) {
@@ -355,47 +388,62 @@ class SolutionSearch {
             auto [kept, is_new] = listings_.try_emplace(part.rank);
             Listing& listing = kept->second;
             part.listing = &listing;
-            if (is_new) {
-                list_forms(id, listing);
-            }
             // The partial chains of four values pay for themselves only over many draws: a
             // single draw ends its chains over them term by term instead.
-            if (!listing.chains_listed && (part.size < largest_listed_part || !is_new)) {
+            if (is_new) {
+                list_forms(id, listing, part.size < largest_listed_part);
+            } else if (!listing.chains_listed) {
                 list_partial_chains(id, listing);
             }
         }
     }
 
-    // The part's forms, by kind: products, the leaf, sums; and the classes of the totals of its
-    // partial chains.
-    void list_forms(int id, Listing& listing) {
+    // The part's forms, by kind: products, the leaf, sums; the classes of the totals of its
+    // partial chains; and with `with_chains` the partial chains themselves.
+    void list_forms(int id, Listing& listing, bool with_chains) {
         const Part& part = parts_[static_cast<std::size_t>(id)];
+        std::array<std::vector<PartialChain>, 2>& chains = building_;
         listing.product_begin = static_cast<FormIndex>(forms_.size());
-        list_longer_chains(id, ChainKind::product, listing.partial_chains[1]);
+        list_longer_chains(id, ChainKind::product, listing.partial_chains[1],
+                           with_chains ? &chains[1] : nullptr);
         listing.leaf_begin = static_cast<FormIndex>(forms_.size());
         if (part.size == 1) {
             forms_.push_back({leaf_value(id), FormKind::leaf, 0, 0});
         }
         listing.sum_begin = static_cast<FormIndex>(forms_.size());
-        list_longer_chains(id, ChainKind::sum, listing.partial_chains[0]);
+        list_longer_chains(id, ChainKind::sum, listing.partial_chains[0],
+                           with_chains ? &chains[0] : nullptr);
         listing.end = static_cast<FormIndex>(forms_.size());
-        listing.forms_by_value.build(listing.end - listing.product_begin, [&](std::size_t place) {
-            return forms_[listing.product_begin + place].value;
-        });
+        listing.forms_by_value.build(
+            index_arena_, listing.end - listing.product_begin,
+            [&](std::size_t place) { return forms_[listing.product_begin + place].value; });
         for (ChainKind kind : {ChainKind::sum, ChainKind::product}) {
-            PartialChains& chains = listing.partial_chains[kind == ChainKind::sum ? 0 : 1];
+            const std::size_t k = kind == ChainKind::sum ? 0 : 1;
             for_each_first_term(part, kind, [&](bool inverted, FormIndex f) {
-                add_class(chains, joined_total(kind, inverted, forms_[f].value, no_total(kind)));
+                add_class(listing.partial_chains[k],
+                          joined_total(kind, inverted, forms_[f].value, no_total(kind)));
             });
+            if (with_chains) {
+                keep_chains(part, kind, chains[k], listing.partial_chains[k]);
+            }
         }
+        listing.chains_listed = with_chains;
     }
 
-    // The chains of two terms or more over the part: the classes of their totals, and those
-    // that are valid, as forms.
-    void list_longer_chains(int id, ChainKind kind, PartialChains& chains) {
+    // The chains of two terms or more over the part: the classes of their totals, those that
+    // are valid as forms, and all of them as partial chains into `kept` if given.
+    void list_longer_chains(int id, ChainKind kind, PartialChains& chains,
+                            std::vector<PartialChain>* kept) {
         std::array<ChainTerm, max_chain_terms> terms{};
+        if (kept) {
+            kept->clear();
+        }
         for_each_longer_chain(
-            id, kind, [&](std::uint64_t, bool inverted, FormIndex f, const PartialChain& tail) {
+            id, kind,
+            [&](std::uint64_t rank, bool inverted, FormIndex f, const PartialChain& tail) {
+                if (kept) {
+                    kept->push_back(joined(kind, rank, inverted, f, tail));
+                }
                 const Value value = forms_[f].value;
                 const Fraction total = joined_total(kind, inverted, value, tail.total);
                 add_class(chains, total);
@@ -421,24 +469,36 @@ class SolutionSearch {
             });
     }
 
-    // The part's partial chains of both kinds, in the order of their terms: the chains of two
-    // terms or more, then those of a single term, the part's own forms.
+    // The partial chains of a part whose forms are listed already, in the order of their
+    // terms: the chains of two terms or more, then those of a single term.
     void list_partial_chains(int id, Listing& listing) {
         const Part& part = parts_[static_cast<std::size_t>(id)];
         for (ChainKind kind : {ChainKind::sum, ChainKind::product}) {
-            std::vector<PartialChain>& chains = building_;
+            std::vector<PartialChain>& chains = building_[0];
             chains.clear();
             for_each_longer_chain(
                 id, kind,
                 [&](std::uint64_t rank, bool inverted, FormIndex f, const PartialChain& tail) {
                     chains.push_back(joined(kind, rank, inverted, f, tail));
                 });
-            for_each_first_term(part, kind, [&](bool inverted, FormIndex f) {
-                chains.push_back(joined(kind, part.rank, inverted, f, no_chain(kind)));
-            });
-            index(chains, listing.partial_chains[kind == ChainKind::sum ? 0 : 1]);
+            keep_chains(part, kind, chains, listing.partial_chains[kind == ChainKind::sum ? 0 : 1]);
         }
         listing.chains_listed = true;
+    }
+
+    // Ends the partial chains of two terms or more with those of a single term, the part's own
+    // forms, and keeps them all, indexed by total.
+    void keep_chains(const Part& part, ChainKind kind, std::vector<PartialChain>& chains,
+                     PartialChains& into) {
+        for_each_first_term(part, kind, [&](bool inverted, FormIndex f) {
+            chains.push_back(joined(kind, part.rank, inverted, f, no_chain(kind)));
+        });
+        const std::span<PartialChain> kept = chain_arena_.allocate(chains.size());
+        std::copy(chains.begin(), chains.end(), kept.begin());
+        into.in_order = kept;
+        into.by_total.build(index_arena_, chains.size(),
+                            [&](std::size_t place) { return chains[place].total; });
+        kept_partial_chains_ += chains.size();
     }
 
     // Calls `visit` with the chains of two terms or more over the part, in the order of their
@@ -455,7 +515,7 @@ class SolutionSearch {
             if (rest == 0 || parts_[static_cast<std::size_t>(rest)].size < first.size) {
                 continue;
             }
-            const std::vector<PartialChain>& tails = partial_chains_of(rest, kind).in_order;
+            const std::span<const PartialChain> tails = partial_chains_of(rest, kind).in_order;
             for_each_first_term(first, kind, [&](bool inverted, FormIndex f) {
                 const TermKey key{first.rank, inverted, f};
                 for (auto tail = std::partition_point(
@@ -512,7 +572,7 @@ class SolutionSearch {
         Value denominator = tail.total & 0xFFFFFFFF;
         Value& multiplied = inverted ? denominator : numerator;
         Value& other = inverted ? numerator : denominator;
-        const Value common = std::gcd(value, other);
+        const Value common = other == 1 ? 1 : std::gcd(value, other);
         multiplied *= value / common;
         other /= common;
         chain.total = *total_key(kind, numerator, denominator);
@@ -542,12 +602,6 @@ class SolutionSearch {
         for (std::size_t t = 0; t < chain.term_count; ++t) {
             terms_.push_back({chain.forms[t], (chain.inverted >> t & 1U) != 0});
         }
-    }
-
-    void index(const std::vector<PartialChain>& chains, PartialChains& into) {
-        into.in_order.assign(chains.begin(), chains.end());
-        into.by_total.build(chains.size(), [&](std::size_t place) { return chains[place].total; });
-        kept_partial_chains_ += chains.size();
     }
 
     // A partial chain's total, the fraction not brought to lowest terms.
@@ -905,8 +959,11 @@ class SolutionSearch {
     std::unordered_map<std::uint64_t, Listing> listings_;
     std::vector<Form> forms_;
     std::vector<Term> terms_;
+    Arena<PartialChain> chain_arena_;
+    Arena<std::uint16_t> index_arena_;
     std::size_t kept_partial_chains_ = 0;
-    std::vector<PartialChain> building_;  // the partial chains being listed, in order
+    // The partial chains being listed, of sums and of products, in order.
+    std::array<std::vector<PartialChain>, 2> building_;
 };
 
 void SearchDeleter::operator()(SolutionSearch* search) const {
