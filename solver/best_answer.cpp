@@ -202,6 +202,7 @@ class BestAnswerSearch {
             }
         }
         order_made_.fill(false);
+        kept_.fill(nullptr);
         fours_kept_ = false;
         splits_listed_ = false;
         if (++draw_number_ == 0) {
@@ -253,18 +254,21 @@ class BestAnswerSearch {
 
     void keep_sets(int size) {
         for (unsigned mask : masks_of_size(size)) {
-            Members members{};
-            kept_[mask] = &cache_.reached(members_of(mask, members));
+            if (!kept_[mask]) {
+                Members members{};
+                kept_[mask] = &cache_.reached(members_of(mask, members));
+            }
         }
     }
 
     // Whether the four values of `mask` reach v: from their set when it is made already, else
     // from the results of their parts, so that a single draw answered with four values or fewer
     // makes no set of four.
-    bool four_reach(unsigned mask, Value v) const {
+    bool four_reach(unsigned mask, Value v) {
         Members members{};
-        if (const ResultSet* set = cache_.find(members_of(mask, members))) {
-            return set->contains(v);
+        kept_[mask] = cache_.find(members_of(mask, members));
+        if (kept_[mask]) {
+            return kept_[mask]->contains(v);
         }
         const unsigned lowest = mask & (~mask + 1);
         for (unsigned a = (mask - 1) & mask; a != 0; a = (a - 1) & mask) {
@@ -337,8 +341,15 @@ class BestAnswerSearch {
         const auto order = [](const Split& split) {
             return is_kept(split.sought) ? split.smaller_size : max_draw_values;
         };
-        std::stable_sort(splits.begin(), splits.end(),
-                         [&](const Split& x, const Split& y) { return order(x) < order(y); });
+        // In place and in order among equals: a part has at most 31 splits.
+        for (std::size_t i = 1; i < splits.size(); ++i) {
+            const Split split = splits[i];
+            std::size_t j = i;
+            for (; j > 0 && order(split) < order(splits[j - 1]); --j) {
+                splits[j] = splits[j - 1];
+            }
+            splits[j] = split;
+        }
     }
 
     // Whether `mask` reaches v, through the kinds of split given when it has five or six values.
