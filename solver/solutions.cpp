@@ -18,7 +18,10 @@
 // terms are taken in, with an index by combined value, so solutions come in that order still.
 //
 // What is listed for a part of up to four values depends on its values only, and is kept from
-// one draw to the next: a game has only 2,421 such groups of values.
+// one draw to the next: a game has only 2,421 such groups of values. The partial chains of four
+// values are most of it and serve a single draw little, so they are listed only once a part
+// comes up in a second draw; until then a chain over them goes on term by term, turned away
+// early by the classes of their totals, which are always listed.
 
 #include <algorithm>
 #include <array>
@@ -109,9 +112,6 @@ struct PartialChain {
     std::int64_t total;     // see SolutionSearch::total_key
 };
 
-// Places 0 to n - 1 indexed by a key each, hashed into a power of two of buckets: the places of
-// each bucket, bucket after bucket, each bucket in the order of places. A bucket may hold places
-// of other keys besides.
 // Room for many small arrays that live as long as the listings: blocks that never move, handed
 // out in order, so that listing a part allocates next to nothing.
 template <typename T>
@@ -141,6 +141,9 @@ class Arena {
     std::size_t capacity_ = 0;
 };
 
+// Places 0 to n - 1 indexed by a key each, hashed into a power of two of buckets: the places of
+// each bucket, bucket after bucket, each bucket in the order of places. A bucket may hold places
+// of other keys besides.
 class KeyIndex {
   public:
     template <typename KeyOf>
@@ -579,31 +582,6 @@ class SolutionSearch {
         return chain;
     }
 
-    void store_if_form(ChainKind kind, const PartialChain& chain) {
-        Value value = chain.total;
-        if (kind == ChainKind::product) {
-            if ((chain.total & 0xFFFFFFFF) != 1) {
-                return;
-            }
-            value = chain.total >> 32;
-        }
-        if (!is_step_result(value)) {
-            return;
-        }
-        std::array<ChainTerm, max_chain_terms> terms{};
-        for (std::size_t t = 0; t < chain.term_count; ++t) {
-            terms[t] = {forms_[chain.forms[t]].value, (chain.inverted >> t & 1U) != 0};
-        }
-        if (!chain_is_workable(kind, std::span(terms).first(chain.term_count))) {
-            return;
-        }
-        forms_.push_back({value, kind == ChainKind::sum ? FormKind::sum : FormKind::product,
-                          static_cast<std::uint32_t>(terms_.size()), chain.term_count});
-        for (std::size_t t = 0; t < chain.term_count; ++t) {
-            terms_.push_back({chain.forms[t], (chain.inverted >> t & 1U) != 0});
-        }
-    }
-
     // A partial chain's total, the fraction not brought to lowest terms.
     static Fraction joined_total(ChainKind kind, bool inverted, Value value,
                                  std::int64_t tail_total) {
@@ -775,12 +753,6 @@ class SolutionSearch {
     static unsigned total_class(double total) {
         return static_cast<unsigned>(
             (std::bit_cast<std::uint64_t>(total) * 0x9E3779B97F4A7C15ULL) >> 54);
-    }
-
-    static double approximate_total(ChainKind kind, std::int64_t key) {
-        return kind == ChainKind::sum
-                   ? static_cast<double>(key)
-                   : static_cast<double>(key >> 32) / static_cast<double>(key & 0xFFFFFFFF);
     }
 
     // The total the rest of the chain needs once the term `value` is taken, as a floating-point
