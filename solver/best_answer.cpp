@@ -2,10 +2,12 @@
 // k values takes k - 1 steps, so the fewest steps to a value is the size of the smallest subset
 // that reaches it, less one.
 //
-// What two to four of the values give comes sorted from the ReachCache. Whether five or six
-// values reach a value is decided by their last step: a split into two parts, each result of the
-// part with fewer, and each partner that would give the value, looked up on the other side (or,
-// for a side of five values, decided the same way one level down). The results of five or six
+// What two to four of the values give comes sorted from the ReachCache; making the sets of four
+// is most of what a single draw costs, so they are made only once the draw gets past four
+// values. Whether five or six values (or four, before their sets are made) reach a value is
+// decided by their last step: a split into two parts, each result of the part with fewer, and
+// each partner that would give the value, looked up on the other side (or, for a side of five
+// values, decided the same way one level down). The results of five or six
 // values near the target are found the same way, with the range of partners that would give a
 // result in a window around it.
 //

@@ -49,6 +49,10 @@ constexpr int largest_listed_part = 4;
 // What is kept for every part of up to four values of the game comes to some 60 MB and 1.3
 // million partial chains; a batch of draws of other values starts afresh beyond twice that.
 constexpr std::size_t most_kept_partial_chains = std::size_t{3} << 20;
+// Classes of the totals of partial chains: enough that most totals sought fall in one that no
+// partial chain has.
+constexpr int total_class_bits = 12;
+constexpr std::size_t total_class_count = std::size_t{1} << total_class_bits;
 // A rank of a part of up to four values leaves its low places empty.
 constexpr int empty_rank_places = 7 * (max_draw_values - largest_listed_part);
 
@@ -187,7 +191,7 @@ struct PartialChains {
     // A bit for each class of totals that some partial chain has: most totals sought are none,
     // and are turned away without a search. A class is taken from the total as a floating-point
     // number, which needs no fraction in lowest terms and is the same for equal fractions.
-    std::array<std::uint64_t, 16> total_classes{};
+    std::array<std::uint64_t, total_class_count / 64> total_classes{};
     // Once listed: the chains in the order of their terms, and their places by total.
     std::span<const PartialChain> in_order;
     KeyIndex by_total;
@@ -752,7 +756,8 @@ class SolutionSearch {
 
     static unsigned total_class(double total) {
         return static_cast<unsigned>(
-            (std::bit_cast<std::uint64_t>(total) * 0x9E3779B97F4A7C15ULL) >> 54);
+            (std::bit_cast<std::uint64_t>(total) * 0x9E3779B97F4A7C15ULL) >>
+            (64 - total_class_bits));
     }
 
     // The total the rest of the chain needs once the term `value` is taken, as a floating-point
