@@ -68,6 +68,31 @@ const ResultSet& ReachCache::reached(std::span<const std::uint64_t> values) {
 }
 
 const ResultSet& ReachCache::make(std::span<const std::uint64_t> values, std::uint32_t key) {
+    // Every split into two groups, the first holding the first value; each side's results from
+    // the cache, or the value itself. All are fetched before any result is marked: fetching may
+    // make a smaller set, with the same marks. The cache's sets stay where they are as it grows.
+    constexpr std::size_t most_splits = (std::size_t{1} << (largest_group - 1)) - 1;
+    std::array<std::array<std::span<const std::uint32_t>, 2>, most_splits> splits{};
+    std::array<std::array<std::uint32_t, 2>, most_splits> singles{};
+    const unsigned whole = (1U << values.size()) - 1;
+    std::size_t split_count = 0;
+    for (unsigned first = 1; first < whole; first += 2, ++split_count) {
+        std::array<std::uint64_t, largest_group> sides[2];
+        std::size_t sizes[2] = {0, 0};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::size_t side = first >> i & 1U;
+            sides[side][sizes[side]++] = values[i];
+        }
+        for (std::size_t side : {std::size_t{0}, std::size_t{1}}) {
+            if (sizes[side] == 1) {
+                singles[split_count][side] = static_cast<std::uint32_t>(sides[side][0]);
+                splits[split_count][side] = std::span(singles[split_count]).subspan(side, 1);
+            } else {
+                splits[split_count][side] =
+                    reached(std::span(sides[side]).first(sizes[side])).values();
+            }
+        }
+    }
     if (made_.empty()) {
         made_.assign(step_rules::largest_result / 64 + 1, 0);
         made_words_.assign(made_.size() / 64 + 1, 0);
@@ -76,55 +101,29 @@ const ResultSet& ReachCache::make(std::span<const std::uint64_t> values, std::ui
         made_[r / 64] |= std::uint64_t{1} << (r % 64);
         made_words_[r / 4096] |= std::uint64_t{1} << (r / 64 % 64);
     };
-    std::size_t result_count = 0;
     if (values.size() == 1) {
         mark(values[0]);  // a value alone gives itself
-        result_count = 1;
     }
-    // Every split into two groups, the first holding the first value; each side's results from
-    // the cache (or the value itself), every step between them.
-    const unsigned whole = (1U << values.size()) - 1;
-    for (unsigned first = 1; first < whole; first += 2) {
-        std::array<std::uint64_t, largest_group> sides[2];
-        std::size_t sizes[2] = {0, 0};
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const std::size_t side = first >> i & 1U;
-            sides[side][sizes[side]++] = values[i];
-        }
-        // A single value stands for itself; the cache's sets stay where they are while it grows.
-        std::array<std::uint32_t, 2> singles{};
-        std::span<const std::uint32_t> results_of[2];
-        for (std::size_t side : {std::size_t{0}, std::size_t{1}}) {
-            if (sizes[side] == 1) {
-                singles[side] = static_cast<std::uint32_t>(sides[side][0]);
-                results_of[side] = std::span(singles).subspan(side, 1);
-            } else {
-                results_of[side] = reached(std::span(sides[side]).first(sizes[side])).values();
-            }
-        }
-        for (std::uint32_t x : results_of[1]) {
-            for (std::uint32_t y : results_of[0]) {
-                step_rules::for_each_result(x, y, [&](std::uint64_t r) {
-                    mark(r);
-                    ++result_count;
-                });
+    for (std::size_t split = 0; split < split_count; ++split) {
+        for (std::uint32_t x : splits[split][1]) {
+            for (std::uint32_t y : splits[split][0]) {
+                step_rules::for_each_result(x, y, mark);
             }
         }
     }
-    std::vector<std::uint32_t> results;
-    results.reserve(result_count);
+    found_.clear();
     for (std::size_t w = 0; w < made_words_.size(); ++w) {
         for (std::uint64_t words = std::exchange(made_words_[w], 0); words != 0;
              words &= words - 1) {
             const std::size_t word = w * 64 + static_cast<std::size_t>(std::countr_zero(words));
             for (std::uint64_t bits = std::exchange(made_[word], 0); bits != 0; bits &= bits - 1) {
-                results.push_back(static_cast<std::uint32_t>(
+                found_.push_back(static_cast<std::uint32_t>(
                     word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
             }
         }
     }
-    kept_results_ += results.size();
-    sets_.emplace_back(std::move(results));
+    kept_results_ += found_.size();
+    sets_.emplace_back(std::vector<std::uint32_t>(found_.begin(), found_.end()));
     set_keys_.push_back(key);
     index(key, static_cast<std::uint32_t>(sets_.size() - 1));
     return sets_.back();

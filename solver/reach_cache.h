@@ -72,6 +72,7 @@ class ReachCache {
     // come out sorted and once each in a walk over the words that hold some, and are left clear.
     std::vector<std::uint64_t> made_;
     std::vector<std::uint64_t> made_words_;
+    std::vector<std::uint32_t> found_;
 };
 
 }  // namespace numerix
