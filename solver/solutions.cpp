@@ -562,11 +562,12 @@ class SolutionSearch {
     // The term `f` of a part of rank `rank` taken before the terms of `tail`.
     PartialChain joined(ChainKind kind, std::uint64_t rank, bool inverted, FormIndex f,
                         const PartialChain& tail) const {
-        PartialChain chain{{f},
-                           static_cast<std::uint32_t>(rank >> empty_rank_places),
-                           static_cast<std::uint8_t>(tail.term_count + 1),
-                           static_cast<std::uint8_t>(tail.inverted << 1 | (inverted ? 1U : 0U)),
-                           0};
+        PartialChain chain{
+            {f},
+            static_cast<std::uint32_t>(rank >> empty_rank_places),
+            static_cast<std::uint8_t>(tail.term_count + 1),
+            static_cast<std::uint8_t>(unsigned{tail.inverted} << 1 | (inverted ? 1U : 0U)),
+            0};
         std::copy_n(tail.forms.begin(), tail.term_count, chain.forms.begin() + 1);
         const Value value = forms_[f].value;
         if (kind == ChainKind::sum) {

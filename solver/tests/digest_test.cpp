@@ -1,6 +1,8 @@
 // The solver answers as the solver it replaced did: the digests below were taken from that
 // solver's best answers (steps included), numbers of solutions and listings of every solution
-// over the same draws. Each answer and solution is held to the rules on the way.
+// over the same draws. The limit on a step changes none of them: it matters only to a few draws
+// with the four large values, none of them among these. Each answer and solution is held to the
+// rules on the way.
 
 #include <gtest/gtest.h>
 
