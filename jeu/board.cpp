@@ -52,8 +52,8 @@ std::optional<Refusal> Board::refusal(int first_place, Operation operation,
     if (operation == Operation::subtract && *left <= *right) {
         return Refusal::not_positive;
     }
-    // Both numbers are at most largest_place_number, so the product cannot overflow.
-    if (apply(*left, operation, *right) > largest_place_number) {
+    // Both numbers are at most largest_step_result, so the product cannot overflow.
+    if (apply(*left, operation, *right) > largest_step_result) {
         return Refusal::too_large;
     }
     return std::nullopt;

@@ -2,7 +2,7 @@
 // The board of a round: six places, each holding a number or empty, and the steps played on
 // them. A step takes the numbers of two places: the result goes into the first place and the
 // second is emptied, so five steps leave one number. The rules are the solver's: every result a
-// positive whole number, every division exact.
+// positive whole number no larger than largest_step_result, every division exact.
 
 #include <array>
 #include <cstdint>
@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "solver/solver.h"
+#include "solver/step_limit.h"
 
 namespace numerix {
 
 constexpr int place_count = 6;
 constexpr int most_steps = place_count - 1;
-// The widest number a place's tile can show.
-constexpr std::int64_t largest_place_number = 99999;
 
 // Why a step is not allowed.
 enum class Refusal {
@@ -25,7 +24,7 @@ enum class Refusal {
     same_place,
     not_exact,     // a division with a remainder
     not_positive,  // a subtraction that gives 0 or less
-    too_large,     // a result wider than a tile
+    too_large,     // a result over largest_step_result, wider than a tile
 };
 
 // A step as the player made it: the places it took its numbers from (0 to 5), left to right.

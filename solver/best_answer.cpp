@@ -2,10 +2,12 @@
 // k values takes k - 1 steps, so the fewest steps to a value is the size of the smallest subset
 // that reaches it, less one.
 //
-// What two to four of the values give comes sorted from the ReachCache. Whether five or six
-// values reach a value is decided by their last step: a split into two parts, each result of the
-// part with fewer, and each partner that would give the value, looked up on the other side (or,
-// for a side of five values, decided the same way one level down). The results of five or six
+// What two to four of the values give comes sorted from the ReachCache; making the sets of four
+// is most of what a single draw costs, so they are made only once the draw gets past four
+// values. Whether five or six values (or four, before their sets are made) reach a value is
+// decided by their last step: a split into two parts, each result of the part with fewer, and
+// each partner that would give the value, looked up on the other side (or, for a side of five
+// values, decided the same way one level down). The results of five or six
 // values near the target are found the same way, with the range of partners that would give a
 // result in a window around it.
 //
@@ -37,10 +39,12 @@
 namespace numerix {
 namespace {
 
+using step_rules::largest_result;
 using step_rules::Value;
 constexpr unsigned subset_count = 1U << max_draw_values;
 constexpr int largest_kept = ReachCache::largest_group;
 constexpr Value no_value = ~Value{0};
+constexpr std::size_t known_count = 1024;
 
 // The number of values in each subset, looked up: it is asked in the innermost loops.
 constexpr auto subset_sizes = [] {
@@ -59,7 +63,8 @@ bool is_kept(unsigned mask) {
     return size_of(mask) <= largest_kept;
 }
 
-// The values sought, lo to hi, both included; both are at least 1, as no step gives 0.
+// The values sought, lo to hi, both included; both are at least 1, as no step gives 0, and hi
+// is at most the largest result of a step.
 struct Window {
     Value lo;
     Value hi;
@@ -135,12 +140,16 @@ class BestAnswerSearch {
                 return Answer{{}, static_cast<std::int64_t>(target_), true};
             }
         }
-        for (int size = 2; size <= std::min(count_, largest_kept); ++size) {
-            if (size == largest_kept) {
-                keep_sets_of_four();
-            }
+        for (int size = 2; size <= std::min(count_, largest_kept - 1); ++size) {
             for (unsigned mask : masks_of_size(size)) {
                 if (kept_[mask]->contains(target_)) {
+                    return answer(mask, target_, 3);
+                }
+            }
+        }
+        if (count_ >= largest_kept) {
+            for (unsigned mask : masks_of_size(largest_kept)) {
+                if (four_reach(mask, target_)) {
                     return answer(mask, target_, 3);
                 }
             }
@@ -195,10 +204,12 @@ class BestAnswerSearch {
             }
         }
         order_made_.fill(false);
+        kept_.fill(nullptr);
         fours_kept_ = false;
         splits_listed_ = false;
         if (++draw_number_ == 0) {
-            known_.fill({});  // so that nothing known of an earlier draw passes for this one
+            // So that nothing known of an earlier draw passes for this one.
+            std::fill(known_.begin(), known_.end(), Known{});
         }
         cache_.begin_draw();
         for (int size = 1; size <= std::min(count_, largest_kept - 1); ++size) {
@@ -232,19 +243,57 @@ class BestAnswerSearch {
         }
     }
 
+    using Members = std::array<Value, largest_kept>;
+
+    // The values of `mask` (up to four), sorted.
+    std::span<const Value> members_of(unsigned mask, Members& members) const {
+        std::size_t n = 0;
+        for (unsigned rest = mask; rest != 0; rest &= rest - 1) {
+            members[n++] = values_[static_cast<std::size_t>(std::countr_zero(rest))];
+        }
+        return std::span(members).first(n);
+    }
+
     void keep_sets(int size) {
         for (unsigned mask : masks_of_size(size)) {
-            std::array<Value, largest_kept> members{};
-            std::size_t n = 0;
-            for (unsigned rest = mask; rest != 0; rest &= rest - 1) {
-                members[n++] = values_[static_cast<std::size_t>(std::countr_zero(rest))];
+            if (!kept_[mask]) {
+                Members members{};
+                kept_[mask] = &cache_.reached(members_of(mask, members));
             }
-            kept_[mask] = &cache_.reached(std::span(members).first(n));
         }
     }
 
-    // Fetched once a draw gets that far: a single draw solved with three values or fewer need
-    // not make them.
+    // Whether the four values of `mask` reach v: from their set when it is made already, else
+    // from the results of their parts, so that a single draw answered with four values or fewer
+    // makes no set of four.
+    bool four_reach(unsigned mask, Value v) {
+        Members members{};
+        kept_[mask] = cache_.find(members_of(mask, members));
+        if (kept_[mask]) {
+            return kept_[mask]->contains(v);
+        }
+        const unsigned lowest = mask & (~mask + 1);
+        for (unsigned a = (mask - 1) & mask; a != 0; a = (a - 1) & mask) {
+            if ((a & lowest) == 0) {
+                continue;
+            }
+            const ResultSet* walked = kept_[canonical_[a]];
+            const ResultSet* sought = kept_[canonical_[mask ^ a]];
+            if (sought->size() < walked->size()) {
+                std::swap(walked, sought);
+            }
+            for (std::uint32_t x : walked->values()) {
+                if (step_rules::find_partner(x, v, [&](const step_rules::Partnership& p) {
+                        return sought->contains(p.partner);
+                    })) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Fetched once a draw gets past four values.
     void keep_sets_of_four() {
         if (!fours_kept_ && count_ >= largest_kept) {
             keep_sets(largest_kept);
@@ -258,6 +307,7 @@ class BestAnswerSearch {
         if (splits_listed_) {
             return;
         }
+        known_.resize(known_count);
         keep_sets_of_four();
         for (int size = largest_kept + 1; size <= count_; ++size) {
             for (unsigned mask : masks_of_size(size)) {
@@ -293,8 +343,15 @@ class BestAnswerSearch {
         const auto order = [](const Split& split) {
             return is_kept(split.sought) ? split.smaller_size : max_draw_values;
         };
-        std::stable_sort(splits.begin(), splits.end(),
-                         [&](const Split& x, const Split& y) { return order(x) < order(y); });
+        // In place and in order among equals: a part has at most 31 splits.
+        for (std::size_t i = 1; i < splits.size(); ++i) {
+            const Split split = splits[i];
+            std::size_t j = i;
+            for (; j > 0 && order(split) < order(splits[j - 1]); --j) {
+                splits[j] = splits[j - 1];
+            }
+            splits[j] = split;
+        }
     }
 
     // Whether `mask` reaches v, through the kinds of split given when it has five or six values.
@@ -396,8 +453,8 @@ class BestAnswerSearch {
                      [&](Value y) { return x % y == 0 && x / y != y ? x / y : 0; })) {
             return true;
         }
-        if (x == 1) {
-            return false;
+        if (x <= 1) {
+            return false;  // x x y and y / x want x of 2 or more
         }
         // x x y, with y 2 or more
         if (partners(std::max<Value>(2, divide_rounding_up(window.lo, x)), window.hi / x,
@@ -426,7 +483,7 @@ class BestAnswerSearch {
         // Kept from being empty: a window only bounds the search, each result found is still
         // compared with the best.
         return {target_ > below ? target_ - below : 1,
-                std::max<Value>(1, saturating_add(target_, above))};
+                std::clamp<Value>(saturating_add(target_, above), 1, largest_result)};
     }
 
     // The nearest result. Up to four values it is beside the target in each sorted set; for five
@@ -488,8 +545,12 @@ class BestAnswerSearch {
         if (size_of(mask) == 1) {
             return;
         }
+        // Every value of a set has a last step, unless the step rules are at fault; the steps
+        // then stop short, which the tests see.
         const std::optional<Witness> witness = chosen_split(mask, v, sets_at_hand);
-        assert(witness);
+        if (!witness) {
+            return;
+        }
         append_steps(witness->left_mask, witness->left, sets_at_hand, steps);
         append_steps(witness->right_mask, witness->right, sets_at_hand, steps);
         steps.push_back(make_step(static_cast<std::int64_t>(witness->left), witness->operation,
@@ -544,7 +605,7 @@ class BestAnswerSearch {
             return std::min(kept_[canonical_[mask]]->size(), enough);
         }
         std::vector<Value> distinct;
-        Window everything{1, no_value};
+        Window everything{1, largest_result};
         for_each_in(mask, everything, [&](Value v) {
             if (std::find(distinct.begin(), distinct.end(), v) == distinct.end()) {
                 distinct.push_back(v);
@@ -598,7 +659,7 @@ class BestAnswerSearch {
     bool splits_listed_ = false;
     std::array<std::vector<Value>, subset_count> orders_;
     std::array<bool, subset_count> order_made_{};
-    std::array<Known, 1024> known_{};
+    std::vector<Known> known_;  // made once a draw gets past four values
     std::uint32_t draw_number_ = 0;
     ReachCache cache_;
 };

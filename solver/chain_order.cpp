@@ -98,7 +98,8 @@ class ChainSearch {
             return terms_[static_cast<std::size_t>(std::countr_zero(mask))].inverted == flip;
         }
         const Fraction whole_value = value(mask, flip);
-        if (whole_value.numerator <= 0 || whole_value.numerator % whole_value.denominator != 0) {
+        if (whole_value.numerator <= 0 || whole_value.numerator % whole_value.denominator != 0 ||
+            whole_value.numerator / whole_value.denominator > largest_step_result) {
             return false;
         }
         for (unsigned left = (mask - 1) & mask; left != 0; left = (left - 1) & mask) {
@@ -150,7 +151,8 @@ bool has_factor_one(std::span<const ChainTerm> terms) {
 }
 
 // The usual order settles almost every chain at once: add (multiply) the added (multiplied)
-// terms, then the subtracted (divided) ones, and take one from the other.
+// terms, then the subtracted (divided) ones, and take one from the other. Each partial result
+// is at most the one it adds up to, so the limit on a step needs looking at only there.
 bool usual_order_works(ChainKind kind, std::span<const ChainTerm> terms) {
     if (kind == ChainKind::product && has_factor_one(terms)) {
         return false;
@@ -163,6 +165,9 @@ bool usual_order_works(ChainKind kind, std::span<const ChainTerm> terms) {
         side = kind == ChainKind::sum ? side + term.value : side * term.value;
         any_taken = any_taken || term.inverted;
     }
+    if (kept > largest_step_result) {
+        return false;
+    }
     if (!any_taken) {
         return true;
     }
@@ -170,6 +175,27 @@ bool usual_order_works(ChainKind kind, std::span<const ChainTerm> terms) {
         return kept > taken && kept - taken != taken;
     }
     return kept % taken == 0 && kept / taken != taken;
+}
+
+// A chain of two terms is one step, most chains of all.
+bool one_step_works(ChainKind kind, const ChainTerm& a, const ChainTerm& b) {
+    if (a.inverted && b.inverted) {
+        return false;
+    }
+    const ChainTerm& kept = a.inverted ? b : a;
+    const ChainTerm& taken = a.inverted ? a : b;
+    const std::int64_t x = kept.value;
+    const std::int64_t y = taken.value;
+    std::int64_t result = 0;
+    if (kind == ChainKind::sum) {
+        result = taken.inverted ? x - y : x + y;
+    } else {
+        if (x == 1 || y == 1 || (taken.inverted && x % y != 0)) {
+            return false;
+        }
+        result = taken.inverted ? x / y : x * y;
+    }
+    return result > 0 && result <= largest_step_result && result != x && result != y;
 }
 
 bool has_taken_term(std::span<const ChainTerm> terms) {
@@ -184,10 +210,14 @@ bool has_taken_term(std::span<const ChainTerm> terms) {
 }  // namespace
 
 bool chain_is_workable(ChainKind kind, std::span<const ChainTerm> terms) {
+    if (terms.size() == 2) {
+        return one_step_works(kind, terms[0], terms[1]);
+    }
     if (usual_order_works(kind, terms)) {
         return true;
     }
-    // With nothing taken the usual order is the only kind there is; a factor 1 fails every order.
+    // With nothing taken the usual order is the only kind there is (every order ends at the same
+    // value, which the limit on a step may exceed); a factor 1 fails every order.
     if (!has_taken_term(terms) || (kind == ChainKind::product && has_factor_one(terms))) {
         return false;
     }

@@ -2,8 +2,8 @@
 // The order in which one chain of a calculation is worked out. A chain is a run of + and -
 // (its terms added or subtracted) or of x and / (its factors multiplied or divided); its normal
 // form keeps only the multiset of signed terms, so the solver must find whether some order of
-// steps works: every intermediate result a positive whole number, every division exact, and no
-// step that gives back one of its operands.
+// steps works: every intermediate result a positive whole number no larger than
+// largest_step_result, every division exact, and no step that gives back one of its operands.
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,9 @@
 #include "reach_cache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <utility>
 
 #include "step_rules.h"
 
@@ -11,7 +13,7 @@ namespace {
 
 // Far more than a game needs, and little memory.
 constexpr std::size_t most_kept_results = std::size_t{1} << 22;
-constexpr std::size_t first_slot_count = 4096;
+constexpr std::size_t first_slot_count = 256;  // for a single draw's fifty-odd sets
 
 // Seven bits a value and the number of values: one key for each group.
 std::uint32_t key_of(std::span<const std::uint64_t> values) {
@@ -46,58 +48,82 @@ void ReachCache::begin_draw() {
     }
 }
 
-const ResultSet& ReachCache::reached(std::span<const std::uint64_t> values) {
+const ResultSet* ReachCache::find(std::span<const std::uint64_t> values) const {
     assert(!values.empty() && values.size() <= largest_group);
     const std::uint32_t key = key_of(values);
     if (!slot_keys_.empty()) {
         for (std::size_t slot = first_slot(key, slot_keys_.size()); slot_keys_[slot] != 0;
              slot = (slot + 1) & (slot_keys_.size() - 1)) {
             if (slot_keys_[slot] == key) {
-                return sets_[slot_sets_[slot]];
+                return &sets_[slot_sets_[slot]];
             }
         }
     }
-    return make(values, key);
+    return nullptr;
+}
+
+const ResultSet& ReachCache::reached(std::span<const std::uint64_t> values) {
+    const ResultSet* set = find(values);
+    return set ? *set : make(values, key_of(values));
 }
 
 const ResultSet& ReachCache::make(std::span<const std::uint64_t> values, std::uint32_t key) {
     // Every split into two groups, the first holding the first value; each side's results from
-    // the cache (or the value itself), every step between them.
-    std::vector<std::uint32_t> results;
-    if (values.size() == 1) {
-        results.push_back(static_cast<std::uint32_t>(values[0]));  // a value alone gives itself
-    }
+    // the cache, or the value itself. All are fetched before any result is marked: fetching may
+    // make a smaller set, with the same marks. The cache's sets stay where they are as it grows.
+    constexpr std::size_t most_splits = (std::size_t{1} << (largest_group - 1)) - 1;
+    std::array<std::array<std::span<const std::uint32_t>, 2>, most_splits> splits{};
+    std::array<std::array<std::uint32_t, 2>, most_splits> singles{};
     const unsigned whole = (1U << values.size()) - 1;
-    for (unsigned first = 1; first < whole; first += 2) {
+    std::size_t split_count = 0;
+    for (unsigned first = 1; first < whole; first += 2, ++split_count) {
         std::array<std::uint64_t, largest_group> sides[2];
         std::size_t sizes[2] = {0, 0};
         for (std::size_t i = 0; i < values.size(); ++i) {
             const std::size_t side = first >> i & 1U;
             sides[side][sizes[side]++] = values[i];
         }
-        // A single value stands for itself; the cache's sets stay where they are while it grows.
-        std::array<std::uint32_t, 2> singles{};
-        std::span<const std::uint32_t> results_of[2];
         for (std::size_t side : {std::size_t{0}, std::size_t{1}}) {
             if (sizes[side] == 1) {
-                singles[side] = static_cast<std::uint32_t>(sides[side][0]);
-                results_of[side] = std::span(singles).subspan(side, 1);
+                singles[split_count][side] = static_cast<std::uint32_t>(sides[side][0]);
+                splits[split_count][side] = std::span(singles[split_count]).subspan(side, 1);
             } else {
-                results_of[side] = reached(std::span(sides[side]).first(sizes[side])).values();
-            }
-        }
-        for (std::uint32_t x : results_of[1]) {
-            for (std::uint32_t y : results_of[0]) {
-                step_rules::for_each_result(x, y, [&](std::uint64_t r) {
-                    results.push_back(static_cast<std::uint32_t>(r));
-                });
+                splits[split_count][side] =
+                    reached(std::span(sides[side]).first(sizes[side])).values();
             }
         }
     }
-    std::sort(results.begin(), results.end());
-    results.erase(std::unique(results.begin(), results.end()), results.end());
-    kept_results_ += results.size();
-    sets_.emplace_back(std::move(results));
+    if (made_.empty()) {
+        made_.assign(step_rules::largest_result / 64 + 1, 0);
+        made_words_.assign(made_.size() / 64 + 1, 0);
+    }
+    const auto mark = [&](std::uint64_t r) {
+        made_[r / 64] |= std::uint64_t{1} << (r % 64);
+        made_words_[r / 4096] |= std::uint64_t{1} << (r / 64 % 64);
+    };
+    if (values.size() == 1) {
+        mark(values[0]);  // a value alone gives itself
+    }
+    for (std::size_t split = 0; split < split_count; ++split) {
+        for (std::uint32_t x : splits[split][1]) {
+            for (std::uint32_t y : splits[split][0]) {
+                step_rules::for_each_result(x, y, mark);
+            }
+        }
+    }
+    found_.clear();
+    for (std::size_t w = 0; w < made_words_.size(); ++w) {
+        for (std::uint64_t words = std::exchange(made_words_[w], 0); words != 0;
+             words &= words - 1) {
+            const std::size_t word = w * 64 + static_cast<std::size_t>(std::countr_zero(words));
+            for (std::uint64_t bits = std::exchange(made_[word], 0); bits != 0; bits &= bits - 1) {
+                found_.push_back(static_cast<std::uint32_t>(
+                    word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+            }
+        }
+    }
+    kept_results_ += found_.size();
+    sets_.emplace_back(std::vector<std::uint32_t>(found_.begin(), found_.end()));
     set_keys_.push_back(key);
     index(key, static_cast<std::uint32_t>(sets_.size() - 1));
     return sets_.back();

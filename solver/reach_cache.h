@@ -1,7 +1,8 @@
 #pragma once
 // The results that one to four values give when every one of them is used, kept from one draw to
 // the next. A whole game has only 2,421 groups of two to four values (about 210,000 results in
-// all), so a batch of draws soon finds every set it needs already made.
+// all), so a batch of draws soon finds every set it needs already made; a single draw makes
+// some fifty, and making them is most of the time it takes.
 
 #include <algorithm>
 #include <array>
@@ -48,8 +49,10 @@ class ReachCache {
     static constexpr int largest_group = 4;
 
     // The results of `values` (sorted, one to four values from 1 to 100). They stay where they
-    // are until the next call of `begin_draw`. Every result fits in 32 bits.
+    // are until the next call of `begin_draw`. No result is over the limit on a step.
     const ResultSet& reached(std::span<const std::uint64_t> values);
+    // The same when it is made already, else nothing.
+    const ResultSet* find(std::span<const std::uint64_t> values) const;
 
     // Lets the cache drop what it keeps when it has grown too large, which only draws of values
     // outside the game's can make it.
@@ -65,6 +68,11 @@ class ReachCache {
     std::deque<ResultSet> sets_;
     std::vector<std::uint32_t> set_keys_;
     std::size_t kept_results_ = 0;
+    // The results being made, a bit each, and a bit for each word of them that has one: they
+    // come out sorted and once each in a walk over the words that hold some, and are left clear.
+    std::vector<std::uint64_t> made_;
+    std::vector<std::uint64_t> made_words_;
+    std::vector<std::uint32_t> found_;
 };
 
 }  // namespace numerix

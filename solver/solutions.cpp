@@ -9,14 +9,19 @@
 //
 // The forms of every part of up to four values are listed outright, and so are its partial
 // chains: every way to end a chain over those values, whole or not, valid or not, with their
-// combined value. Forms of larger parts are never listed: a solution there is enumerated with
-// its value fixed, term by term only until the terms taken leave at most four values; the rest
-// is looked up among the partial chains of those values by the value it must come to. A last
-// term over five values is enumerated in turn with the value it must have. Partial chains are
-// kept in the order their terms are taken in, so solutions come in that order still.
+// combined value. Both come from one walk over the part's chains in the order of their terms: a
+// first term, then each partial chain over the rest of the part that may follow it. Forms of
+// larger parts are never listed: a solution there is enumerated with its value fixed, term by
+// term only until the terms taken leave at most four values; the rest is looked up among the
+// partial chains of those values by the value it must come to. A last term over five values is
+// enumerated in turn with the value it must have. Partial chains are kept in the order their
+// terms are taken in, with an index by combined value, so solutions come in that order still.
 //
 // What is listed for a part of up to four values depends on its values only, and is kept from
-// one draw to the next: a game has only 2,421 such groups of values.
+// one draw to the next: a game has only 2,421 such groups of values. The partial chains of four
+// values are most of it and serve a single draw little, so they are listed only once a part
+// comes up in a second draw; until then a chain over them goes on term by term, turned away
+// early by the classes of their totals, which are always listed.
 
 #include <algorithm>
 #include <array>
@@ -24,6 +29,7 @@
 #include <cassert>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -43,10 +49,24 @@ constexpr int largest_listed_part = 4;
 // What is kept for every part of up to four values of the game comes to some 60 MB and 1.3
 // million partial chains; a batch of draws of other values starts afresh beyond twice that.
 constexpr std::size_t most_kept_partial_chains = std::size_t{3} << 20;
+// Classes of the totals of partial chains: enough that most totals sought fall in one that no
+// partial chain has.
+constexpr int total_class_bits = 12;
+constexpr std::size_t total_class_count = std::size_t{1} << total_class_bits;
 // A rank of a part of up to four values leaves its low places empty.
 constexpr int empty_rank_places = 7 * (max_draw_values - largest_listed_part);
 
+// Whether a step may give v.
+bool is_step_result(Value v) {
+    return v > 0 && v <= largest_step_result;
+}
+
 enum class FormKind : std::uint8_t { leaf, sum, product };
+
+struct Fraction {
+    std::int64_t numerator;
+    std::int64_t denominator;
+};
 
 struct Term {
     FormIndex form;
@@ -96,22 +116,85 @@ struct PartialChain {
     std::int64_t total;     // see SolutionSearch::total_key
 };
 
+// Room for many small arrays that live as long as the listings: blocks that never move, handed
+// out in order, so that listing a part allocates next to nothing.
+template <typename T>
+class Arena {
+  public:
+    std::span<T> allocate(std::size_t count) {
+        if (blocks_.empty() || used_ + count > capacity_) {
+            capacity_ = std::max(count, block_size);
+            blocks_.push_back(std::make_unique_for_overwrite<T[]>(capacity_));
+            used_ = 0;
+        }
+        const std::span<T> room(blocks_.back().get() + used_, count);
+        used_ += count;
+        return room;
+    }
+
+    void clear() {
+        blocks_.clear();
+        used_ = 0;
+        capacity_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t block_size = (std::size_t{64} << 10) / sizeof(T);
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// Places 0 to n - 1 indexed by a key each, hashed into a power of two of buckets: the places of
+// each bucket, bucket after bucket, each bucket in the order of places. A bucket may hold places
+// of other keys besides.
+class KeyIndex {
+  public:
+    template <typename KeyOf>
+    void build(Arena<std::uint16_t>& arena, std::size_t count, KeyOf&& key_of) {
+        assert(count <= std::numeric_limits<std::uint16_t>::max());
+        const int bits = std::max(1, static_cast<int>(std::bit_width(count)));
+        shift_ = static_cast<unsigned>(64 - bits);
+        const std::size_t buckets = std::size_t{1} << bits;
+        // Each bucket's end, then, filled from the back, its start.
+        starts_ = arena.allocate(buckets + 1);
+        std::fill(starts_.begin(), starts_.end(), 0);
+        for (std::size_t place = 0; place < count; ++place) {
+            ++starts_[bucket_of(key_of(place))];
+        }
+        std::partial_sum(starts_.begin(), starts_.end() - 1, starts_.begin());
+        starts_[buckets] = static_cast<std::uint16_t>(count);
+        places_ = arena.allocate(count);
+        for (std::size_t place = count; place-- > 0;) {
+            places_[--starts_[bucket_of(key_of(place))]] = static_cast<std::uint16_t>(place);
+        }
+    }
+
+    // The places whose key may be `key`, in order.
+    std::span<const std::uint16_t> places(std::int64_t key) const {
+        const std::size_t bucket = bucket_of(key);
+        return places_.subspan(starts_[bucket], starts_[bucket + 1] - starts_[bucket]);
+    }
+
+  private:
+    std::size_t bucket_of(std::int64_t key) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ULL) >>
+                                        shift_);
+    }
+
+    std::span<std::uint16_t> places_;
+    std::span<std::uint16_t> starts_;
+    unsigned shift_ = 63;
+};
+
 struct PartialChains {
-    std::vector<PartialChain> by_total;  // by total, then in the order of their terms
     // A bit for each class of totals that some partial chain has: most totals sought are none,
     // and are turned away without a search. A class is taken from the total as a floating-point
     // number, which needs no fraction in lowest terms and is the same for equal fractions.
-    std::array<std::uint64_t, 16> total_classes{};
-    // Places in by_total in the order of their terms, for a part of up to three values: the
-    // chains listed end with them.
-    std::vector<std::uint16_t> in_order;
-};
-
-// Forms of one class of a part (the terms a chain of the other kind may take), by value.
-struct ValueEntry {
-    Value value;
-    FormIndex form;
-    auto operator<=>(const ValueEntry&) const = default;
+    std::array<std::uint64_t, total_class_count / 64> total_classes{};
+    // Once listed: the chains in the order of their terms, and their places by total.
+    std::span<const PartialChain> in_order;
+    KeyIndex by_total;
 };
 
 // What is listed for a part of up to four values.
@@ -122,9 +205,9 @@ struct Listing {
     FormIndex leaf_begin = 0;
     FormIndex sum_begin = 0;
     FormIndex end = 0;
-    std::vector<ValueEntry> sum_terms_by_value;
-    std::vector<ValueEntry> product_terms_by_value;
-    std::array<PartialChains, 2> partial_chains;  // of sums and of products
+    KeyIndex forms_by_value;                      // places from product_begin
+    std::array<PartialChains, 2> partial_chains;  // of sums and of products, once listed
+    bool chains_listed = false;
 };
 
 // A part of the draw.
@@ -139,6 +222,13 @@ struct Part {
 
 class SolutionSearch {
   public:
+    // Room for what a draw of six different values lists, so that a single draw does not move
+    // its lists as they grow.
+    SolutionSearch() {
+        forms_.reserve(4096);
+        terms_.reserve(16384);
+    }
+
     // Calls `listed` or `chain` with every solution of the draw; a solution that is a single
     // value comes as a listed leaf.
     void for_each_solution(const Draw& draw, FunctionRef<void(FormIndex)> listed, Emit chain) {
@@ -146,7 +236,7 @@ class SolutionSearch {
         assert(std::all_of(draw.values.begin(), draw.values.end(),
                            [](int v) { return v >= 1 && v <= highest_draw_value; }));
         target_ = draw.target;
-        if (target_ <= 0) {
+        if (!is_step_result(target_)) {
             return;
         }
         sorted_.assign(draw.values.begin(), draw.values.end());
@@ -165,28 +255,17 @@ class SolutionSearch {
         for (int id : by_rank_) {
             const Part& part = parts_[static_cast<std::size_t>(id)];
             if (part.listing) {
-                // In the order of the forms: the products (with the terms of a sum), then the
-                // leaf and the sums (the terms of a product).
                 const Listing& listing = *part.listing;
-                for_each_with_value(listing.sum_terms_by_value, target_, [&](FormIndex f) {
-                    if (f < listing.leaf_begin) {
+                for (std::uint16_t place : listing.forms_by_value.places(target_)) {
+                    const FormIndex f = listing.product_begin + place;
+                    if (forms_[f].value == target_) {
                         listed(f);
                     }
-                });
-                for_each_with_value(listing.product_terms_by_value, target_, listed);
+                }
             } else {
                 enumerate(ChainKind::sum, id, target_, chain);
                 enumerate(ChainKind::product, id, target_, chain);
             }
-        }
-    }
-
-    template <typename Visit>
-    static void for_each_with_value(const std::vector<ValueEntry>& entries, Value v,
-                                    Visit&& visit) {
-        for (auto it = std::lower_bound(entries.begin(), entries.end(), ValueEntry{v, 0});
-             it != entries.end() && it->value == v; ++it) {
-            visit(it->form);
         }
     }
 
@@ -304,6 +383,8 @@ class SolutionSearch {
             listings_.clear();
             forms_.clear();
             terms_.clear();
+            chain_arena_.clear();
+            index_arena_.clear();
             kept_partial_chains_ = 0;
         }
         for (int id : by_rank_) {
@@ -312,85 +393,250 @@ class SolutionSearch {
                 break;
             }
             auto [kept, is_new] = listings_.try_emplace(part.rank);
-            part.listing = &kept->second;
+            Listing& listing = kept->second;
+            part.listing = &listing;
+            // The partial chains of four values pay for themselves only over many draws: a
+            // single draw ends its chains over them term by term instead.
             if (is_new) {
-                list(id, kept->second);
+                list_forms(id, listing, part.size < largest_listed_part);
+            } else if (!listing.chains_listed) {
+                list_partial_chains(id, listing);
             }
         }
     }
 
-    void list(int id, Listing& listing) {
+    // The part's forms, by kind: products, the leaf, sums; the classes of the totals of its
+    // partial chains; and with `with_chains` the partial chains themselves.
+    void list_forms(int id, Listing& listing, bool with_chains) {
         const Part& part = parts_[static_cast<std::size_t>(id)];
+        std::array<std::vector<PartialChain>, 2>& chains = building_;
         listing.product_begin = static_cast<FormIndex>(forms_.size());
-        const auto store = [&](const ChainView& chain) { store_form(chain); };
-        if (part.size > 1) {
-            enumerate(ChainKind::product, id, std::nullopt, store);
-        }
+        list_longer_chains(id, ChainKind::product, listing.partial_chains[1],
+                           with_chains ? &chains[1] : nullptr);
         listing.leaf_begin = static_cast<FormIndex>(forms_.size());
         if (part.size == 1) {
             forms_.push_back({leaf_value(id), FormKind::leaf, 0, 0});
         }
         listing.sum_begin = static_cast<FormIndex>(forms_.size());
-        if (part.size > 1) {
-            enumerate(ChainKind::sum, id, std::nullopt, store);
-        }
+        list_longer_chains(id, ChainKind::sum, listing.partial_chains[0],
+                           with_chains ? &chains[0] : nullptr);
         listing.end = static_cast<FormIndex>(forms_.size());
-        sort_by_value(listing.product_begin, listing.sum_begin, listing.sum_terms_by_value);
-        sort_by_value(listing.leaf_begin, listing.end, listing.product_terms_by_value);
+        listing.forms_by_value.build(
+            index_arena_, listing.end - listing.product_begin,
+            [&](std::size_t place) { return forms_[listing.product_begin + place].value; });
         for (ChainKind kind : {ChainKind::sum, ChainKind::product}) {
-            list_partial_chains(id, kind, listing.partial_chains[kind == ChainKind::sum ? 0 : 1]);
+            const std::size_t k = kind == ChainKind::sum ? 0 : 1;
+            for_each_first_term(part, kind, [&](bool inverted, FormIndex f) {
+                add_class(listing.partial_chains[k],
+                          joined_total(kind, inverted, forms_[f].value, no_total(kind)));
+            });
+            if (with_chains) {
+                keep_chains(part, kind, chains[k], listing.partial_chains[k]);
+            }
+        }
+        listing.chains_listed = with_chains;
+    }
+
+    // The chains of two terms or more over the part: the classes of their totals, those that
+    // are valid as forms, and all of them as partial chains into `kept` if given.
+    void list_longer_chains(int id, ChainKind kind, PartialChains& chains,
+                            std::vector<PartialChain>* kept) {
+        std::array<ChainTerm, max_chain_terms> terms{};
+        if (kept) {
+            kept->clear();
+        }
+        for_each_longer_chain(
+            id, kind,
+            [&](std::uint64_t rank, bool inverted, FormIndex f, const PartialChain& tail) {
+                if (kept) {
+                    kept->push_back(joined(kind, rank, inverted, f, tail));
+                }
+                const Value value = forms_[f].value;
+                const Fraction total = joined_total(kind, inverted, value, tail.total);
+                add_class(chains, total);
+                const std::optional<Value> whole = whole_value(kind, inverted, value, tail.total);
+                if (!whole || !is_step_result(*whole)) {
+                    return;
+                }
+                terms[0] = {value, inverted};
+                for (std::size_t t = 0; t < tail.term_count; ++t) {
+                    terms[t + 1] = {forms_[tail.forms[t]].value, (tail.inverted >> t & 1U) != 0};
+                }
+                const std::size_t count = std::size_t{tail.term_count} + 1;
+                if (!chain_is_workable(kind, std::span(terms).first(count))) {
+                    return;
+                }
+                forms_.push_back(
+                    {*whole, kind == ChainKind::sum ? FormKind::sum : FormKind::product,
+                     static_cast<std::uint32_t>(terms_.size()), static_cast<std::uint8_t>(count)});
+                terms_.push_back({f, inverted});
+                for (std::size_t t = 0; t < tail.term_count; ++t) {
+                    terms_.push_back({tail.forms[t], (tail.inverted >> t & 1U) != 0});
+                }
+            });
+    }
+
+    // The partial chains of a part whose forms are listed already, in the order of their
+    // terms: the chains of two terms or more, then those of a single term.
+    void list_partial_chains(int id, Listing& listing) {
+        const Part& part = parts_[static_cast<std::size_t>(id)];
+        for (ChainKind kind : {ChainKind::sum, ChainKind::product}) {
+            std::vector<PartialChain>& chains = building_[0];
+            chains.clear();
+            for_each_longer_chain(
+                id, kind,
+                [&](std::uint64_t rank, bool inverted, FormIndex f, const PartialChain& tail) {
+                    chains.push_back(joined(kind, rank, inverted, f, tail));
+                });
+            keep_chains(part, kind, chains, listing.partial_chains[kind == ChainKind::sum ? 0 : 1]);
+        }
+        listing.chains_listed = true;
+    }
+
+    // Ends the partial chains of two terms or more with those of a single term, the part's own
+    // forms, and keeps them all, indexed by total.
+    void keep_chains(const Part& part, ChainKind kind, std::vector<PartialChain>& chains,
+                     PartialChains& into) {
+        for_each_first_term(part, kind, [&](bool inverted, FormIndex f) {
+            chains.push_back(joined(kind, part.rank, inverted, f, no_chain(kind)));
+        });
+        const std::span<PartialChain> kept = chain_arena_.allocate(chains.size());
+        std::copy(chains.begin(), chains.end(), kept.begin());
+        into.in_order = kept;
+        into.by_total.build(index_arena_, chains.size(),
+                            [&](std::size_t place) { return chains[place].total; });
+        kept_partial_chains_ += chains.size();
+    }
+
+    // Calls `visit` with the chains of two terms or more over the part, in the order of their
+    // terms: a first term (the rank of its part, its sign, its form), then each partial chain
+    // over the rest that may follow it.
+    template <typename Visit>
+    void for_each_longer_chain(int id, ChainKind kind, Visit&& visit) const {
+        const Part& part = parts_[static_cast<std::size_t>(id)];
+        for (std::uint64_t blocks = part.subparts; blocks != 0; blocks &= blocks - 1) {
+            const int block = by_rank_[static_cast<std::size_t>(std::countr_zero(blocks))];
+            const int rest = id - block;
+            const Part& first = parts_[static_cast<std::size_t>(block)];
+            // Later terms come from parts at least as large.
+            if (rest == 0 || parts_[static_cast<std::size_t>(rest)].size < first.size) {
+                continue;
+            }
+            const std::span<const PartialChain> tails = partial_chains_of(rest, kind).in_order;
+            for_each_first_term(first, kind, [&](bool inverted, FormIndex f) {
+                const TermKey key{first.rank, inverted, f};
+                for (auto tail = std::partition_point(
+                         tails.begin(), tails.end(),
+                         [&](const PartialChain& chain) { return first_key(chain) < key; });
+                     tail != tails.end(); ++tail) {
+                    visit(first.rank, inverted, f, *tail);
+                }
+            });
         }
     }
 
-    void list_partial_chains(int id, ChainKind kind, PartialChains& chains) {
-        building_.clear();
-        Builder builder{kind, std::nullopt, [](const ChainView&) {}, true};
-        extend(builder, id, std::nullopt);
-        assert(building_.size() <= std::numeric_limits<std::uint16_t>::max());
-        std::vector<std::pair<std::int64_t, std::uint16_t>> order;  // total, then place
-        order.reserve(building_.size());
-        for (std::size_t place = 0; place < building_.size(); ++place) {
-            order.emplace_back(building_[place].total, static_cast<std::uint16_t>(place));
-        }
-        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-            return a.first < b.first || (a.first == b.first && a.second < b.second);
-        });
-        chains.by_total.reserve(order.size());
-        for (const auto& [total, place] : order) {
-            chains.by_total.push_back(building_[place]);
-            const unsigned c = total_class(approximate_total(kind, total));
-            chains.total_classes[c / 64] |= std::uint64_t{1} << (c % 64);
-        }
-        if (parts_[static_cast<std::size_t>(id)].size < largest_listed_part) {
-            chains.in_order.resize(order.size());
-            for (std::size_t i = 0; i < order.size(); ++i) {
-                chains.in_order[order[i].second] = static_cast<std::uint16_t>(i);
+    // Calls `visit` with each sign and each form of the part a chain of `kind` may take as a
+    // term, in the order of terms.
+    template <typename Visit>
+    void for_each_first_term(const Part& part, ChainKind kind, Visit&& visit) const {
+        for (bool inverted : {false, true}) {
+            for (FormIndex f = terms_begin(part, kind); f < terms_end(part, kind); ++f) {
+                if (kind == ChainKind::product && forms_[f].value == 1) {
+                    continue;  // x 1 and / 1 add nothing
+                }
+                visit(inverted, f);
             }
         }
-        kept_partial_chains_ += order.size();
+    }
+
+    static TermKey first_key(const PartialChain& chain) {
+        return {std::uint64_t{chain.first_rank} << empty_rank_places, (chain.inverted & 1U) != 0,
+                chain.forms[0]};
+    }
+
+    // The chain of no term, which a single term joins.
+    static PartialChain no_chain(ChainKind kind) {
+        return {{}, 0, 0, 0, kind == ChainKind::sum ? 0 : std::int64_t{1} << 32 | 1};
+    }
+
+    // The term `f` of a part of rank `rank` taken before the terms of `tail`.
+    PartialChain joined(ChainKind kind, std::uint64_t rank, bool inverted, FormIndex f,
+                        const PartialChain& tail) const {
+        PartialChain chain{
+            {f},
+            static_cast<std::uint32_t>(rank >> empty_rank_places),
+            static_cast<std::uint8_t>(tail.term_count + 1),
+            static_cast<std::uint8_t>(unsigned{tail.inverted} << 1 | (inverted ? 1U : 0U)),
+            0};
+        std::copy_n(tail.forms.begin(), tail.term_count, chain.forms.begin() + 1);
+        const Value value = forms_[f].value;
+        if (kind == ChainKind::sum) {
+            chain.total = tail.total + (inverted ? -value : value);
+            return chain;
+        }
+        // A fraction in lowest terms stays so: only the factor's common part with the other
+        // side cancels.
+        Value numerator = tail.total >> 32;
+        Value denominator = tail.total & 0xFFFFFFFF;
+        Value& multiplied = inverted ? denominator : numerator;
+        Value& other = inverted ? numerator : denominator;
+        const Value common = other == 1 ? 1 : std::gcd(value, other);
+        multiplied *= value / common;
+        other /= common;
+        chain.total = *total_key(kind, numerator, denominator);
+        return chain;
+    }
+
+    // A partial chain's total, the fraction not brought to lowest terms.
+    static Fraction joined_total(ChainKind kind, bool inverted, Value value,
+                                 std::int64_t tail_total) {
+        if (kind == ChainKind::sum) {
+            return {tail_total + (inverted ? -value : value), 1};
+        }
+        const Value numerator = tail_total >> 32;
+        const Value denominator = tail_total & 0xFFFFFFFF;
+        return inverted ? Fraction{numerator, denominator * value}
+                        : Fraction{numerator * value, denominator};
+    }
+
+    static std::int64_t no_total(ChainKind kind) { return no_chain(kind).total; }
+
+    // The value of the term `value` joined to a partial chain of total `tail_total`, when it is
+    // a whole number. A tail's fraction is in lowest terms, so with a factor the whole comes when
+    // the factor takes the denominator, and with a divisor only when the denominator is 1 and
+    // the divisor goes into the numerator: small numbers, quick to divide.
+    static std::optional<Value> whole_value(ChainKind kind, bool inverted, Value value,
+                                            std::int64_t tail_total) {
+        if (kind == ChainKind::sum) {
+            return tail_total + (inverted ? -value : value);
+        }
+        const auto numerator = static_cast<std::uint32_t>(tail_total >> 32);
+        const auto denominator = static_cast<std::uint32_t>(tail_total & 0xFFFFFFFF);
+        const auto factor = static_cast<std::uint32_t>(value);
+        if (inverted) {
+            if (denominator != 1 || numerator % factor != 0) {
+                return std::nullopt;
+            }
+            return numerator / factor;
+        }
+        if (factor % denominator != 0) {
+            return std::nullopt;
+        }
+        return Value{numerator} * (factor / denominator);
+    }
+
+    static void add_class(PartialChains& chains, const Fraction& total) {
+        const double approximate =
+            total.denominator == 1
+                ? static_cast<double>(total.numerator)
+                : static_cast<double>(total.numerator) / static_cast<double>(total.denominator);
+        const unsigned c = total_class(approximate);
+        chains.total_classes[c / 64] |= std::uint64_t{1} << (c % 64);
     }
 
     const PartialChains& partial_chains_of(int id, ChainKind kind) const {
         return parts_[static_cast<std::size_t>(id)]
             .listing->partial_chains[kind == ChainKind::sum ? 0 : 1];
-    }
-
-    void sort_by_value(FormIndex begin, FormIndex end, std::vector<ValueEntry>& entries) const {
-        entries.clear();
-        for (FormIndex f = begin; f < end; ++f) {
-            entries.push_back({forms_[f].value, f});
-        }
-        std::sort(entries.begin(), entries.end());
-    }
-
-    void store_form(const ChainView& chain) {
-        forms_.push_back({chain.value,
-                          chain.kind == ChainKind::sum ? FormKind::sum : FormKind::product,
-                          static_cast<std::uint32_t>(terms_.size()),
-                          static_cast<std::uint8_t>(chain.terms.size())});
-        for (const TermRef& term : chain.terms) {
-            terms_.push_back({term.form, term.inverted});
-        }
     }
 
     // The terms a chain of `kind` may take from `part`: a sum takes the leaf and products, a
@@ -405,25 +651,25 @@ class SolutionSearch {
     // The chain being enumerated: its terms so far and their combined value.
     struct Builder {
         ChainKind kind;
-        std::optional<Value> fixed;  // the value the chain must have, if any
+        Value fixed;  // the value the chain must have
         Emit emit;
-        bool partial = false;  // listing partial chains rather than chains
         std::array<TermRef, max_chain_terms> terms{};
         std::size_t count = 0;
-        TermKey first_key{};
         Value total = 0;        // a sum's signed total
         Value numerator = 1;    // a product's multiplied factors
         Value denominator = 1;  // and its divided ones
     };
 
-    void enumerate(ChainKind kind, int id, std::optional<Value> fixed, Emit emit) {
+    void enumerate(ChainKind kind, int id, Value fixed, Emit emit) {
         Builder builder{kind, fixed, emit};
         extend(builder, id, std::nullopt);
     }
 
     void extend(Builder& b, int rest, std::optional<TermKey> last) {
         const Part& rest_part = parts_[static_cast<std::size_t>(rest)];
-        if (last && rest_part.listing) {
+        // A part of four values met in a single draw has no partial chains listed: the chain
+        // goes on term by term.
+        if (last && rest_part.listing && rest_part.listing->chains_listed) {
             end_with_partial_chains(b, rest, *last);
             return;
         }
@@ -435,9 +681,8 @@ class SolutionSearch {
             }
             const int remaining = rest - block;
             const bool closing = remaining == 0;
-            // A chain has two terms or more (a partial chain may have one); later terms come
-            // from larger parts.
-            if (closing ? b.count == 0 && !b.partial
+            // A chain has two terms or more; later terms come from parts at least as large.
+            if (closing ? b.count == 0
                         : parts_[static_cast<std::size_t>(remaining)].size < part.size) {
                 continue;
             }
@@ -446,44 +691,58 @@ class SolutionSearch {
                 if (same_part && inverted < last->inverted) {
                     continue;
                 }
-                if (closing && b.fixed) {
-                    close_with_nested_chain(b, block, inverted);
+                const FormIndex from = same_part && inverted == last->inverted ? last->form : 0;
+                if (closing) {
+                    close_with_last_term(b, block, inverted, from);
                     continue;
                 }
-                const FormIndex from = same_part && inverted == last->inverted ? last->form : 0;
-                assert(closing || part.listing);  // earlier terms come from small parts
-                const FormIndex begin = std::max(from, terms_begin(part, b.kind));
-                for (FormIndex f = begin; f < terms_end(part, b.kind); ++f) {
+                assert(part.listing);  // earlier terms come from small parts
+                // Over a listed rest, most terms leave a total that no partial chain gives.
+                const Listing* rest_listing = parts_[static_cast<std::size_t>(remaining)].listing;
+                const PartialChains* tails =
+                    rest_listing ? &rest_listing->partial_chains[b.kind == ChainKind::sum ? 0 : 1]
+                                 : nullptr;
+                const FormIndex end = terms_end(part, b.kind);
+                for (FormIndex f = std::max(from, terms_begin(part, b.kind)); f < end; ++f) {
                     const Value value = forms_[f].value;
                     if (b.kind == ChainKind::product && value == 1) {
                         continue;  // x 1 and / 1 add nothing
                     }
-                    const TermKey key{part.rank, inverted, f};
-                    if (b.count == 0) {
-                        b.first_key = key;
+                    if (tails && !may_give(*tails, b, value, inverted)) {
+                        continue;
                     }
                     push(b, value, inverted, f, nullptr);
-                    if (closing) {
-                        close(b);
-                    } else {
-                        extend(b, remaining, key);
-                    }
+                    extend(b, remaining, TermKey{part.rank, inverted, f});
                     pop(b);
                 }
             }
         }
     }
 
-    // The rest of the chain over the listed part `rest`, from its partial chains whose terms do
-    // not come before `last`: those that give the value needed when the chain's value is fixed,
-    // else all of them.
+    // The rest of the chain over the listed part `rest`: its partial chains that give the value
+    // needed and whose terms do not come before `last`.
+    // Whether, once the term `value` is taken, some of the partial chains may give the total
+    // that the rest of the chain needs.
+    static bool may_give(const PartialChains& chains, const Builder& b, Value value,
+                         bool inverted) {
+        const std::optional<double> approximate = approximate_needed_total(b, value, inverted);
+        if (!approximate) {
+            return true;
+        }
+        const unsigned c = total_class(*approximate);
+        return (chains.total_classes[c / 64] >> (c % 64) & 1U) != 0;
+    }
+
     void end_with_partial_chains(Builder& b, int rest, const TermKey& last) {
         const PartialChains& chains = partial_chains_of(rest, b.kind);
-        const auto end_with = [&](const PartialChain& chain) {
-            const TermKey first{std::uint64_t{chain.first_rank} << empty_rank_places,
-                                (chain.inverted & 1U) != 0, chain.forms[0]};
-            if (first < last) {
-                return;
+        const std::optional<std::int64_t> needed = needed_total(b);
+        if (!needed) {
+            return;
+        }
+        for (std::uint16_t place : chains.by_total.places(*needed)) {
+            const PartialChain& chain = chains.in_order[place];
+            if (chain.total != *needed || first_key(chain) < last) {
+                continue;
             }
             for (std::size_t t = 0; t < chain.term_count; ++t) {
                 const FormIndex form = chain.forms[t];
@@ -493,55 +752,33 @@ class SolutionSearch {
             for (std::size_t t = 0; t < chain.term_count; ++t) {
                 pop(b);
             }
-        };
-        if (!b.fixed) {
-            for (std::uint16_t place : chains.in_order) {
-                end_with(chains.by_total[place]);
-            }
-            return;
-        }
-        if (const std::optional<double> approximate = approximate_needed_total(b)) {
-            const unsigned c = total_class(*approximate);
-            if ((chains.total_classes[c / 64] >> (c % 64) & 1U) == 0) {
-                return;
-            }
-        }
-        const std::optional<std::int64_t> needed = needed_total(b);
-        if (!needed) {
-            return;
-        }
-        auto it = std::lower_bound(
-            chains.by_total.begin(), chains.by_total.end(), *needed,
-            [](const PartialChain& chain, std::int64_t total) { return chain.total < total; });
-        for (; it != chains.by_total.end() && it->total == *needed; ++it) {
-            end_with(*it);
         }
     }
 
     static unsigned total_class(double total) {
         return static_cast<unsigned>(
-            (std::bit_cast<std::uint64_t>(total) * 0x9E3779B97F4A7C15ULL) >> 54);
+            (std::bit_cast<std::uint64_t>(total) * 0x9E3779B97F4A7C15ULL) >>
+            (64 - total_class_bits));
     }
 
-    static double approximate_total(ChainKind kind, std::int64_t key) {
-        return kind == ChainKind::sum
-                   ? static_cast<double>(key)
-                   : static_cast<double>(key >> 32) / static_cast<double>(key & 0xFFFFFFFF);
-    }
-
-    // The total needed as a floating-point number, when its terms are exact in one.
-    std::optional<double> approximate_needed_total(const Builder& b) const {
-        const Value v = *b.fixed;
+    // The total the rest of the chain needs once the term `value` is taken, as a floating-point
+    // number, when its terms are exact in one.
+    static std::optional<double> approximate_needed_total(const Builder& b, Value value,
+                                                          bool inverted) {
+        const Value v = b.fixed;
         if (b.kind == ChainKind::sum) {
-            return static_cast<double>(v - b.total);
+            return static_cast<double>(v - b.total - (inverted ? -value : value));
         }
         constexpr Value exact_limit = Value{1} << 53;
         Value top = 0;
-        if (__builtin_mul_overflow(v, b.denominator, &top) || top > exact_limit ||
-            b.numerator > exact_limit) {
+        Value bottom = 0;
+        if (__builtin_mul_overflow(v, b.denominator, &top) ||
+            __builtin_mul_overflow(top, inverted ? value : 1, &top) ||
+            __builtin_mul_overflow(b.numerator, inverted ? 1 : value, &bottom) ||
+            top > exact_limit || bottom > exact_limit) {
             return std::nullopt;
         }
-        return static_cast<double>(top) / static_cast<double>(b.numerator);
+        return static_cast<double>(top) / static_cast<double>(bottom);
     }
 
     // The combined value of terms as one number: a sum's signed total, or a product's
@@ -563,7 +800,7 @@ class SolutionSearch {
     // What the rest of a chain of fixed value must come to: for a sum the value less the total
     // so far; for a product the value times the divided factors over the multiplied ones.
     std::optional<std::int64_t> needed_total(const Builder& b) const {
-        const Value v = *b.fixed;
+        const Value v = b.fixed;
         if (b.kind == ChainKind::sum) {
             return total_key(b.kind, v - b.total, 1);
         }
@@ -577,15 +814,28 @@ class SolutionSearch {
         return total_key(b.kind, numerator, rest_of_numerator / other_common);
     }
 
-    // The last term of a chain of fixed value, over a part too large to be listed: the value it
-    // needs, then the chains of the other kind over that part that have it.
-    void close_with_nested_chain(Builder& b, int block, bool inverted) {
-        assert(!parts_[static_cast<std::size_t>(block)].listing);
+    // The last term of a chain of fixed value, over all the values left: the value it needs,
+    // then the forms of the part that have it, from `from` on, or, over a part too large to be
+    // listed, the chains of the other kind over it that have it.
+    void close_with_last_term(Builder& b, int block, bool inverted, FormIndex from) {
         const std::optional<Value> needed = needed_value(b, inverted);
         if (!needed) {
             return;
         }
         const Value value = *needed;
+        const Part& part = parts_[static_cast<std::size_t>(block)];
+        if (part.listing) {
+            const FormIndex begin = std::max(from, terms_begin(part, b.kind));
+            for (std::uint16_t place : part.listing->forms_by_value.places(value)) {
+                const FormIndex f = part.listing->product_begin + place;
+                if (f >= begin && f < terms_end(part, b.kind) && forms_[f].value == value) {
+                    push(b, value, inverted, f, nullptr);
+                    close(b);
+                    pop(b);
+                }
+            }
+            return;
+        }
         const auto nest = [&](const ChainView& inner) {
             push(b, value, inverted, 0, &inner);
             close(b);
@@ -596,10 +846,10 @@ class SolutionSearch {
     }
 
     std::optional<Value> needed_value(const Builder& b, bool inverted) const {
-        const Value v = *b.fixed;
+        const Value v = b.fixed;
         if (b.kind == ChainKind::sum) {
             const Value needed = inverted ? b.total - v : v - b.total;
-            return needed > 0 ? std::optional(needed) : std::nullopt;
+            return is_step_result(needed) ? std::optional(needed) : std::nullopt;
         }
         // numerator * w / denominator = v, or numerator / (denominator * w) = v. When v times
         // the denominator is too large for 64 bits, it is larger than any numerator, and w
@@ -624,7 +874,7 @@ class SolutionSearch {
             }
             w = top / bottom;
         }
-        return w >= 2 ? std::optional(w) : std::nullopt;
+        return w >= 2 && is_step_result(w) ? std::optional(w) : std::nullopt;
     }
 
     // Fills the next term in place: building a TermRef elsewhere and copying it in costs more
@@ -658,17 +908,13 @@ class SolutionSearch {
     // A complete chain: kept when its value is a positive whole number and some order of steps
     // works it out.
     void close(const Builder& b) {
-        if (b.partial) {
-            keep_partial_chain(b);
-            return;
-        }
         Value value = 0;
         if (b.kind == ChainKind::sum) {
             value = b.total;
         } else if (b.numerator % b.denominator == 0) {
             value = b.numerator / b.denominator;
         }
-        if (value <= 0) {
+        if (!is_step_result(value)) {
             return;
         }
         std::array<ChainTerm, max_chain_terms> terms{};
@@ -681,25 +927,6 @@ class SolutionSearch {
         b.emit(ChainView{b.kind, value, std::span(b.terms).first(b.count)});
     }
 
-    void keep_partial_chain(const Builder& b) {
-        const Value common = std::gcd(b.numerator, b.denominator);
-        const std::optional<std::int64_t> total =
-            b.kind == ChainKind::sum
-                ? total_key(b.kind, b.total, 1)
-                : total_key(b.kind, b.numerator / common, b.denominator / common);
-        assert(total);
-        PartialChain chain{{},
-                           static_cast<std::uint32_t>(b.first_key.rank >> empty_rank_places),
-                           static_cast<std::uint8_t>(b.count),
-                           0,
-                           *total};
-        for (std::size_t i = 0; i < b.count; ++i) {
-            chain.forms[i] = b.terms[i].form;
-            chain.inverted |= static_cast<std::uint8_t>((b.terms[i].inverted ? 1U : 0U) << i);
-        }
-        building_.push_back(chain);
-    }
-
     Value target_ = 0;
     std::vector<int> sorted_;
     std::vector<int> distinct_;
@@ -710,8 +937,11 @@ class SolutionSearch {
     std::unordered_map<std::uint64_t, Listing> listings_;
     std::vector<Form> forms_;
     std::vector<Term> terms_;
+    Arena<PartialChain> chain_arena_;
+    Arena<std::uint16_t> index_arena_;
     std::size_t kept_partial_chains_ = 0;
-    std::vector<PartialChain> building_;  // the partial chains being listed, in order
+    // The partial chains being listed, of sums and of products, in order.
+    std::array<std::vector<PartialChain>, 2> building_;
 };
 
 void SearchDeleter::operator()(SolutionSearch* search) const {

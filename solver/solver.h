@@ -1,7 +1,7 @@
 #pragma once
 // The solver of the number game: reach the target by combining some or all of the values with
-// + - x /, each value used at most once, every intermediate result a positive whole number and
-// every division exact.
+// + - x /, each value used at most once, every intermediate result a positive whole number no
+// larger than largest_step_result and every division exact.
 //
 // A step whose result equals one of its operands (x 1, / 1, 10 - 5 = 5, 25 / 5 = 5) adds
 // nothing: no answer and no solution contains one.
@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "step_limit.h"
 
 namespace numerix {
 

@@ -1,13 +1,48 @@
 // The solver answers as the solver it replaced did: the digests below were taken from that
 // solver's best answers (steps included), numbers of solutions and listings of every solution
-// over the same draws.
+// over the same draws. The limit on a step changes none of them: it matters only to a few draws
+// with the four large values, none of them among these. Each answer and solution is held to the
+// rules on the way.
 
 #include <gtest/gtest.h>
 
 #include "answer_digest.h"
+#include "calculation_check.h"
 
 namespace numerix {
 namespace {
+
+std::string describe(const Draw& draw) {
+    std::string text;
+    for (int v : draw.values) {
+        text += std::to_string(v) + ' ';
+    }
+    return text + "-> " + std::to_string(draw.target);
+}
+
+// The solver, each answer and solution it gives checked step by step as it goes.
+class CheckedSolver {
+  public:
+    Answer best_answer(const Draw& draw) {
+        Answer answer = solver_.best_answer(draw);
+        EXPECT_EQ(testing::answer_fault(draw, answer), std::nullopt) << describe(draw);
+        return answer;
+    }
+
+    std::int64_t count_solutions(const Draw& draw) { return solver_.count_solutions(draw); }
+
+    std::vector<Steps> all_solutions(const Draw& draw) {
+        std::vector<Steps> solutions = solver_.all_solutions(draw);
+        for (const Steps& steps : solutions) {
+            EXPECT_EQ(testing::calculation_fault(draw, steps, draw.target), std::nullopt)
+                << describe(draw);
+        }
+        return solutions;
+    }
+
+  private:
+    Solver solver_;
+};
 
 TEST(Digest, answers_solution_counts_and_listings_are_those_of_the_previous_solver) {
     struct Case {
@@ -21,7 +56,7 @@ TEST(Digest, answers_solution_counts_and_listings_are_those_of_the_previous_solv
 #else
     const Case c{20000, 0x442d41b89772f3f4ULL, 0x7dcd2bd248e5a64fULL, 0x5007d88be53de542ULL};
 #endif
-    Solver solver;
+    CheckedSolver solver;
     const testing::AnswerDigests digests = testing::answer_digests(
         testing::digest_draws(c.draws), static_cast<std::size_t>(c.draws / 10), solver);
     EXPECT_EQ(digests.best, c.best);

@@ -12,12 +12,17 @@ namespace {
 
 using Value = std::int64_t;
 
-// Calls `keep` with every result of one step on x and y that adds something: a positive whole
-// number that is neither operand.
+// Whether a step may give r: a positive whole number no larger than `limit`.
+bool allowed(Value r, Value limit) {
+    return r > 0 && r <= limit;
+}
+
+// Calls `keep` with every result of one step on x and y that adds something: an allowed number
+// that is neither operand.
 template <typename Keep>
-void for_each_result(Value x, Value y, Keep&& keep) {
+void for_each_result(Value x, Value y, Value limit, Keep&& keep) {
     const auto offer = [&](Value r) {
-        if (r > 0 && r != x && r != y) {
+        if (allowed(r, limit) && r != x && r != y) {
             keep(r);
         }
     };
@@ -35,7 +40,7 @@ void for_each_result(Value x, Value y, Keep&& keep) {
 
 }  // namespace
 
-Best best(const Draw& draw) {
+Best best(const Draw& draw, std::int64_t limit) {
     const int n = static_cast<int>(draw.values.size());
     const unsigned whole = (1U << n) - 1;
     std::tuple<Value, int, bool> best_key{-1, 0, false};
@@ -58,7 +63,7 @@ Best best(const Draw& draw) {
         for (unsigned a = (mask - 1) & mask; a != 0; a = (a - 1) & mask) {
             for (Value x : reach[a]) {
                 for (Value y : reach[mask ^ a]) {
-                    for_each_result(x, y, [&](Value r) {
+                    for_each_result(x, y, limit, [&](Value r) {
                         if (mask == whole) {
                             consider(mask, r);
                         } else {
@@ -123,13 +128,20 @@ Form chain(char kind, const Form& left, const Form& right, bool inverted, Value 
 // Different orders of the same steps lead to the same state: each state is searched once.
 using Seen = std::set<std::vector<std::string>>;
 
-void search(std::vector<Form>& state, Value target, std::set<std::string>& found, Seen& seen) {
+struct Search {
+    Value target;
+    Value limit;
+    std::set<std::string> found;
+    Seen seen;
+};
+
+void search(std::vector<Form>& state, Search& s) {
     std::vector<std::string> key;
     for (const Form& f : state) {
         key.push_back(f.text);
     }
     std::sort(key.begin(), key.end());
-    if (!seen.insert(std::move(key)).second) {
+    if (!s.seen.insert(std::move(key)).second) {
         return;
     }
     for (std::size_t i = 0; i < state.size(); ++i) {
@@ -139,7 +151,7 @@ void search(std::vector<Form>& state, Value target, std::set<std::string>& found
             std::vector<Form> made;
             const auto keep = [&](char kind, const Form& left, const Form& right, bool inverted,
                                   Value r) {
-                if (r > 0 && r != x.value && r != y.value) {
+                if (allowed(r, s.limit) && r != x.value && r != y.value) {
                     made.push_back(chain(kind, left, right, inverted, r));
                 }
             };
@@ -155,11 +167,11 @@ void search(std::vector<Form>& state, Value target, std::set<std::string>& found
             state.erase(state.begin() + static_cast<std::ptrdiff_t>(j));
             state.erase(state.begin() + static_cast<std::ptrdiff_t>(i));
             for (const Form& f : made) {
-                if (f.value == target) {
-                    found.insert(f.text);
+                if (f.value == s.target) {
+                    s.found.insert(f.text);
                 }
                 state.push_back(f);
-                search(state, target, found, seen);
+                search(state, s);
                 state.pop_back();
             }
             state.insert(state.begin() + static_cast<std::ptrdiff_t>(i), x);
@@ -170,18 +182,17 @@ void search(std::vector<Form>& state, Value target, std::set<std::string>& found
 
 }  // namespace
 
-std::set<std::string> solution_forms(const Draw& draw) {
+std::set<std::string> solution_forms(const Draw& draw, std::int64_t limit) {
     std::vector<Form> state;
-    std::set<std::string> found;
+    Search s{draw.target, limit, {}, {}};
     for (int v : draw.values) {
         state.push_back(leaf(v));
         if (v == draw.target) {
-            found.insert(state.back().text);
+            s.found.insert(state.back().text);
         }
     }
-    Seen seen;
-    search(state, draw.target, found, seen);
-    return found;
+    search(state, s);
+    return s.found;
 }
 
 }  // namespace numerix::reference

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation_check.h"
 #include "reference_search.h"
 #include "solver/chain_order.h"
 #include "solver/solver.h"
@@ -51,32 +52,8 @@ Draw random_draw(std::mt19937& random, int size) {
     return draw;
 }
 
-// Replays the steps on the draw's values: each operand must be at hand, each step valid and
-// adding something. Returns the last result (the draw's value when there is no step), or -1.
-std::int64_t replay(const Draw& draw, const Steps& steps) {
-    std::vector<std::int64_t> at_hand(draw.values.begin(), draw.values.end());
-    const auto take = [&](std::int64_t v) {
-        const auto it = std::find(at_hand.begin(), at_hand.end(), v);
-        if (it == at_hand.end()) {
-            return false;
-        }
-        at_hand.erase(it);
-        return true;
-    };
-    for (const Step& step : steps) {
-        if (!take(step.left) || !take(step.right)) {
-            return -1;
-        }
-        const Step redone = make_step(step.left, step.operation, step.right);
-        const bool exact_division =
-            step.operation != Operation::divide || step.left % step.right == 0;
-        if (redone != step || !exact_division || step.result <= 0 || step.result == step.left ||
-            step.result == step.right) {
-            return -1;
-        }
-        at_hand.push_back(step.result);
-    }
-    return steps.empty() ? -2 : steps.back().result;
+std::int64_t reference_count(const Draw& draw) {
+    return static_cast<std::int64_t>(reference::solution_forms(draw).size());
 }
 
 void expect_agrees_with_reference(const Draw& draw) {
@@ -85,14 +62,19 @@ void expect_agrees_with_reference(const Draw& draw) {
     const Answer answer = best_answer(draw);
     EXPECT_EQ(answer.result, expected.result);
     EXPECT_EQ(static_cast<int>(answer.steps.size()), expected.steps);
-    EXPECT_EQ(answer.exact, answer.result == draw.target);
-    const std::int64_t replayed = replay(draw, answer.steps);
-    if (answer.steps.empty()) {
-        EXPECT_NE(std::find(draw.values.begin(), draw.values.end(), answer.result),
-                  draw.values.end());
-    } else {
-        EXPECT_EQ(replayed, answer.result);
+    EXPECT_EQ(testing::answer_fault(draw, answer), std::nullopt);
+}
+
+// Every solution listed is a calculation of the target by the rules, there are as many as the
+// solver counts, and as many as the reference finds.
+void expect_solutions_agree_with_reference(const Draw& draw) {
+    SCOPED_TRACE(describe(draw));
+    const std::vector<Steps> solutions = all_solutions(draw);
+    for (const Steps& steps : solutions) {
+        EXPECT_EQ(testing::calculation_fault(draw, steps, draw.target), std::nullopt);
     }
+    EXPECT_EQ(count_solutions(draw), static_cast<std::int64_t>(solutions.size()));
+    EXPECT_EQ(count_solutions(draw), reference_count(draw));
 }
 
 TEST(BestAnswer, agrees_with_the_reference_on_random_draws) {
@@ -137,23 +119,18 @@ TEST(BestAnswer, prefers_the_nearest_then_fewer_steps_then_below) {
         const Answer answer = best_answer(c.draw);
         EXPECT_EQ(answer.result, c.result);
         EXPECT_EQ(answer.steps.size(), c.steps);
+        EXPECT_EQ(testing::answer_fault(c.draw, answer), std::nullopt);
     }
 }
 
-std::int64_t reference_count(const Draw& draw) {
-    return static_cast<std::int64_t>(reference::solution_forms(draw).size());
-}
-
-TEST(AllSolutions, counts_agree_with_the_reference_on_random_draws) {
+TEST(AllSolutions, agree_with_the_reference_on_random_draws) {
     std::mt19937 random(1222);
     for (int i = 0; i < random_draws / 4; ++i) {
-        const Draw draw = random_draw(random, 3 + i % 3);
-        SCOPED_TRACE(describe(draw));
-        EXPECT_EQ(count_solutions(draw), reference_count(draw));
+        expect_solutions_agree_with_reference(random_draw(random, 3 + i % 3));
     }
 }
 
-TEST(AllSolutions, counts_agree_with_the_reference_on_full_draws) {
+TEST(AllSolutions, agree_with_the_reference_on_full_draws) {
 #ifdef NUMERIX_SANITIZED
     GTEST_SKIP() << "the reference takes a second a draw of six values";
 #endif
@@ -163,8 +140,7 @@ TEST(AllSolutions, counts_agree_with_the_reference_on_full_draws) {
         {{10, 10, 5, 5, 1, 1}, 101},
     };
     for (const Draw& draw : draws) {
-        SCOPED_TRACE(describe(draw));
-        EXPECT_EQ(count_solutions(draw), reference_count(draw));
+        expect_solutions_agree_with_reference(draw);
     }
 }
 
@@ -182,9 +158,8 @@ TEST(AllSolutions, small_cases_counted_by_hand) {
         {{{3, 4}, 5}, 0},       {{{7}, 0}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(describe(c.draw));
-        EXPECT_EQ(count_solutions(c.draw), c.count);
-        EXPECT_EQ(reference_count(c.draw), c.count);
+        expect_solutions_agree_with_reference(c.draw);
+        EXPECT_EQ(count_solutions(c.draw), c.count) << describe(c.draw);
     }
 }
 
@@ -200,13 +175,67 @@ TEST(AllSolutions, every_listed_solution_is_valid_and_reaches_the_target) {
         const std::vector<Steps> solutions = all_solutions(draw);
         EXPECT_EQ(static_cast<std::int64_t>(solutions.size()), count_solutions(draw));
         for (const Steps& steps : solutions) {
-            if (steps.empty()) {
-                EXPECT_NE(std::find(draw.values.begin(), draw.values.end(), draw.target),
-                          draw.values.end());
-            } else {
-                EXPECT_EQ(replay(draw, steps), draw.target);
+            EXPECT_EQ(testing::calculation_fault(draw, steps, draw.target), std::nullopt);
+        }
+    }
+}
+
+// Only draws with the four large values make steps over the limit worth taking: the draws of
+// the game whose shortest answer the solver once wrote with one, and those where it once
+// counted solutions that need one.
+Draw with_the_four_large_values(int small, int other_small, int target) {
+    return {{25, 50, 75, 100, small, other_small}, target};
+}
+
+TEST(StepLimit, no_answer_to_a_draw_of_the_four_large_values_has_a_step_over_it) {
+#ifdef NUMERIX_SANITIZED
+    constexpr int target_stride = 37;
+#else
+    constexpr int target_stride = 1;
+#endif
+    Solver solver;
+    for (int small = 1; small <= 10; ++small) {
+        for (int other_small = small; other_small <= 10; ++other_small) {
+            for (int target = 100; target <= 999; target += target_stride) {
+                const Draw draw = with_the_four_large_values(small, other_small, target);
+                const auto fault = testing::answer_fault(draw, solver.best_answer(draw));
+                ASSERT_EQ(fault, std::nullopt) << describe(draw);
             }
         }
+    }
+}
+
+TEST(StepLimit, best_answers_agree_with_the_reference_where_the_limit_changed_them) {
+    const Draw draws[] = {
+        with_the_four_large_values(4, 1, 417),  // once 1251 x 100 = 125100 ...
+        with_the_four_large_values(1, 2, 833), with_the_four_large_values(1, 2, 835),
+        with_the_four_large_values(1, 3, 556), with_the_four_large_values(1, 3, 557),
+        with_the_four_large_values(1, 6, 278), with_the_four_large_values(1, 8, 469),
+        with_the_four_large_values(2, 2, 831), with_the_four_large_values(2, 2, 833),
+        with_the_four_large_values(2, 5, 391), with_the_four_large_values(2, 5, 782),
+        with_the_four_large_values(2, 9, 417), with_the_four_large_values(3, 6, 626),
+        with_the_four_large_values(4, 4, 417), with_the_four_large_values(4, 4, 940),
+        with_the_four_large_values(5, 5, 332), with_the_four_large_values(5, 10, 166),
+        with_the_four_large_values(8, 8, 207),
+    };
+    for (const Draw& draw : draws) {
+        expect_agrees_with_reference(draw);
+    }
+}
+
+TEST(StepLimit, solutions_that_need_a_step_over_it_are_not_counted) {
+#ifdef NUMERIX_SANITIZED
+    GTEST_SKIP() << "the reference takes a second a draw of six values";
+#endif
+    const Draw draws[] = {
+        with_the_four_large_values(1, 6, 278),
+        with_the_four_large_values(5, 10, 166),
+    };
+    for (const Draw& draw : draws) {
+        expect_solutions_agree_with_reference(draw);
+        const auto without_limit = reference::solution_forms(draw, std::int64_t{1} << 40);
+        EXPECT_GT(static_cast<std::int64_t>(without_limit.size()), count_solutions(draw))
+            << describe(draw);
     }
 }
 
