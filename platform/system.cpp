@@ -1,13 +1,9 @@
 #include "system.h"
 
 #include <errno.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,41 +28,11 @@ std::string program_name() {
     return program_invocation_short_name;
 }
 
-bool executable(const std::filesystem::path& file) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0;
-}
-
 void report_not_started(std::string_view name, std::string_view reason) {
     std::cerr << program_name() << ": " << name << ": cannot start: " << reason << std::endl;
 }
 
 }  // namespace
-
-std::optional<std::filesystem::path> find_program(std::string_view name) {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const auto beside = self.parent_path() / name;
-        if (executable(beside)) {
-            return beside;
-        }
-    }
-    const char* path = std::getenv("PATH");
-    std::string_view folders = path ? path : "";
-    while (!folders.empty()) {
-        const auto colon = folders.find(':');
-        const auto folder = folders.substr(0, colon);
-        folders = colon == std::string_view::npos ? "" : folders.substr(colon + 1);
-        if (!folder.empty()) {
-            const auto candidate = std::filesystem::path(folder) / name;
-            if (executable(candidate)) {
-                return candidate;
-            }
-        }
-    }
-    return std::nullopt;
-}
 
 System::System(Device& device) : device_(device), canvas_(device.page()) {
     canvas_.set_service_hook([this] { service(); });

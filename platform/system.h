@@ -7,8 +7,6 @@
 // program_main (program.h).
 
 #include <chrono>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,10 +77,5 @@ class System {
     Canvas canvas_;
     Traps traps_;
 };
-
-// The executable `name`: next to the running executable first, then in each folder PATH names
-// (an empty entry names no folder, so the current folder is searched only when PATH says "."
-// outright). Empty when there is none.
-std::optional<std::filesystem::path> find_program(std::string_view name);
 
 }  // namespace numerix

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/cp850.h"
+#include "platform/process.h"
 #include "platform/scripted_device.h"
 #include "testing/temp_folder.h"
 
