@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "frame.h"
+#include "gfx/cp850.h"
+#include "gfx/png_file.h"
 #include "keyboard.h"
-#include "platform/cp850.h"
-#include "png_file.h"
 #include "pointer_arrow.h"
 
 namespace numerix {

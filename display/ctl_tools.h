@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/page.h"
 #include "ipc/protocol.h"
-#include "platform/page.h"
 #include "platform/result.h"
 
 namespace numerix {

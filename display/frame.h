@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/geometry.h"
-#include "platform/page.h"
+#include "gfx/geometry.h"
+#include "gfx/page.h"
 #include "pointer_arrow.h"
 
 namespace numerix {

@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
+#include "gfx/geometry.h"
+#include "gfx/page.h"
 #include "ipc/protocol.h"
-#include "platform/geometry.h"
-#include "platform/page.h"
 
 namespace numerix {
 

@@ -14,8 +14,8 @@
 
 #include "ctl_tools.h"
 #include "frame.h"
+#include "gfx/png_file.h"
 #include "key_places.h"
-#include "png_file.h"
 #include "pointer_arrow.h"
 
 namespace numerix {

@@ -9,7 +9,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/geometry.h"
+#include "gfx/geometry.h"
 #include "platform/system.h"
 #include "toolkit/screen_regions.h"
 

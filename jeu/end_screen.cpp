@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "data/scores.h"
-#include "platform/cp850.h"
+#include "gfx/cp850.h"
 #include "round.h"
 #include "screen.h"
 #include "toolkit/glyphs.h"

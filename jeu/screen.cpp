@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/cp850.h"
+#include "gfx/cp850.h"
 #include "toolkit/digits.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/large_digits.h"

@@ -3,7 +3,7 @@
 // several commands share. The buttons' looks, labels and commands are in the one table of
 // browser_buttons.h.
 
-#include "platform/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_regions.h"
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "geometry.h"
-#include "page.h"
+#include "gfx/geometry.h"
+#include "gfx/page.h"
 
 namespace numerix {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cp850.h"
+#include "gfx/cp850.h"
 #include "process.h"
 
 namespace numerix {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "canvas.h"
 #include "device.h"
+#include "gfx/canvas.h"
 #include "result.h"
 #include "traps.h"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "display/png_file.h"
+#include "gfx/png_file.h"
 
 namespace numerix::testing {
 namespace {

@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/geometry.h"
-#include "platform/page.h"
+#include "gfx/geometry.h"
+#include "gfx/page.h"
 
 namespace numerix::testing {
 

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "buttons.h"
+#include "gfx/geometry.h"
 #include "mouse.h"
-#include "platform/geometry.h"
 #include "platform/system.h"
 
 namespace numerix {

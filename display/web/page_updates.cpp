@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "display/png_file.h"
+#include "gfx/png_file.h"
 #include "platform/device.h"
 
 namespace numerix {

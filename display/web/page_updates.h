@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "display/frame.h"
-#include "platform/geometry.h"
+#include "gfx/geometry.h"
 
 namespace numerix {
 

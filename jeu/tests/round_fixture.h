@@ -11,9 +11,9 @@
 
 #include "data/data_set.h"
 #include "display/ctl_tools.h"
+#include "gfx/cp850.h"
 #include "jeu/round.h"
 #include "jeu/screen.h"
-#include "platform/cp850.h"
 #include "platform/scripted_device.h"
 #include "testing/in_process.h"
 #include "testing/temp_folder.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "data/data_set.h"
+#include "gfx/cp850.h"
 #include "lire/browser.h"
 #include "lire/screen.h"
-#include "platform/cp850.h"
 #include "platform/scripted_device.h"
 #include "testing/temp_folder.h"
 

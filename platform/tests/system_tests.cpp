@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/cp850.h"
+#include "gfx/cp850.h"
 #include "platform/process.h"
 #include "platform/scripted_device.h"
 #include "testing/temp_folder.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/geometry.h"
-#include "platform/page.h"
+#include "gfx/geometry.h"
+#include "gfx/page.h"
 #include "testing/picture.h"
 
 namespace numerix::testing {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/page.h"
+#include "gfx/page.h"
 #include "platform/system.h"
 #include "screens/screens.h"
 

@@ -3,7 +3,7 @@
 //
 //     title-sheet sheet.png [scale]      (scale 1 to 8, 4 unless given)
 
-#include "display/review_sheet.h"
+#include "gfx/review_sheet.h"
 #include "platform/scripted_device.h"
 #include "screens/screens.h"
 

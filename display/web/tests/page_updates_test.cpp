@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "display/png_file.h"
 #include "display/web/page_updates.h"
+#include "gfx/png_file.h"
 
 namespace numerix {
 namespace {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/cp850.h"
-#include "platform/font.h"
+#include "gfx/canvas.h"
+#include "gfx/cp850.h"
+#include "gfx/font.h"
 
 namespace numerix {
 namespace {

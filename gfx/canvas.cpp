@@ -6,7 +6,7 @@
 
 #include "cp850.h"
 #include "font.h"
-#include "number_text.h"
+#include "platform/number_text.h"
 
 namespace numerix {
 namespace {

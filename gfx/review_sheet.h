@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/geometry.h"
-#include "platform/page.h"
+#include "gfx/geometry.h"
+#include "gfx/page.h"
 
 namespace numerix {
 
