@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "device/device.h"
 #include "ipc/protocol.h"
-#include "platform/device.h"
 
 namespace numerix {
 

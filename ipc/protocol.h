@@ -68,7 +68,7 @@
 #include <tuple>
 #include <variant>
 
-#include "platform/device.h"
+#include "device/device.h"
 
 namespace numerix {
 

@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "device.h"
+#include "device/device.h"
 
 namespace numerix {
 

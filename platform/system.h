@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "device.h"
+#include "device/device.h"
 #include "gfx/canvas.h"
 #include "result.h"
 #include "traps.h"

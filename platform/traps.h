@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "device.h"
+#include "device/device.h"
 
 namespace numerix {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "device/device.h"
 #include "gfx/png_file.h"
-#include "platform/device.h"
 
 namespace numerix {
 
