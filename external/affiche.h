@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "hand_over.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 
 namespace numerix {
 

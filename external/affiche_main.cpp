@@ -1,7 +1,7 @@
 // "affiche.exe": run by lire, shows the handed-over draw and ends at once.
 #include "command_line/command_line.h"
 #include "external/affiche.h"
-#include "platform/program.h"
+#include "runtime/program.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/system.h"
+#include "runtime/system.h"
 #include "solver/solver.h"
 
 namespace numerix {

@@ -1,7 +1,7 @@
 // "calcul.exe": run by lire, solves the handed-over draw, shows and saves the answer, and ends.
 #include "command_line/command_line.h"
 #include "external/calcul.h"
-#include "platform/program.h"
+#include "runtime/program.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "data/data_set.h"
 #include "platform/result.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 #include "solver/solver.h"
 
 namespace numerix {

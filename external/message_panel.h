@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "gfx/geometry.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 #include "toolkit/screen_regions.h"
 
 namespace numerix {

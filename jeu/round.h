@@ -21,7 +21,7 @@
 #include "board.h"
 #include "data/data_set.h"
 #include "platform/session_report.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 #include "toolkit/mouse.h"
 
 namespace numerix {

@@ -11,7 +11,7 @@
 
 #include "data/data_set.h"
 #include "platform/session_report.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 #include "toolkit/mouse.h"
 
 namespace numerix {

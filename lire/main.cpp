@@ -2,7 +2,7 @@
 #include "command_line/command_line.h"
 #include "data/ready.h"
 #include "lire/browser.h"
-#include "platform/program.h"
+#include "runtime/program.h"
 
 namespace {
 

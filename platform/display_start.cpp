@@ -11,10 +11,10 @@
 #include <chrono>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 #include "ipc/socket.h"
 #include "process.h"
-#include "system.h"
 
 namespace numerix {
 

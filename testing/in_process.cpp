@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scripted_device.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 
 namespace numerix::testing {
 

@@ -11,7 +11,7 @@
 #include "data/data_set.h"
 #include "entry/entry.h"
 #include "platform/scripted_device.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 #include "testing/in_process.h"
 #include "testing/temp_folder.h"
 

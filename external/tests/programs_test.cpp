@@ -12,7 +12,7 @@
 #include "external/calcul.h"
 #include "external/message_panel.h"
 #include "platform/scripted_device.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 #include "testing/temp_folder.h"
 
 namespace numerix {

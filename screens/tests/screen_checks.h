@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/page.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 #include "screens/screens.h"
 
 namespace numerix::testing {

@@ -12,7 +12,7 @@
 
 #include "device/device.h"
 #include "gfx/canvas.h"
-#include "result.h"
+#include "platform/result.h"
 #include "traps.h"
 
 namespace numerix {

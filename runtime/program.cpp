@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include "display_start.h"
 #include "ipc/display_client.h"
+#include "platform/display_start.h"
 
 namespace numerix {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx/cp850.h"
-#include "process.h"
+#include "platform/process.h"
 
 namespace numerix {
 namespace {

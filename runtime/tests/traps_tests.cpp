@@ -1,4 +1,4 @@
-#include "platform/traps.h"
+#include "runtime/traps.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/scripted_device.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 
 namespace numerix {
 namespace {
