@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ipc/display_client.h"
-#include "platform/display_start.h"
+#include "ipc/display_start.h"
 
 namespace numerix {
 

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <utility>
 
-#include "ipc/socket.h"
-#include "process.h"
+#include "platform/process.h"
+#include "socket.h"
 
 namespace numerix {
 
