@@ -16,6 +16,8 @@
 
 #include "command_line/command_line.h"
 #include "ctl_tools.h"
+#include "gfx/frame.h"
+#include "gfx/text_grid.h"
 #include "ipc/control_client.h"
 
 namespace {
@@ -108,7 +110,8 @@ int shot(ControlClient& display, const Request& request) {
     if (request.with_pointer && !(pointer = display.pointer(reason))) {
         return fail(reason);
     }
-    const Status written = write_shot(request.words[0], display.page(), pointer);
+    const Status written =
+        write_shot(request.words[0], display.page(), pointer ? pointer->shown_at() : std::nullopt);
     return written ? 0 : fail(written.error().describe());
 }
 

@@ -2,27 +2,9 @@
 
 #include <cctype>
 
-#include "frame.h"
-#include "gfx/cp850.h"
-#include "gfx/png_file.h"
 #include "keyboard.h"
-#include "pointer_arrow.h"
 
 namespace numerix {
-
-std::vector<std::string> text_grid_rows(const PageMemory& page) {
-    std::vector<std::string> rows;
-    for (const auto& cells : page.text) {
-        std::string cp850;
-        for (const TextCell& cell : cells) {
-            cp850 += static_cast<char>(cell.character);
-        }
-        std::string row = from_cp850(cp850);
-        row.erase(row.find_last_not_of(' ') + 1);
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
 
 std::optional<PcKey> key_from_name(std::string_view name) {
     struct Named {
@@ -72,13 +54,6 @@ std::optional<PcKey> key_from_name(std::string_view name) {
         }
     }
     return std::nullopt;
-}
-
-Status write_shot(const std::filesystem::path& file, const PageMemory& page,
-                  const std::optional<PointerReport>& pointer) {
-    Frame frame;
-    compose_frame(frame, page, pointer.value_or(PointerReport{}));
-    return write_indexed_png(file, page_width, page_height, frame.pixels);
 }
 
 }  // namespace numerix

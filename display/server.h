@@ -21,7 +21,6 @@
 #include "ipc/protocol.h"
 #include "ipc/socket.h"
 #include "keyboard.h"
-#include "pointer_arrow.h"
 
 namespace numerix {
 

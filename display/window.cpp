@@ -12,11 +12,9 @@
 #include <iostream>
 #include <utility>
 
-#include "ctl_tools.h"
-#include "frame.h"
+#include "gfx/frame.h"
 #include "gfx/png_file.h"
 #include "key_places.h"
-#include "pointer_arrow.h"
 
 namespace numerix {
 
@@ -390,7 +388,7 @@ void Window::present(const DisplayServer& server) {
         argb[static_cast<std::size_t>(i)] =
             0xFF000000u | Uint32{palette[i].r} << 16 | Uint32{palette[i].g} << 8 | palette[i].b;
     }
-    compose_frame(parts_->frame, page, pointer);
+    compose_frame(parts_->frame, page, pointer.shown_at());
     for (int y = 0; y < page_height; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(locked) + y * pitch);
         for (int x = 0; x < page_width; ++x) {

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "gfx/frame.h"
 #include "platform/process.h"
 
 namespace numerix::testing {
@@ -310,8 +311,8 @@ std::string HeadlessDisplay::clients() {
 
 ::testing::AssertionResult HeadlessDisplay::shot(const std::filesystem::path& file,
                                                  bool with_pointer) {
-    const auto report = with_pointer ? std::optional{pointer()} : std::nullopt;
-    const Status written = write_shot(file, page(), report);
+    const auto shown_at = with_pointer ? pointer().shown_at() : std::nullopt;
+    const Status written = write_shot(file, page(), shown_at);
     if (!written) {
         return ::testing::AssertionFailure() << written.error().describe();
     }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "display/ctl_tools.h"
+#include "gfx/text_grid.h"
 #include "ipc/control_client.h"
 #include "platform/scripted_device.h"
 #include "temp_folder.h"

@@ -13,7 +13,7 @@
 
 #include "data/data_set.h"
 #include "data/record.h"
-#include "display/pointer_arrow.h"
+#include "gfx/pointer_arrow.h"
 #include "testing/headless.h"
 #include "testing/picture.h"
 

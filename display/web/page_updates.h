@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "display/frame.h"
+#include "gfx/frame.h"
 #include "gfx/geometry.h"
 
 namespace numerix {

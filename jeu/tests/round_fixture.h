@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "data/data_set.h"
-#include "display/ctl_tools.h"
 #include "gfx/cp850.h"
+#include "gfx/text_grid.h"
 #include "jeu/round.h"
 #include "jeu/screen.h"
 #include "platform/scripted_device.h"

@@ -3,11 +3,13 @@
 // browsers and the shots of numerix-ctl --pointer all show this one picture.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
-#include "gfx/geometry.h"
-#include "gfx/page.h"
-#include "pointer_arrow.h"
+#include "geometry.h"
+#include "page.h"
+#include "platform/result.h"
 
 namespace numerix {
 
@@ -21,7 +23,12 @@ struct Frame {
     static std::size_t offset(Point p) { return static_cast<std::size_t>(p.y * page_width + p.x); }
 };
 
-// Fills `frame` with the page and, when it is visible, the pointer over it.
-void compose_frame(Frame& frame, const PageMemory& page, const PointerReport& pointer);
+// Fills `frame` with the page and, when the pointer is shown, the pointer over it with its tip
+// at `pointer`.
+void compose_frame(Frame& frame, const PageMemory& page, std::optional<Point> pointer);
+
+// A shot of the page as an indexed PNG, with the pointer over it when it is shown.
+Status write_shot(const std::filesystem::path& file, const PageMemory& page,
+                  std::optional<Point> pointer);
 
 }  // namespace numerix

@@ -5,9 +5,8 @@
 #include <array>
 #include <string_view>
 
-#include "gfx/geometry.h"
-#include "gfx/page.h"
-#include "ipc/protocol.h"
+#include "geometry.h"
+#include "page.h"
 
 namespace numerix {
 
