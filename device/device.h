@@ -57,6 +57,9 @@ constexpr std::uint8_t keypad_minus = 74;
 constexpr std::uint8_t keypad_plus = 78;
 // Keypad 0 to 9, by digit.
 constexpr std::uint8_t keypad_digits[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
+// The two lock keys: numerix-ctl's toggle the display's locks, and they reach no program.
+constexpr std::uint8_t caps_lock = 58;
+constexpr std::uint8_t num_lock = 69;
 }  // namespace scan_code
 
 struct KeyPress {

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "display/ctl_tools.h"
+#include "ctl/key_names.h"
 #include "gfx/text_grid.h"
 #include "ipc/control_client.h"
 #include "platform/scripted_device.h"

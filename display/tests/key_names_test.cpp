@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "display/ctl_tools.h"
+#include "ctl/key_names.h"
 #include "display/keyboard.h"
 
 namespace numerix {

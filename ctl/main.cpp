@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "command_line/command_line.h"
-#include "ctl_tools.h"
 #include "gfx/frame.h"
 #include "gfx/text_grid.h"
 #include "ipc/control_client.h"
+#include "key_names.h"
 
 namespace {
 

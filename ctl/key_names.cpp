@@ -1,8 +1,8 @@
-#include "ctl_tools.h"
+#include "key_names.h"
 
 #include <cctype>
 
-#include "keyboard.h"
+#include "device/device.h"
 
 namespace numerix {
 

@@ -1,5 +1,5 @@
 #pragma once
-// What numerix-ctl, and the tests that drive the display as it does, make of names: key names.
+// The key names of numerix-ctl, which the tests that drive the display as it does use too.
 
 #include <optional>
 #include <string_view>
