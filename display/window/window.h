@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "server.h"
+#include "display/server.h"
 
 namespace numerix {
 

@@ -12,9 +12,9 @@
 #include <iostream>
 #include <utility>
 
+#include "display/key_places.h"
 #include "gfx/frame.h"
 #include "gfx/png_file.h"
-#include "key_places.h"
 
 namespace numerix {
 
