@@ -23,7 +23,7 @@
 #include "gfx/pointer_arrow.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 #include "testing/shell_run.h"
 #include "testing/temp_folder.h"
 

@@ -14,8 +14,8 @@
 #include "data/data_set.h"
 #include "data/record.h"
 #include "gfx/pointer_arrow.h"
-#include "testing/headless.h"
-#include "testing/picture.h"
+#include "testing/headless/headless.h"
+#include "testing/pictures/picture.h"
 
 namespace numerix {
 namespace {

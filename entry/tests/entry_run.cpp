@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "testing/picture.h"
+#include "testing/pictures/picture.h"
 #include "toolkit/digits.h"
 #include "toolkit/value_tile.h"
 

@@ -11,8 +11,8 @@
 #include "external/affiche.h"
 #include "external/calcul.h"
 #include "external/message_panel.h"
-#include "platform/scripted_device.h"
 #include "runtime/system.h"
+#include "testing/in_process/scripted_device.h"
 #include "testing/temp_folder.h"
 
 namespace numerix {

@@ -9,7 +9,7 @@
 #include "data/data_set.h"
 #include "data/record.h"
 #include "solver/solver.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 
 namespace numerix {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "testing/picture.h"
+#include "testing/pictures/picture.h"
 
 namespace numerix {
 namespace {

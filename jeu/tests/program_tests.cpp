@@ -5,7 +5,7 @@
 #include "data/data_set.h"
 #include "data/scores.h"
 #include "jeu/screen.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 
 namespace numerix {
 namespace {

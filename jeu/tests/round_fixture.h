@@ -14,8 +14,8 @@
 #include "gfx/text_grid.h"
 #include "jeu/round.h"
 #include "jeu/screen.h"
-#include "platform/scripted_device.h"
-#include "testing/in_process.h"
+#include "testing/in_process/in_process.h"
+#include "testing/in_process/scripted_device.h"
 #include "testing/temp_folder.h"
 
 namespace numerix {

@@ -10,7 +10,7 @@
 #include "data/scores.h"
 #include "launcher/launcher.h"
 #include "solver/solver.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 
 namespace numerix::testing {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "ipc/protocol.h"
 #include "platform/process.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 #include "testing/shell_run.h"
 
 extern char** environ;

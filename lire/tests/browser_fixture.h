@@ -14,7 +14,7 @@
 #include "gfx/cp850.h"
 #include "lire/browser.h"
 #include "lire/screen.h"
-#include "platform/scripted_device.h"
+#include "testing/in_process/scripted_device.h"
 #include "testing/temp_folder.h"
 
 namespace numerix {

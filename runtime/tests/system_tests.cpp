@@ -12,7 +12,7 @@
 
 #include "gfx/cp850.h"
 #include "platform/process.h"
-#include "platform/scripted_device.h"
+#include "testing/in_process/scripted_device.h"
 #include "testing/temp_folder.h"
 
 namespace numerix {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_device.h"
 #include "runtime/system.h"
+#include "testing/in_process/scripted_device.h"
 
 namespace numerix {
 namespace {

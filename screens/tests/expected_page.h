@@ -10,7 +10,7 @@
 
 #include "gfx/geometry.h"
 #include "gfx/page.h"
-#include "testing/picture.h"
+#include "testing/pictures/picture.h"
 
 namespace numerix::testing {
 

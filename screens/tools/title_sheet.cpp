@@ -4,8 +4,8 @@
 //     title-sheet sheet.png [scale]      (scale 1 to 8, 4 unless given)
 
 #include "gfx/review_sheet.h"
-#include "platform/scripted_device.h"
 #include "screens/screens.h"
+#include "testing/in_process/scripted_device.h"
 
 namespace {
 

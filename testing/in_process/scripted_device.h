@@ -26,17 +26,11 @@
 #include <vector>
 
 #include "device/device.h"
+#include "testing/tone_record.h"
 
 namespace numerix {
 
 struct ScriptExhausted {};
-
-struct ToneRecord {
-    int frequency_hz = 0;
-    double duration_ticks = 0;
-
-    bool operator==(const ToneRecord&) const = default;
-};
 
 class ScriptedDevice : public Device {
   public:

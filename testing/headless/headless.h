@@ -30,8 +30,8 @@
 #include "ctl/key_names.h"
 #include "gfx/text_grid.h"
 #include "ipc/control_client.h"
-#include "platform/scripted_device.h"
-#include "temp_folder.h"
+#include "testing/temp_folder.h"
+#include "testing/tone_record.h"
 
 namespace numerix::testing {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_device.h"
 #include "runtime/system.h"
+#include "testing/in_process/scripted_device.h"
 
 namespace numerix::testing {
 

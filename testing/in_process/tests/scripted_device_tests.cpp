@@ -1,4 +1,4 @@
-#include "platform/scripted_device.h"
+#include "testing/in_process/scripted_device.h"
 
 #include <gtest/gtest.h>
 
