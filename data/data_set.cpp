@@ -488,7 +488,7 @@ Status DataSet::write_hand_over(const HandOver& hand_over) {
     for (int digit : record.digits) {
         lines.compact(digit).comma();
     }
-    // The closing 11 is part of the format the external programs read.
+    // The closing 11 is part of the format the companion programs read.
     lines.compact(static_cast<int>(hand_over.mode)).comma().compact(11).end_line();
     return replace_whole(folder_ / data_file::hand_over, lines.text());
 }

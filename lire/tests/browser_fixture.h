@@ -1,6 +1,6 @@
 #pragma once
 // The browser in process: a data folder of its own, the scripted display and a recorder in place
-// of the external programs, which notes each start with the "ch.dat" it would have found.
+// of the companion programs, which notes each start with the "ch.dat" it would have found.
 
 #include <gtest/gtest.h>
 

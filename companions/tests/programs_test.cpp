@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "companions/affiche.h"
+#include "companions/calcul.h"
+#include "companions/message_panel.h"
 #include "data/data_set.h"
-#include "external/affiche.h"
-#include "external/calcul.h"
-#include "external/message_panel.h"
 #include "runtime/system.h"
 #include "testing/in_process/scripted_device.h"
 #include "testing/temp_folder.h"

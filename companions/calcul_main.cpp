@@ -1,6 +1,6 @@
 // "calcul.exe": run by lire, solves the handed-over draw, shows and saves the answer, and ends.
 #include "command_line/command_line.h"
-#include "external/calcul.h"
+#include "companions/calcul.h"
 #include "runtime/program.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // "affiche.exe": run by lire, shows the handed-over draw and ends at once.
 #include "command_line/command_line.h"
-#include "external/affiche.h"
+#include "companions/affiche.h"
 #include "runtime/program.h"
 
 namespace {
