@@ -45,35 +45,35 @@ std::string in_four_columns(int value) {
 
 }  // namespace
 
-void draw_record_picture(Canvas& canvas, const Draw& draw) {
+void draw_record_picture(Canvas& canvas, const Puzzle& puzzle) {
     const Point note{(record_area_note_column - 1) * cell_width,
                      (record_area_note_row - 1) * cell_height};
     canvas.filled_box(note,
                       note + Point{record_area_note_columns * cell_width - 1, cell_height - 1},
                       Colour::dark_grey);
-    target_display(canvas, target_corner, draw.target);
-    draw_values(canvas, draw.values);
+    target_display(canvas, target_corner, puzzle.target);
+    draw_values(canvas, puzzle.values);
 }
 
-void write_draw_in_panel(Canvas& canvas, const Draw& draw) {
+void write_puzzle_in_panel(Canvas& canvas, const Puzzle& puzzle) {
     clear_panel_rows(canvas);
     print_in_panel(canvas, 0, 60, "Nombre", Colour::cyan);
-    print_in_panel(canvas, 0, 70, three_digits(draw.target), Colour::white);
+    print_in_panel(canvas, 0, 70, three_digits(puzzle.target), Colour::white);
     print_in_panel(canvas, 1, 60, "Valeurs", Colour::cyan);
     for (std::size_t row = 0; row < 2; ++row) {
         std::string line;
-        for (std::size_t i = row * 3; i < std::min(draw.values.size(), row * 3 + 3); ++i) {
-            line += in_four_columns(draw.values[i]);
+        for (std::size_t i = row * 3; i < std::min(puzzle.values.size(), row * 3 + 3); ++i) {
+            line += in_four_columns(puzzle.values[i]);
         }
         print_in_panel(canvas, 2 + static_cast<int>(row), 61, line, Colour::white);
     }
 }
 
 void affiche(System& system, const std::filesystem::path& folder) {
-    const Draw draw = handed_draw_or_stop(system, "affiche.exe", folder);
+    const Puzzle puzzle = handed_puzzle_or_stop(system, "affiche.exe", folder);
     Canvas& canvas = system.screen();
-    draw_record_picture(canvas, draw);
-    write_draw_in_panel(canvas, draw);
+    draw_record_picture(canvas, puzzle);
+    write_puzzle_in_panel(canvas, puzzle);
 }
 
 }  // namespace numerix

@@ -12,10 +12,10 @@ namespace numerix {
 
 // The target in large digits in three cells and the six values on value tiles, inside the
 // record area.
-void draw_record_picture(Canvas& canvas, const Draw& draw);
+void draw_record_picture(Canvas& canvas, const Puzzle& puzzle);
 
 // The target and the values as text in the message panel's rows.
-void write_draw_in_panel(Canvas& canvas, const Draw& draw);
+void write_puzzle_in_panel(Canvas& canvas, const Puzzle& puzzle);
 
 // The whole program, with "ch.dat" read from `folder`.
 void affiche(System& system, const std::filesystem::path& folder);

@@ -58,10 +58,10 @@ std::string solution_count_file_text(std::int64_t count) {
 }
 
 void calcul(System& system, const std::filesystem::path& folder) {
-    const Draw draw = handed_draw_or_stop(system, "calcul.exe", folder);
+    const Puzzle puzzle = handed_puzzle_or_stop(system, "calcul.exe", folder);
     Solver solver;
-    const Answer answer = solver.best_answer(draw);
-    const std::int64_t count = solver.count_solutions(draw);
+    const Answer answer = solver.best_answer(puzzle);
+    const std::int64_t count = solver.count_solutions(puzzle);
     const Status written = DataSet(folder).write_solutions(solution_file_text(answer),
                                                            solution_count_file_text(count));
     if (!written) {

@@ -79,7 +79,7 @@ void draw_result(Canvas& canvas, const Round& round, std::int64_t result, int sc
         std::string value;
     } lines[] = {
         {"résultat", std::to_string(result)},
-        {"écart", std::to_string(std::llabs(result - round.draw.target))},
+        {"écart", std::to_string(std::llabs(result - round.puzzle.target))},
         {"étapes", std::to_string(round.board.steps().size())},
         {"temps", std::to_string(seconds_used(round)) + " s"},
         {"points", std::to_string(score)},
@@ -93,11 +93,11 @@ void draw_result(Canvas& canvas, const Round& round, std::int64_t result, int sc
 }  // namespace
 
 void record_score(Round& round) {
-    const std::int64_t result = round.board.closest_to(round.draw.target);
+    const std::int64_t result = round.board.closest_to(round.puzzle.target);
     const ScoreLine line{round.record_number,
-                         round.draw.target,
+                         round.puzzle.target,
                          result,
-                         score_for(result, round.draw.target),
+                         score_for(result, round.puzzle.target),
                          static_cast<int>(round.board.steps().size()),
                          seconds_used(round)};
     const Traps::Hold hold{round.system.traps()};
@@ -107,12 +107,12 @@ void record_score(Round& round) {
 
 void show_end_screen(Round& round) {
     Canvas& canvas = round.system.screen();
-    const std::int64_t result = round.board.closest_to(round.draw.target);
-    const Answer answer = best_answer(round.draw);
+    const std::int64_t result = round.board.closest_to(round.puzzle.target);
+    const Answer answer = best_answer(round.puzzle);
     hide_pointer(round.system);
     fill(canvas, below_target, Colour::dark_grey);
     draw_answer(canvas, answer);
-    draw_result(canvas, round, result, score_for(result, round.draw.target));
+    draw_result(canvas, round, result, score_for(result, round.puzzle.target));
     draw_headed_panel(canvas, player_panel, "votre calcul", false);
     for (const auto& [frame, word] : {std::pair{annuler_frame, LabelGlyph{word_glyph_annuler}},
                                       std::pair{valider_frame, LabelGlyph{word_glyph_valider}}}) {

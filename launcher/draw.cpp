@@ -13,33 +13,33 @@ namespace numerix {
 namespace {
 
 // The draw as entry composes it: the six values, the three digits of the number to reach.
-Record record_of(const Draw& draw) {
+Record record_of(const Puzzle& puzzle) {
     Record record;
-    record.digits = {draw.target / 100, draw.target / 10 % 10, draw.target % 10};
-    std::copy(draw.values.begin(), draw.values.end(), record.values.begin());
+    record.digits = {puzzle.target / 100, puzzle.target / 10 % 10, puzzle.target % 10};
+    std::copy(puzzle.values.begin(), puzzle.values.end(), record.values.begin());
     return record;
 }
 
-std::string draw_text(const Draw& draw) {
+std::string puzzle_text(const Puzzle& puzzle) {
     std::string text;
-    for (int value : draw.values) {
+    for (int value : puzzle.values) {
         text += std::to_string(value) + ' ';
     }
-    return text + "-> " + std::to_string(draw.target);
+    return text + "-> " + std::to_string(puzzle.target);
 }
 
 }  // namespace
 
-int deal_draws(const std::filesystem::path& folder, const DrawOrder& order, std::ostream& out) {
+int deal_puzzles(const std::filesystem::path& folder, const DealOrder& order, std::ostream& out) {
     Dealer dealer{order.seed.value_or(std::random_device{}())};
     Solver solver;
     DataSet data{folder};
     for (int saved = 0; saved < order.count; ++saved) {
-        Draw draw = dealer.deal_with_large(order.large);
-        while (order.solvable && !solver.best_answer(draw).exact) {
-            draw = dealer.deal_with_large(order.large);
+        Puzzle puzzle = dealer.deal_with_large(order.large);
+        while (order.solvable && !solver.best_answer(puzzle).exact) {
+            puzzle = dealer.deal_with_large(order.large);
         }
-        Result<std::optional<int>> number = data.save_new(record_of(draw));
+        Result<std::optional<int>> number = data.save_new(record_of(puzzle));
         if (!number) {
             std::cerr << "numerix: " << number.error().describe() << "\n";
             return 1;
@@ -50,7 +50,7 @@ int deal_draws(const std::filesystem::path& folder, const DrawOrder& order, std:
                       << " draws saved\n";
             return 1;
         }
-        out << "numerix: record " << **number << " saved: " << draw_text(draw) << "\n";
+        out << "numerix: record " << **number << " saved: " << puzzle_text(puzzle) << "\n";
     }
     return 0;
 }

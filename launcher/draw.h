@@ -12,6 +12,6 @@ namespace numerix {
 // would give it, saying so on `out`; problems go to standard error. Returns the launcher's exit
 // status: 1 when a file fails or when the numbers run out (999 records) before all are saved,
 // and then nothing more is saved.
-int deal_draws(const std::filesystem::path& folder, const DrawOrder& order, std::ostream& out);
+int deal_puzzles(const std::filesystem::path& folder, const DealOrder& order, std::ostream& out);
 
 }  // namespace numerix

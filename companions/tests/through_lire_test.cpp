@@ -71,15 +71,15 @@ TEST(ThroughLire, ouvrir_shows_the_draw_and_the_question_mark_solves_it) {
 
     ASSERT_TRUE(display.click(question_mark_point));
     ASSERT_TRUE(display.wait_idle());
-    const Draw draw{{25, 5, 3, 100, 75, 2}, 357};
-    const Answer answer = best_answer(draw);
+    const Puzzle puzzle{{25, 5, 3, 100, 75, 2}, 357};
+    const Answer answer = best_answer(puzzle);
     EXPECT_NE(display.text_row(18).find(step_text(answer.steps[0])), std::string::npos)
         << display.text_row(18);
     EXPECT_EQ(
         replay_solution_file(display.files().read(data_file::solution), {25, 5, 3, 100, 75, 2}),
         357);
     EXPECT_EQ(display.files().read(data_file::solution_count),
-              std::to_string(count_solutions(draw)) + "\r\n");
+              std::to_string(count_solutions(puzzle)) + "\r\n");
 
     // lire carries on: "Jouer" still hands the record on and ends it.
     ASSERT_TRUE(display.click(jouer_point));

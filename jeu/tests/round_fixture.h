@@ -58,10 +58,10 @@ using testing::Outcome;
 // 100 75 50 25 3 6 -> 357, chosen with "Jouer".
 struct RoundRun {
     explicit RoundRun(int seconds = default_round_seconds) : round{system, data, seconds} {
-        choose_draw({100, 75, 50, 25, 3, 6}, {3, 5, 7});
+        choose_puzzle({100, 75, 50, 25, 3, 6}, {3, 5, 7});
     }
 
-    void choose_draw(std::array<int, 6> values, std::array<int, 3> digits, int number = 4) {
+    void choose_puzzle(std::array<int, 6> values, std::array<int, 3> digits, int number = 4) {
         DataSet set{folder.path()};
         EXPECT_TRUE(set.initialise().ok());
         Record record;
@@ -97,8 +97,8 @@ struct RoundRun {
 
     // The round's start, as run_jeu makes it, up to the polling loop.
     void start() {
-        read_chosen_draw(round);
-        draw_round_screen(system.screen(), round.draw.target, round.board);
+        read_chosen_puzzle(round);
+        draw_round_screen(system.screen(), round.puzzle.target, round.board);
         set_up_traps(round);
         start_clock(round);
     }
