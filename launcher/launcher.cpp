@@ -18,7 +18,7 @@
 
 #include "data/data_set.h"
 #include "data/scores.h"
-#include "draw.h"
+#include "deal.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
 #include "platform/session_report.h"

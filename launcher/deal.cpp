@@ -1,4 +1,4 @@
-#include "draw.h"
+#include "deal.h"
 
 #include <iostream>
 #include <random>
