@@ -1,6 +1,6 @@
 #include "screen.h"
 
-#include "browser_buttons.h"
+#include "lire_buttons.h"
 
 #include <span>
 
@@ -198,7 +198,7 @@ void draw_layout(Canvas& canvas) {
     for (const LayoutElement& element : layout) {
         draw_element(canvas, element);
     }
-    for (const BrowserButton& button : browser_buttons()) {
+    for (const LireButton& button : lire_buttons()) {
         raised_button(canvas, LabelRule::indented, button.frame, button.start_up_look);
         if (button.start_up_label != nullptr) {
             button.start_up_label(canvas);

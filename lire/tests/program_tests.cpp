@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "browser_fixture.h"
+#include "lire_fixture.h"
 #include "testing/headless/headless.h"
 #include "testing/pictures/picture.h"
 

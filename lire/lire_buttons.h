@@ -5,16 +5,16 @@
 
 #include <span>
 
-#include "browser.h"
+#include "lire_state.h"
 #include "screen.h"
 
 namespace numerix {
 
-struct BrowserButton;
-using Command = void (*)(Browser&, const BrowserButton&);
-using Condition = bool (*)(const Browser&);
+struct LireButton;
+using Command = void (*)(LireState&, const LireButton&);
+using Condition = bool (*)(const LireState&);
 
-struct BrowserButton {
+struct LireButton {
     ButtonFrame frame;
     // The start-up screen: raised in this look, with this label. "Jouer" has none yet: the
     // browser restart draws it.
@@ -31,6 +31,6 @@ struct BrowserButton {
 };
 
 // In the order the polling loop tries them on every pass.
-std::span<const BrowserButton> browser_buttons();
+std::span<const LireButton> lire_buttons();
 
 }  // namespace numerix

@@ -1,5 +1,5 @@
 #pragma once
-// The browser in process: a data folder of its own, the scripted display and a recorder in place
+// lire in process: a data folder of its own, the scripted display and a recorder in place
 // of the companion programs, which notes each start with the "ch.dat" it would have found.
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 #include "data/data_set.h"
 #include "gfx/cp850.h"
-#include "lire/browser.h"
+#include "lire/lire_state.h"
 #include "lire/screen.h"
 #include "testing/in_process/scripted_device.h"
 #include "testing/temp_folder.h"
@@ -60,10 +60,10 @@ inline std::vector<Record> sample_records(std::initializer_list<int> numbers) {
     return records;
 }
 
-class BrowserTest : public ::testing::Test {
+class LireTest : public ::testing::Test {
   protected:
-    BrowserTest() {
-        browser.run_program = [this](std::string_view name) {
+    LireTest() {
+        state.run_program = [this](std::string_view name) {
             const bool has = folder.contains(data_file::hand_over);
             runs.push_back({std::string(name), has ? folder.read(data_file::hand_over) : ""});
         };
@@ -85,15 +85,15 @@ class BrowserTest : public ::testing::Test {
 
     // The start-up screen and the first browser restart, as the program begins.
     void start() {
-        draw_start_up_screen(browser);
-        browser_restart(browser);
+        draw_start_up_screen(state);
+        browser_restart(state);
     }
 
     // Runs the polling loop over the queued script; returns how it ended, or nullopt when the
     // script ran out first.
     std::optional<LoopEnd> poll() {
         try {
-            return polling_loop(browser);
+            return polling_loop(state);
         } catch (const ScriptExhausted&) {
             return std::nullopt;
         }
@@ -158,7 +158,7 @@ class BrowserTest : public ::testing::Test {
     ScriptedDevice device;
     System system{device};
     DataSet data{folder.path()};
-    Browser browser{system, data};
+    LireState state{system, data};
     std::vector<ExternalRun> runs;
 };
 

@@ -3,7 +3,7 @@
 // renumbers the file, hands the current Record to "affiche.exe" and "calcul.exe", and with
 // "Jouer" names it in "ouv.dat" for what runs next, and tells the session that runs it.
 //
-// The whole program state is one Browser; the procedures below are its steps, each named as the
+// The whole program state is one LireState; the procedures below are its steps, each named as the
 // browser's own vocabulary names it.
 
 #include <functional>
@@ -25,10 +25,10 @@ constexpr int trap_right = 19;
 constexpr int trap_enter = 20;
 constexpr int trap_escape = 21;
 
-struct Browser {
-    Browser(System& system, DataSet& data);
-    Browser(const Browser&) = delete;
-    Browser& operator=(const Browser&) = delete;
+struct LireState {
+    LireState(System& system, DataSet& data);
+    LireState(const LireState&) = delete;
+    LireState& operator=(const LireState&) = delete;
 
     System& system;
     DataSet& data;
@@ -57,31 +57,31 @@ struct Browser {
 };
 
 // The whole program, from the start-up screen to the closing picture; ends with System::end.
-[[noreturn]] void run_lire(Browser& browser);
+[[noreturn]] void run_lire(LireState& state);
 
 // Start-up and the browser restart.
-void draw_start_up_screen(Browser& browser);
-void browser_restart(Browser& browser);
-void counting_pass(Browser& browser);
+void draw_start_up_screen(LireState& state);
+void browser_restart(LireState& state);
+void counting_pass(LireState& state);
 void print_count_text(Canvas& canvas, int highest_number);
-void set_up_traps(Browser& browser);
+void set_up_traps(LireState& state);
 // At the end: every trap but F1's stops.
-void disable_key_traps(Browser& browser);
+void disable_key_traps(LireState& state);
 
 // Browsing.
 enum class LoopEnd { exit, restart };
-LoopEnd polling_loop(Browser& browser);
-void next(Browser& browser);
-void previous(Browser& browser);
-void escape_handler(Browser& browser);
-[[noreturn]] void end_of_program(Browser& browser);
+LoopEnd polling_loop(LireState& state);
+void next(LireState& state);
+void previous(LireState& state);
+void escape_handler(LireState& state);
+[[noreturn]] void end_of_program(LireState& state);
 
 // Deleting, showing, renumbering.
-void delete_record(Browser& browser);
-void show_handler(Browser& browser);
-void show_routine(Browser& browser);
-void calculation_handler(Browser& browser);
-void jouer_command(Browser& browser);
-void renumber(Browser& browser);
+void delete_record(LireState& state);
+void show_handler(LireState& state);
+void show_routine(LireState& state);
+void calculation_handler(LireState& state);
+void jouer_command(LireState& state);
+void renumber(LireState& state);
 
 }  // namespace numerix
