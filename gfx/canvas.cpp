@@ -155,6 +155,22 @@ void Canvas::filled_box(Point a, Point b, Colour colour) {
     changed();
 }
 
+void Canvas::box(Rect r) {
+    box(r, colour_);
+}
+
+void Canvas::box(Rect r, Colour colour) {
+    box({r.left, r.top}, {r.right, r.bottom}, colour);
+}
+
+void Canvas::filled_box(Rect r) {
+    filled_box(r, colour_);
+}
+
+void Canvas::filled_box(Rect r, Colour colour) {
+    filled_box({r.left, r.top}, {r.right, r.bottom}, colour);
+}
+
 void Canvas::circle(Point centre, int radius) {
     circle(centre, radius, colour_);
 }

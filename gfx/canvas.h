@@ -44,6 +44,12 @@ class Canvas {
     void box(Point a, Point b, Colour colour);
     void filled_box(Point a, Point b);
     void filled_box(Point a, Point b, Colour colour);
+    // The same for a rectangle, drawn from its top left corner to its bottom right one, which
+    // becomes the last point.
+    void box(Rect r);
+    void box(Rect r, Colour colour);
+    void filled_box(Rect r);
+    void filled_box(Rect r, Colour colour);
     // A circle of aspect 1; the centre becomes the last point.
     void circle(Point centre, int radius);
     void circle(Point centre, int radius, Colour colour);

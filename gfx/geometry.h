@@ -34,6 +34,10 @@ struct Rect {
     constexpr bool contains(Point p) const {
         return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
     }
+    // `pixels` more on every side; fewer when negative.
+    constexpr Rect grown(int pixels) const {
+        return {left - pixels, top - pixels, right + pixels, bottom + pixels};
+    }
 };
 
 // An index into the standard 16-colour palette.

@@ -21,7 +21,7 @@ void delete_record(LireState& state) {
     state.record_open_flag = false;
     state.second_view_flag = false;
 
-    fill(canvas, left_panel_top, Colour::dark_grey);
+    canvas.filled_box(left_panel_top, Colour::dark_grey);
     panel_label(canvas, question_mark_anchor, Colour::dark_grey, question_mark_glyph);
     panel_label(canvas, jouer_anchor, Colour::dark_grey, jouer_label);
 }

@@ -254,10 +254,10 @@ void end_of_program(LireState& state) {
     Canvas& canvas = state.system.screen();
     state.exit_flag = false;
     disable_key_traps(state);
-    fill(canvas, left_panel, Colour::dark_grey);
+    canvas.filled_box(left_panel, Colour::dark_grey);
     // The button panel but its top ten rows.
-    fill(canvas, {button_panel.left, 48, button_panel.right, button_panel.bottom},
-         Colour::dark_grey);
+    canvas.filled_box({button_panel.left, 48, button_panel.right, button_panel.bottom},
+                      Colour::dark_grey);
     draw_closing_picture(canvas);
     ruled_message_panel(canvas);
     state.system.end();

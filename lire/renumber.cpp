@@ -12,9 +12,8 @@ void renumber(LireState& state) {
         system.check(state.data.renumber());
     }
     Canvas& canvas = system.screen();
-    fill(canvas, left_panel_top, Colour::dark_grey);
-    canvas.box({message_outline.left, message_outline.top},
-               {message_outline.right, message_outline.bottom}, Colour::dark_grey);
+    canvas.filled_box(left_panel_top, Colour::dark_grey);
+    canvas.box(message_outline, Colour::dark_grey);
     clear_message_panel(canvas);
     question_mark_button(canvas, Colour::dark_grey);
 

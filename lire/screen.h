@@ -60,8 +60,6 @@ void ruled_message_panel(Canvas& canvas);
 
 // Everything the browser draws before its first restart: panels, number display, buttons.
 void draw_layout(Canvas& canvas);
-// Fills `area` with `colour`.
-void fill(Canvas& canvas, Rect area, Colour colour);
 // The bar with round ends that replaces the left panel when the program ends.
 void draw_closing_picture(Canvas& canvas);
 

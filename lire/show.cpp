@@ -70,7 +70,7 @@ void show_request(LireState& state) {
         ruled_message_panel(canvas);
     }
     if (mode == HandOverMode::first_showing) {
-        fill(canvas, record_area, Colour::dark_grey);
+        canvas.filled_box(record_area, Colour::dark_grey);
     }
 
     if (!hand_over_record(state, mode)) {

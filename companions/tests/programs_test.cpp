@@ -27,10 +27,8 @@ constexpr int panel_grid_lines[] = {295, 327, 359, 391};
 // everywhere with "#" so that a changed cell shows.
 void draw_lire_screen(Canvas& canvas) {
     canvas.filled_box({0, 0}, {639, 479}, Colour::magenta);
-    canvas.filled_box({record_area.left, record_area.top}, {record_area.right, record_area.bottom},
-                      Colour::dark_grey);
-    canvas.filled_box({message_panel.left, message_panel.top},
-                      {message_panel.right, message_panel.bottom}, Colour::black);
+    canvas.filled_box(record_area, Colour::dark_grey);
+    canvas.filled_box(message_panel, Colour::black);
     for (int y : panel_grid_lines) {
         canvas.line({456, y}, {620, y}, Colour::dark_grey);
     }

@@ -49,13 +49,31 @@ TEST_F(CanvasTest, box_includes_both_corners_given_in_any_order) {
     }
 }
 
+TEST_F(CanvasTest, a_rectangle_is_boxed_from_its_top_left_to_its_bottom_right_corner) {
+    constexpr Rect area{1, 1, 4, 3};
+    canvas.box(area.grown(1), Colour::yellow);
+    canvas.filled_box(area, Colour::light_red);
+    EXPECT_TRUE(matches_picture(*page, {0, 0}, R"(
+        eeeeee
+        ecccce
+        ecccce
+        ecccce
+        eeeeee
+    )"));
+    EXPECT_EQ(canvas.last_point(), (Point{4, 3}));
+    canvas.box(area.grown(-1), Colour::white);
+    EXPECT_EQ(canvas.last_point(), (Point{3, 2}));
+}
+
 TEST_F(CanvasTest, drawing_uses_the_current_colour_unless_one_is_named) {
     canvas.set_colour(Colour::green);
     canvas.plot({0, 0});
     canvas.line({1, 0}, {2, 0});
     canvas.plot({3, 0}, Colour::red);
     canvas.filled_box({4, 0}, {4, 0});
-    EXPECT_TRUE(matches_picture(*page, {0, 0}, "22242"));
+    canvas.box(Rect{5, 0, 5, 0});
+    canvas.filled_box(Rect{6, 0, 6, 0});
+    EXPECT_TRUE(matches_picture(*page, {0, 0}, "2224222"));
     EXPECT_EQ(canvas.colour(), Colour::green);
 }
 
