@@ -18,7 +18,7 @@
 #include "gfx/frame.h"
 #include "gfx/text_grid.h"
 #include "ipc/control_client.h"
-#include "key_names.h"
+#include "ipc/key_names.h"
 
 namespace {
 

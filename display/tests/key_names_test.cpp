@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ctl/key_names.h"
 #include "display/keyboard.h"
+#include "ipc/key_names.h"
 
 namespace numerix {
 namespace {

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "ctl/key_names.h"
 #include "gfx/text_grid.h"
 #include "ipc/control_client.h"
+#include "ipc/key_names.h"
 #include "testing/temp_folder.h"
 #include "testing/tone_record.h"
 

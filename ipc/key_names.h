@@ -1,10 +1,11 @@
 #pragma once
-// The key names of numerix-ctl, which the tests that drive the display as it does use too.
+// The key names of numerix-ctl, which the tests that drive the display over the control client
+// use too.
 
 #include <optional>
 #include <string_view>
 
-#include "ipc/protocol.h"
+#include "protocol.h"
 
 namespace numerix {
 
