@@ -1,7 +1,7 @@
 #pragma once
 // What a program gets from the display: the page to draw on, the pointer, key presses, the
 // speaker and a clock. The real one talks to numerix-display (ipc/display_client.h); tests use the
-// scripted stand-in (platform/scripted_device.h).
+// scripted stand-in (testing/in_process/scripted_device.h).
 
 #include <chrono>
 #include <cstdint>

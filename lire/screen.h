@@ -1,7 +1,7 @@
 #pragma once
-// The browser's screen: its regions, the frames of its eight buttons and the few drawings that
+// lire's screen: its regions, the frames of its eight buttons and the few drawings that
 // several commands share. The buttons' looks, labels and commands are in the one table of
-// browser_buttons.h.
+// lire_buttons.h.
 
 #include "gfx/canvas.h"
 #include "toolkit/buttons.h"
