@@ -25,45 +25,45 @@ std::string_view take_until(std::string_view& text, char separator) {
     return part;
 }
 
-std::optional<ChosenDraw> draw_from_text(std::string_view values, std::string_view digits) {
-    ChosenDraw draw;
-    if (std::count(values.begin(), values.end(), ',') + 1 != std::ssize(draw.values)) {
+std::optional<ChosenPuzzle> puzzle_from_text(std::string_view values, std::string_view digits) {
+    ChosenPuzzle puzzle;
+    if (std::count(values.begin(), values.end(), ',') + 1 != std::ssize(puzzle.values)) {
         return std::nullopt;
     }
-    for (int& value : draw.values) {
+    for (int& value : puzzle.values) {
         const auto number = whole_number(take_until(values, ','));
         if (!number) {
             return std::nullopt;
         }
         value = *number;
     }
-    if (digits.size() != draw.digits.size() ||
+    if (digits.size() != puzzle.digits.size() ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < draw.digits.size(); ++i) {
-        draw.digits[i] = digits[i] - '0';
+    for (std::size_t i = 0; i < puzzle.digits.size(); ++i) {
+        puzzle.digits[i] = digits[i] - '0';
     }
-    return draw;
+    return puzzle;
 }
 
 }  // namespace
 
-ChosenDraw chosen_draw_of(const Record& record) {
-    ChosenDraw draw;
-    std::copy_n(record.values.begin(), draw.values.size(), draw.values.begin());
-    draw.digits = record.digits;
-    return draw;
+ChosenPuzzle chosen_puzzle_of(const Record& record) {
+    ChosenPuzzle puzzle;
+    std::copy_n(record.values.begin(), puzzle.values.size(), puzzle.values.begin());
+    puzzle.digits = record.digits;
+    return puzzle;
 }
 
-std::string draw_text(const ChosenDraw& draw) {
+std::string puzzle_text(const ChosenPuzzle& puzzle) {
     std::string text;
-    for (int value : draw.values) {
+    for (int value : puzzle.values) {
         text += std::to_string(value);
         text += ' ';
     }
     text += "-> ";
-    for (int digit : draw.digits) {
+    for (int digit : puzzle.digits) {
         text += std::to_string(digit);
     }
     return text;
@@ -71,15 +71,15 @@ std::string draw_text(const ChosenDraw& draw) {
 
 std::string choice_text(const Choice& choice) {
     std::string text = std::to_string(choice.number);
-    if (choice.draw) {
+    if (choice.puzzle) {
         const char* separator = ":";
-        for (int value : choice.draw->values) {
+        for (int value : choice.puzzle->values) {
             text += separator;
             text += std::to_string(value);
             separator = ",";
         }
         text += ':';
-        for (int digit : choice.draw->digits) {
+        for (int digit : choice.puzzle->digits) {
             text += std::to_string(digit);
         }
     }
@@ -98,8 +98,8 @@ std::optional<Choice> choice_from_text(std::string_view text) {
     }
     std::string_view rest = text.substr(colon + 1);
     const std::string_view values = take_until(rest, ':');
-    choice.draw = draw_from_text(values, rest);
-    if (!choice.draw) {
+    choice.puzzle = puzzle_from_text(values, rest);
+    if (!choice.puzzle) {
         return std::nullopt;
     }
     return choice;

@@ -24,20 +24,20 @@
 namespace numerix {
 
 // What a round plays of a Record: values 1 to 6 and the three digits of the number to reach.
-struct ChosenDraw {
+struct ChosenPuzzle {
     std::array<int, 6> values{};
     std::array<int, 3> digits{};
 
-    bool operator==(const ChosenDraw&) const = default;
+    bool operator==(const ChosenPuzzle&) const = default;
 };
 
-ChosenDraw chosen_draw_of(const Record& record);
+ChosenPuzzle chosen_puzzle_of(const Record& record);
 // "25 100 9 4 1 8 -> 784", as the session says it.
-std::string draw_text(const ChosenDraw& draw);
+std::string puzzle_text(const ChosenPuzzle& puzzle);
 
 struct Choice {
     int number = 0;
-    std::optional<ChosenDraw> draw;  // none when no Record carried the number
+    std::optional<ChosenPuzzle> puzzle;  // none when no Record carried the number
 
     bool operator==(const Choice&) const = default;
 };

@@ -139,14 +139,14 @@ Unchosen no_record_carries(int number) {
 // purged or renumbered away since, or no Record carried it when it was chosen.
 std::optional<Unchosen> still_held(const std::vector<Record>& records, const Choice& choice) {
     const std::string number = std::to_string(choice.number);
-    if (!choice.draw) {
+    if (!choice.puzzle) {
         return Unchosen{data_file::records, "no record carried number " + number + " when chosen"};
     }
     const Record* record = carrying(records, choice.number);
     if (record == nullptr) {
         return no_record_carries(choice.number);
     }
-    if (chosen_draw_of(*record) != *choice.draw) {
+    if (chosen_puzzle_of(*record) != *choice.puzzle) {
         return Unchosen{data_file::records,
                         "record " + number + " no longer holds the draw chosen"};
     }
@@ -488,7 +488,7 @@ Status DataSet::write_hand_over(const HandOver& hand_over) {
     for (int digit : record.digits) {
         lines.compact(digit).comma();
     }
-    // The closing 11 is part of the format the external programs read.
+    // The closing 11 is part of the format the companion programs read.
     lines.compact(static_cast<int>(hand_over.mode)).comma().compact(11).end_line();
     return replace_whole(folder_ / data_file::hand_over, lines.text());
 }
@@ -532,7 +532,7 @@ Result<Choice> DataSet::choose(int number) {
     }
     Choice choice{number, std::nullopt};
     if (const Record* record = carrying(*records, number)) {
-        choice.draw = chosen_draw_of(*record);
+        choice.puzzle = chosen_puzzle_of(*record);
     }
     NUMERIX_TRY(write_open_record_to(folder_, {chosen_flag, number}));
     return choice;

@@ -49,7 +49,7 @@ enum class HandOverMode : int {
     shown_again = 2,  // the same record asked for again, right after its first showing
 };
 
-// What "ch.dat" hands to the external programs.
+// What "ch.dat" hands to the companion programs.
 struct HandOver {
     Record record;  // its number is not handed over and reads as 0
     HandOverMode mode = HandOverMode::first_showing;

@@ -30,7 +30,7 @@
 #include "command_line/command_line.h"
 #include "server.h"
 #include "web/web_view.h"
-#include "window.h"
+#include "window/window.h"
 
 namespace {
 

@@ -10,16 +10,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "device/device.h"
 #include "ipc/protocol.h"
-#include "platform/device.h"
 
 namespace numerix {
-
-// Scan codes of the two lock keys; numerix-ctl's toggle the display's locks and reach no program.
-namespace scan_code {
-constexpr std::uint8_t caps_lock = 58;
-constexpr std::uint8_t num_lock = 69;
-}  // namespace scan_code
 
 constexpr bool is_lock_key(PcKey key) {
     return !key.extended && (key.scan == scan_code::caps_lock || key.scan == scan_code::num_lock);

@@ -17,11 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "device/device.h"
 #include "ipc/protocol.h"
 #include "ipc/socket.h"
 #include "keyboard.h"
-#include "platform/device.h"
-#include "pointer_arrow.h"
 
 namespace numerix {
 

@@ -9,7 +9,7 @@
 
 #include "data/data_set.h"
 #include "entry_state.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 
 namespace numerix {
 

@@ -107,8 +107,7 @@ void clear_digit_cells(System& system, EntryState& state) {
             state.mouse = mouse_status(system);
             if (state.mouse.right == 0 && inside(interior, state.mouse)) {
                 hide_pointer(system);
-                system.screen().filled_box({interior.left, interior.top},
-                                           {interior.right, interior.bottom}, Colour::black);
+                system.screen().filled_box(interior, Colour::black);
                 grey_entrer(system.screen());
                 state.digits[cell] = 0;
                 state.cell_filled[cell] = false;
@@ -146,9 +145,7 @@ void clear_value_slots(System& system, EntryState& state) {
             const ValueSlot& place = value_slots[slot];
             if (state.mouse.right == 0 && inside(place.hit, state.mouse)) {
                 hide_pointer(system);
-                system.screen().filled_box({place.clear.left, place.clear.top},
-                                           {place.clear.right, place.clear.bottom},
-                                           Colour::dark_grey);
+                system.screen().filled_box(place.clear, Colour::dark_grey);
                 grey_entrer(system.screen());
                 state.values[slot + 1] = 0;
                 show_pointer(system);
@@ -245,8 +242,7 @@ void saved_state(System& system, EntryState& state) {
 
 void new_entry(System& system, EntryState& state) {
     state.values = {};
-    system.screen().filled_box({tile_row.left, tile_row.top}, {tile_row.right, tile_row.bottom},
-                               Colour::dark_grey);
+    system.screen().filled_box(tile_row, Colour::dark_grey);
     state.done = false;
 }
 

@@ -13,7 +13,7 @@ constexpr ButtonLook look_of(const LayoutElement& element) {
 }
 
 void draw_display_outline(Canvas& canvas, Rect area) {
-    canvas.box({area.left, area.top}, {area.right, area.bottom}, Colour::brown);
+    canvas.box(area, Colour::brown);
     // The dividing lines run on the borders between the three digit cells.
     for (const DigitCell& cell : std::span(digit_cells).subspan<1>()) {
         const int x = cell.interior.left - 1;
@@ -30,8 +30,7 @@ void draw_element(Canvas& canvas, const LayoutElement& element, DigitColours col
             break;
         case Role::digit_display:
         case Role::message_box:
-            canvas.filled_box({element.area.left, element.area.top},
-                              {element.area.right, element.area.bottom}, Colour::black);
+            canvas.filled_box(element.area, Colour::black);
             break;
         case Role::value_button:
         case Role::digit_key:

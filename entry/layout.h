@@ -6,7 +6,7 @@
 #include <array>
 
 #include "entry_state.h"
-#include "platform/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/buttons.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/screen_regions.h"

@@ -3,7 +3,7 @@
 #include "data/data_set.h"
 #include "data/ready.h"
 #include "entry/entry.h"
-#include "platform/program.h"
+#include "runtime/program.h"
 
 namespace {
 

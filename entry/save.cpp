@@ -17,9 +17,8 @@ Record composed_record(const EntryState& state) {
 void confirm(Canvas& canvas, int record_number) {
     const Rect box = layout_element(Role::message_box).area;
     // The dark-grey frame drawn here stays after "Encore": a set-up refills only the interior.
-    canvas.filled_box({box.left - 1, box.top - 1}, {box.right + 1, box.bottom + 1},
-                      Colour::dark_grey);
-    canvas.filled_box({box.left, box.top}, {box.right, box.bottom}, Colour::black);
+    canvas.filled_box(box.grown(1), Colour::dark_grey);
+    canvas.filled_box(box, Colour::black);
     canvas.text_position(20, 63);
     canvas.print("enregistré", true);
     canvas.text_position(23, 62);

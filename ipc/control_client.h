@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
+#include "device/device.h"
 #include "protocol.h"
 #include "socket.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/device.h"
+#include "device/device.h"
 #include "protocol.h"
 #include "socket.h"
 

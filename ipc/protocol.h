@@ -68,7 +68,7 @@
 #include <tuple>
 #include <variant>
 
-#include "platform/device.h"
+#include "device/device.h"
 
 namespace numerix {
 
@@ -91,6 +91,10 @@ struct PointerReport {
     int counter = -1;
     Point position{};
     bool visible() const { return counter >= 0; }
+    // Where a view draws the pointer: its position while it is visible.
+    std::optional<Point> shown_at() const {
+        return visible() ? std::optional{position} : std::nullopt;
+    }
     bool operator==(const PointerReport&) const = default;
 };
 

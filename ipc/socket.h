@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/page.h"
+#include "gfx/page.h"
 
 namespace numerix {
 

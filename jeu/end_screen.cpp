@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "data/scores.h"
-#include "platform/cp850.h"
+#include "gfx/cp850.h"
 #include "round.h"
 #include "screen.h"
 #include "toolkit/glyphs.h"
@@ -28,10 +28,6 @@ constexpr int title_top = 236;
 constexpr int result_value_column = 45;
 constexpr Rect below_target{board.left, 190, board.right, board.bottom};
 
-void fill(Canvas& canvas, Rect area, Colour colour) {
-    canvas.filled_box({area.left, area.top}, {area.right, area.bottom}, colour);
-}
-
 void print_at(Canvas& canvas, int row, int column, std::string_view text, Colour colour) {
     canvas.set_colour(colour);
     canvas.text_position(row, column);
@@ -43,9 +39,9 @@ void print_at(Canvas& canvas, int row, int column, std::string_view text, Colour
 void draw_headed_panel(Canvas& canvas, const HeadedPanel& panel, std::string_view title,
                        bool clear_rows) {
     const Rect inside = panel.inside;
-    fill(canvas, {inside.left, title_top, inside.right, inside.top - 2}, Colour::black);
+    canvas.filled_box({inside.left, title_top, inside.right, inside.top - 2}, Colour::black);
     if (clear_rows) {
-        fill(canvas, inside, Colour::black);
+        canvas.filled_box(inside, Colour::black);
     }
     canvas.box({inside.left - 1, title_top - 1}, {inside.right + 1, inside.bottom + 1},
                Colour::dark_grey);
@@ -79,7 +75,7 @@ void draw_result(Canvas& canvas, const Round& round, std::int64_t result, int sc
         std::string value;
     } lines[] = {
         {"résultat", std::to_string(result)},
-        {"écart", std::to_string(std::llabs(result - round.draw.target))},
+        {"écart", std::to_string(std::llabs(result - round.puzzle.target))},
         {"étapes", std::to_string(round.board.steps().size())},
         {"temps", std::to_string(seconds_used(round)) + " s"},
         {"points", std::to_string(score)},
@@ -93,11 +89,11 @@ void draw_result(Canvas& canvas, const Round& round, std::int64_t result, int sc
 }  // namespace
 
 void record_score(Round& round) {
-    const std::int64_t result = round.board.closest_to(round.draw.target);
+    const std::int64_t result = round.board.closest_to(round.puzzle.target);
     const ScoreLine line{round.record_number,
-                         round.draw.target,
+                         round.puzzle.target,
                          result,
-                         score_for(result, round.draw.target),
+                         score_for(result, round.puzzle.target),
                          static_cast<int>(round.board.steps().size()),
                          seconds_used(round)};
     const Traps::Hold hold{round.system.traps()};
@@ -107,12 +103,12 @@ void record_score(Round& round) {
 
 void show_end_screen(Round& round) {
     Canvas& canvas = round.system.screen();
-    const std::int64_t result = round.board.closest_to(round.draw.target);
-    const Answer answer = best_answer(round.draw);
+    const std::int64_t result = round.board.closest_to(round.puzzle.target);
+    const Answer answer = best_answer(round.puzzle);
     hide_pointer(round.system);
-    fill(canvas, below_target, Colour::dark_grey);
+    canvas.filled_box(below_target, Colour::dark_grey);
     draw_answer(canvas, answer);
-    draw_result(canvas, round, result, score_for(result, round.draw.target));
+    draw_result(canvas, round, result, score_for(result, round.puzzle.target));
     draw_headed_panel(canvas, player_panel, "votre calcul", false);
     for (const auto& [frame, word] : {std::pair{annuler_frame, LabelGlyph{word_glyph_annuler}},
                                       std::pair{valider_frame, LabelGlyph{word_glyph_valider}}}) {

@@ -3,7 +3,7 @@
 #include "data/ready.h"
 #include "data/scores.h"
 #include "jeu/round.h"
-#include "platform/program.h"
+#include "runtime/program.h"
 
 namespace {
 

@@ -150,7 +150,7 @@ void choose_place(Round& round, int place) {
     clear_choice(round);
     redraw_place(round, place);
     write_steps(round.system.screen(), round.board);
-    if (round.board.number_at(first) == round.draw.target) {
+    if (round.board.number_at(first) == round.puzzle.target) {
         round.end = RoundEnd::reached;
         return;
     }

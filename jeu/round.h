@@ -21,7 +21,7 @@
 #include "board.h"
 #include "data/data_set.h"
 #include "platform/session_report.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 #include "toolkit/mouse.h"
 
 namespace numerix {
@@ -57,7 +57,7 @@ struct Round {
 
     // The draw being played.
     int record_number = 0;
-    Draw draw;
+    Puzzle puzzle;
     Board board;
 
     // The step under way: a first place, then an operator, then the second place.
@@ -93,7 +93,7 @@ std::variant<RoundOptions, std::string> round_options(std::span<const std::strin
 
 // Start-up: the draw chosen, or the failure report ("aucun tirage choisi") when there is none or
 // its Record no longer holds it.
-void read_chosen_draw(Round& round);
+void read_chosen_puzzle(Round& round);
 void set_up_traps(Round& round);
 void disable_key_traps(Round& round);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/cp850.h"
+#include "gfx/cp850.h"
 #include "toolkit/digits.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/large_digits.h"
@@ -35,12 +35,8 @@ int tile_width_for(std::int64_t number) {
 }
 
 void frame(Canvas& canvas, Rect around, Colour colour) {
-    canvas.box({around.left - 1, around.top - 1}, {around.right + 1, around.bottom + 1}, colour);
-    canvas.box({around.left - 2, around.top - 2}, {around.right + 2, around.bottom + 2}, colour);
-}
-
-void fill(Canvas& canvas, Rect area, Colour colour) {
-    canvas.filled_box({area.left, area.top}, {area.right, area.bottom}, colour);
+    canvas.box(around.grown(1), colour);
+    canvas.box(around.grown(2), colour);
 }
 
 constexpr Operation operators[] = {Operation::add, Operation::subtract, Operation::multiply,
@@ -52,9 +48,8 @@ constexpr Rect button_area(ButtonFrame frame) {
 }
 
 void draw_step_panel(Canvas& canvas) {
-    canvas.box({step_panel_outline.left, step_panel_outline.top},
-               {step_panel_outline.right, step_panel_outline.bottom}, Colour::dark_grey);
-    fill(canvas, step_panel, Colour::black);
+    canvas.box(step_panel_outline, Colour::dark_grey);
+    canvas.filled_box(step_panel, Colour::black);
     for (int y : step_panel_rules) {
         canvas.line({step_panel_outline.left, y}, {step_panel_outline.right, y}, Colour::dark_grey);
     }
@@ -62,7 +57,7 @@ void draw_step_panel(Canvas& canvas) {
 
 void draw_message_box(Canvas& canvas) {
     frame(canvas, message_box, Colour::brown);
-    fill(canvas, message_box, Colour::black);
+    canvas.filled_box(message_box, Colour::black);
 }
 
 void draw_word_button(Canvas& canvas, ButtonFrame frame, LabelGlyph word) {
@@ -78,8 +73,8 @@ Rect jeu_screen::place_hit(int place) {
 }
 
 void draw_round_screen(Canvas& canvas, int target, const Board& board) {
-    fill(canvas, jeu_screen::board, Colour::dark_grey);
-    fill(canvas, side_panel, Colour::dark_grey);
+    canvas.filled_box(jeu_screen::board, Colour::dark_grey);
+    canvas.filled_box(side_panel, Colour::dark_grey);
     draw_step_panel(canvas);
     target_display(canvas, target_corner, target);
     for (int place = 0; place < place_count; ++place) {
@@ -106,7 +101,7 @@ std::string step_in_panel(const Step& step) {
 }
 
 void draw_place(Canvas& canvas, int place, std::optional<std::int64_t> number, bool chosen) {
-    fill(canvas, place_area(place), Colour::dark_grey);
+    canvas.filled_box(place_area(place), Colour::dark_grey);
     if (!number) {
         return;
     }
@@ -179,7 +174,7 @@ std::chrono::nanoseconds clock_bar_shortens_at(std::chrono::nanoseconds left,
 }
 
 void draw_clock(Canvas& canvas, int seconds, int bar_pixels) {
-    fill(canvas, clock_box, Colour::black);
+    canvas.filled_box(clock_box, Colour::black);
     const bool last = seconds <= last_seconds;
     const std::string digits = std::to_string(seconds);
     constexpr int glyph_width = 10 * clock_digit_scale;
@@ -190,8 +185,7 @@ void draw_clock(Canvas& canvas, int seconds, int bar_pixels) {
         large_digit(canvas, digits[i] - '0', {left + static_cast<int>(i) * pitch, clock_digits_top},
                     clock_digit_scale, last ? last_seconds_digits : clock_digits);
     }
-    canvas.box({clock_bar.left, clock_bar.top}, {clock_bar.right, clock_bar.bottom},
-               Colour::dark_grey);
+    canvas.box(clock_bar, Colour::dark_grey);
     if (bar_pixels > 0) {
         canvas.filled_box({clock_bar.left + 1, clock_bar.top + 1},
                           {clock_bar.left + bar_pixels, clock_bar.bottom - 1},

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "board.h"
-#include "platform/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_regions.h"
 

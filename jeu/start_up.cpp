@@ -10,9 +10,9 @@ namespace numerix {
 namespace {
 
 // The record's draw, or what makes it unplayable.
-Result<Draw> draw_of(const Record& record) {
-    Draw draw;
-    for (int i = 0; i < max_draw_values; ++i) {
+Result<Puzzle> puzzle_of(const Record& record) {
+    Puzzle puzzle;
+    for (int i = 0; i < max_puzzle_values; ++i) {
         const int value = record.values[static_cast<std::size_t>(i)];
         if (!is_game_value(value)) {
             return FileError{data_file::records,
@@ -20,7 +20,7 @@ Result<Draw> draw_of(const Record& record) {
                              "value " + std::to_string(i + 1) + " is " + std::to_string(value) +
                                  ", not one of 1 to 10, 25, 50, 75 and 100"};
         }
-        draw.values.push_back(value);
+        puzzle.values.push_back(value);
     }
     for (int digit : record.digits) {
         if (digit < 0 || digit > 9) {
@@ -28,9 +28,9 @@ Result<Draw> draw_of(const Record& record) {
                              "cannot play record " + std::to_string(record.number),
                              "the digit " + std::to_string(digit) + " is not 0 to 9"};
         }
-        draw.target = draw.target * 10 + digit;
+        puzzle.target = puzzle.target * 10 + digit;
     }
-    return draw;
+    return puzzle;
 }
 
 }  // namespace
@@ -72,8 +72,8 @@ std::variant<RoundOptions, std::string> round_options(std::span<const std::strin
 
 void run_jeu(Round& round) {
     round.system.screen().select_graphics_mode();
-    read_chosen_draw(round);
-    draw_round_screen(round.system.screen(), round.draw.target, round.board);
+    read_chosen_puzzle(round);
+    draw_round_screen(round.system.screen(), round.puzzle.target, round.board);
     set_up_traps(round);
     start_clock(round);
     show_pointer(round.system);
@@ -89,7 +89,7 @@ void run_jeu(Round& round) {
     round.system.end();
 }
 
-void read_chosen_draw(Round& round) {
+void read_chosen_puzzle(Round& round) {
     System& system = round.system;
     const Traps::Hold hold{system.traps()};
     const auto chosen = system.check(round.data.chosen_record(round.chosen));
@@ -98,8 +98,8 @@ void read_chosen_draw(Round& round) {
     }
     const Record& record = std::get<Record>(chosen);
     round.record_number = record.number;
-    round.draw = system.check(draw_of(record));
-    round.board = Board(round.draw.values);
+    round.puzzle = system.check(puzzle_of(record));
+    round.board = Board(round.puzzle.values);
 }
 
 }  // namespace numerix

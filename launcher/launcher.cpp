@@ -18,7 +18,7 @@
 
 #include "data/data_set.h"
 #include "data/scores.h"
-#include "draw.h"
+#include "deal.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
 #include "platform/session_report.h"
@@ -101,7 +101,7 @@ class Launcher {
         }
         if (plan_.session == Session::draw) {
             const int refused = prepare_data_folder();
-            return refused != 0 ? refused : deal_draws(plan_.data_folder, plan_.draw, std::cout);
+            return refused != 0 ? refused : deal_puzzles(plan_.data_folder, plan_.deal, std::cout);
         }
         stop_on_interrupt();
         const int status = run_session();
@@ -366,26 +366,26 @@ std::optional<std::string> take_option(LaunchPlan& plan, std::span<const std::st
                                        std::size_t& next) {
     const std::string& option = arguments[next];
     const bool rounds = plan.session == Session::whole || plan.session == Session::play;
-    const bool draw = plan.session == Session::draw;
+    const bool dealing = plan.session == Session::draw;
     const std::string value = next + 1 < arguments.size() ? arguments[next + 1] : "";
     if (rounds && option == "--keep") {
         plan.keep = true;
-    } else if (draw && option == "--solvable") {
-        plan.draw.solvable = true;
-    } else if (draw && option == "--large") {
+    } else if (dealing && option == "--solvable") {
+        plan.deal.solvable = true;
+    } else if (dealing && option == "--large") {
         const auto large = number_in(value, 0, most_large_cards);
         if (!large) {
             return "--large needs a number of large cards from 0 to 4";
         }
-        plan.draw.large = *large;
+        plan.deal.large = *large;
         ++next;
-    } else if (draw && option == "--seed") {
+    } else if (dealing && option == "--seed") {
         const auto seed =
             number_in(value, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max());
         if (!seed) {
             return "--seed needs a whole number";
         }
-        plan.draw.seed = *seed;
+        plan.deal.seed = *seed;
         ++next;
     } else {
         return "unknown option " + option;
@@ -438,7 +438,7 @@ std::variant<LaunchPlan, std::string> parse_launch_arguments(std::span<const std
         if (!count) {
             return launch_command.mistake_text("the number of draws is 1 to 999, not " + *word);
         }
-        plan.draw.count = *count;
+        plan.deal.count = *count;
         ++word;
     }
     const bool takes_folder = plan.session != Session::demo && plan.session != Session::help;
@@ -467,9 +467,9 @@ std::string chosen_record_line(const Choice& choice) {
     std::string line{"numerix: record "};
     line += std::to_string(choice.number);
     line += " chosen";
-    if (choice.draw) {
+    if (choice.puzzle) {
         line += ": ";
-        line += draw_text(*choice.draw);
+        line += puzzle_text(*choice.puzzle);
     }
     return line;
 }

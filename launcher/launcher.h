@@ -64,7 +64,7 @@ constexpr CommandLine launch_command{"numerix", launch_usage};
 enum class Session { whole, play, entry, lire, draw, demo, help };
 
 // What `numerix draw` deals.
-struct DrawOrder {
+struct DealOrder {
     int count = 1;
     int large = 2;
     bool solvable = false;
@@ -81,7 +81,7 @@ struct LaunchPlan {
     std::optional<std::string> web{};
     // The whole session and play: a draw played stays in "chi.dat".
     bool keep = false;
-    DrawOrder draw{};
+    DealOrder deal{};
 };
 
 // The plan for the command line (without the program name), or what is wrong with it as

@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/display_start.h"
+#include "ipc/display_start.h"
 
 namespace numerix {
 

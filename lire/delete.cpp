@@ -1,4 +1,4 @@
-#include "browser.h"
+#include "lire_state.h"
 #include "screen.h"
 #include "toolkit/glyphs.h"
 
@@ -6,11 +6,11 @@ namespace numerix {
 
 using namespace lire_screen;
 
-void delete_record(Browser& browser) {
-    System& system = browser.system;
+void delete_record(LireState& state) {
+    System& system = state.system;
     {
         Traps::Hold hold{system.traps()};
-        system.check(browser.data.remove(browser.current_number));
+        system.check(state.data.remove(state.current_number));
     }
     Canvas& canvas = system.screen();
     clear_message_panel(canvas);
@@ -18,10 +18,10 @@ void delete_record(Browser& browser) {
     canvas.text_position(22, 61);
     canvas.print("fichier effacé");
 
-    browser.record_open_flag = false;
-    browser.second_view_flag = false;
+    state.record_open_flag = false;
+    state.second_view_flag = false;
 
-    fill(canvas, left_panel_top, Colour::dark_grey);
+    canvas.filled_box(left_panel_top, Colour::dark_grey);
     panel_label(canvas, question_mark_anchor, Colour::dark_grey, question_mark_glyph);
     panel_label(canvas, jouer_anchor, Colour::dark_grey, jouer_label);
 }

@@ -1,4 +1,4 @@
-#include "browser.h"
+#include "lire_state.h"
 
 namespace numerix {
 
@@ -9,7 +9,7 @@ struct TrappedKey {
     bool predefined;  // F1 is known to the platform; the others are defined here
     std::uint8_t flags;
     std::uint8_t scan;
-    void (*handler)(Browser&);
+    void (*handler)(LireState&);
 };
 
 constexpr std::uint8_t extended_num_lock = key_flag::extended | key_flag::num_lock;
@@ -29,25 +29,25 @@ constexpr TrappedKey trapped_keys[] = {
 
 }  // namespace
 
-void set_up_traps(Browser& browser) {
-    Traps& traps = browser.system.traps();
+void set_up_traps(LireState& state) {
+    Traps& traps = state.system.traps();
     for (const TrappedKey& key : trapped_keys) {
         if (!key.predefined) {
             traps.define(key.trap, key.flags, key.scan);
         }
     }
     for (const TrappedKey& key : trapped_keys) {
-        traps.bind(key.trap, [&browser, handler = key.handler] { handler(browser); });
+        traps.bind(key.trap, [&state, handler = key.handler] { handler(state); });
     }
     for (const TrappedKey& key : trapped_keys) {
         traps.enable(key.trap);
     }
 }
 
-void disable_key_traps(Browser& browser) {
+void disable_key_traps(LireState& state) {
     for (const TrappedKey& key : trapped_keys) {
         if (!key.predefined) {
-            browser.system.traps().disable(key.trap);
+            state.system.traps().disable(key.trap);
         }
     }
 }

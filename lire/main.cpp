@@ -1,8 +1,8 @@
 // lire: browses, shows, solves and chooses the records of the current folder.
 #include "command_line/command_line.h"
 #include "data/ready.h"
-#include "lire/browser.h"
-#include "platform/program.h"
+#include "lire/lire_state.h"
+#include "runtime/program.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     }
     return numerix::program_main("lire", [&](numerix::System& system) {
         numerix::DataSet data;
-        numerix::Browser browser{system, data};
-        browser.report = std::move(report);
-        numerix::run_lire(browser);
+        numerix::LireState state{system, data};
+        state.report = std::move(report);
+        numerix::run_lire(state);
     });
 }

@@ -1,5 +1,5 @@
-#include "browser.h"
-#include "browser_buttons.h"
+#include "lire_buttons.h"
+#include "lire_state.h"
 #include "screen.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/press_tracking.h"
@@ -14,68 +14,67 @@ namespace {
 constexpr double first_repeat_delay_counts = 700000;
 constexpr double repeat_delay_counts = 60000;
 
-bool record_is_open(const Browser& browser) {
-    return browser.record_open_flag;
+bool record_is_open(const LireState& state) {
+    return state.record_open_flag;
 }
-bool has_records(const Browser& browser) {
-    return browser.highest_number != 0;
+bool has_records(const LireState& state) {
+    return state.highest_number != 0;
 }
 
-TrackedButton tracked_button(Browser& browser, const BrowserButton& button);
+TrackedButton tracked_button(LireState& state, const LireButton& button);
 
 // The press-tracking redraw of one state, the pointer hidden meanwhile.
-void redraw(Browser& browser, const BrowserButton& button, bool sunken) {
-    redraw_tracked_button(browser.system, LabelRule::indented, tracked_button(browser, button),
-                          sunken);
+void redraw(LireState& state, const LireButton& button, bool sunken) {
+    redraw_tracked_button(state.system, LabelRule::indented, tracked_button(state, button), sunken);
 }
 
-void calculation_command(Browser& browser, const BrowserButton&) {
-    calculation_handler(browser);
+void calculation_command(LireState& state, const LireButton&) {
+    calculation_handler(state);
 }
-void next_command(Browser& browser, const BrowserButton&) {
-    next(browser);
+void next_command(LireState& state, const LireButton&) {
+    next(state);
 }
-void previous_command(Browser& browser, const BrowserButton&) {
-    previous(browser);
+void previous_command(LireState& state, const LireButton&) {
+    previous(state);
 }
 
 // Renumbering and delete work with the button already raised and the pointer hidden; the
 // browser restart shows the pointer again after renumbering.
-void renumber_command(Browser& browser, const BrowserButton& button) {
-    hide_pointer(browser.system);
-    redraw(browser, button, false);
-    renumber(browser);
+void renumber_command(LireState& state, const LireButton& button) {
+    hide_pointer(state.system);
+    redraw(state, button, false);
+    renumber(state);
 }
 
-void effacer_command(Browser& browser, const BrowserButton& button) {
-    hide_pointer(browser.system);
-    redraw(browser, button, false);
-    delete_record(browser);
-    show_pointer(browser.system);
+void effacer_command(LireState& state, const LireButton& button) {
+    hide_pointer(state.system);
+    redraw(state, button, false);
+    delete_record(state);
+    show_pointer(state.system);
 }
 
-void ouvrir_command(Browser& browser, const BrowserButton& button) {
-    redraw(browser, button, false);
-    show_handler(browser);
+void ouvrir_command(LireState& state, const LireButton& button) {
+    redraw(state, button, false);
+    show_handler(state);
 }
 
 // Leaving hides the pointer once more than it is shown, so it stays hidden to the end.
-void retour_command(Browser& browser, const BrowserButton&) {
-    hide_pointer(browser.system);
-    browser.exit_flag = true;
+void retour_command(LireState& state, const LireButton&) {
+    hide_pointer(state.system);
+    state.exit_flag = true;
 }
 
-void jouer_button_command(Browser& browser, const BrowserButton&) {
-    jouer_command(browser);
+void jouer_button_command(LireState& state, const LireButton&) {
+    jouer_command(state);
 }
 
 constexpr Colour brown = Colour::brown;
 constexpr Colour blue = Colour::blue;
 
 // A button drawn in one look from the start-up screen on, its label included.
-constexpr BrowserButton plain_button(ButtonFrame frame, ButtonLook look, LabelGlyph label,
-                                     Condition extra_condition, Command command,
-                                     bool auto_repeat = false) {
+constexpr LireButton plain_button(ButtonFrame frame, ButtonLook look, LabelGlyph label,
+                                  Condition extra_condition, Command command,
+                                  bool auto_repeat = false) {
     return {.frame = frame,
             .start_up_look = look,
             .start_up_label = label,
@@ -88,7 +87,7 @@ constexpr BrowserButton plain_button(ButtonFrame frame, ButtonLook look, LabelGl
             .auto_repeat = auto_repeat};
 }
 
-constexpr BrowserButton buttons[] = {
+constexpr LireButton buttons[] = {
     // Dark grey until a record is shown, then red.
     {.frame = question_mark_frame,
      .start_up_look = {blue, Colour::dark_grey},
@@ -143,23 +142,23 @@ bool pressed_inside(const MouseReading& mouse, ButtonFrame frame) {
 
 // One step at the press, one after the first delay, then one per repeat delay while the pointer
 // stays inside; moving out pauses the stepping, releasing ends it.
-void auto_repeat(Browser& browser, const BrowserButton& button) {
-    System& system = browser.system;
-    redraw(browser, button, true);
-    button.command(browser, button);
+void auto_repeat(LireState& state, const LireButton& button) {
+    System& system = state.system;
+    redraw(state, button, true);
+    button.command(state, button);
     system.delay_counts(first_repeat_delay_counts);
-    browser.mouse = mouse_status(system);
-    while (browser.mouse.left == -1) {
-        if (hit_rectangle(button.frame).contains({browser.mouse.x, browser.mouse.y})) {
-            button.command(browser, button);
+    state.mouse = mouse_status(system);
+    while (state.mouse.left == -1) {
+        if (hit_rectangle(button.frame).contains({state.mouse.x, state.mouse.y})) {
+            button.command(state, button);
         }
         system.delay_counts(repeat_delay_counts);
-        browser.mouse = mouse_status(system);
+        state.mouse = mouse_status(system);
     }
-    redraw(browser, button, false);
+    redraw(state, button, false);
 }
 
-TrackedButton tracked_button(Browser& browser, const BrowserButton& button) {
+TrackedButton tracked_button(LireState& state, const LireButton& button) {
     TrackedButton tracked{
         .frame = button.frame,
         .sunken_look = button.sunken_look,
@@ -167,101 +166,101 @@ TrackedButton tracked_button(Browser& browser, const BrowserButton& button) {
         .hit = hit_rectangle(button.frame),
         .label = button.label,
         .extra_condition = {},
-        .action = [&browser, &button] { button.command(browser, button); },
+        .action = [&state, &button] { button.command(state, button); },
     };
     if (button.extra_condition != nullptr) {
-        tracked.extra_condition = [&browser, &button] { return button.extra_condition(browser); };
+        tracked.extra_condition = [&state, &button] { return button.extra_condition(state); };
     }
     return tracked;
 }
 
-void track(Browser& browser, const BrowserButton& button) {
+void track(LireState& state, const LireButton& button) {
     if (!button.auto_repeat) {
-        press_tracking(browser.system, LabelRule::indented, browser.mouse,
-                       tracked_button(browser, button));
-    } else if (pressed_inside(browser.mouse, button.frame)) {
-        auto_repeat(browser, button);
+        press_tracking(state.system, LabelRule::indented, state.mouse,
+                       tracked_button(state, button));
+    } else if (pressed_inside(state.mouse, button.frame)) {
+        auto_repeat(state, button);
     }
 }
 
-void print_current_number(Browser& browser) {
-    Canvas& canvas = browser.system.screen();
-    hide_pointer(browser.system);
+void print_current_number(LireState& state) {
+    Canvas& canvas = state.system.screen();
+    hide_pointer(state.system);
     canvas.set_colour(Colour::cyan);
     canvas.text_position(number_row, number_column);
     canvas.print("fichier n°");
-    canvas.print_padded(browser.current_number);
+    canvas.print_padded(state.current_number);
     canvas.print(" ", true);
-    show_pointer(browser.system);
+    show_pointer(state.system);
 }
 
 }  // namespace
 
-std::span<const BrowserButton> browser_buttons() {
+std::span<const LireButton> lire_buttons() {
     return buttons;
 }
 
-LoopEnd polling_loop(Browser& browser) {
+LoopEnd polling_loop(LireState& state) {
     while (true) {
-        browser.mouse = mouse_status(browser.system);
-        for (const BrowserButton& button : browser_buttons()) {
-            if (button.enabling_condition == nullptr || button.enabling_condition(browser)) {
-                track(browser, button);
+        state.mouse = mouse_status(state.system);
+        for (const LireButton& button : lire_buttons()) {
+            if (button.enabling_condition == nullptr || button.enabling_condition(state)) {
+                track(state, button);
             }
-            if (browser.restart_flag) {
-                browser.restart_flag = false;
+            if (state.restart_flag) {
+                state.restart_flag = false;
                 return LoopEnd::restart;
             }
         }
-        if (browser.exit_flag) {
+        if (state.exit_flag) {
             return LoopEnd::exit;
         }
     }
 }
 
-void next(Browser& browser) {
-    int& current = browser.current_number;
+void next(LireState& state) {
+    int& current = state.current_number;
     current += 1;
-    if (current > browser.highest_number) {
+    if (current > state.highest_number) {
         current = 1;
     }
     if (current == 0) {
         current = 1;
     }
-    if (browser.highest_number == 0) {
+    if (state.highest_number == 0) {
         current = 0;
     }
-    print_current_number(browser);
+    print_current_number(state);
 }
 
-void previous(Browser& browser) {
-    int& current = browser.current_number;
+void previous(LireState& state) {
+    int& current = state.current_number;
     current -= 1;
     if (current == -1) {
         current = 0;
     }
     if (current == 0) {
-        current = browser.highest_number;
+        current = state.highest_number;
     }
-    print_current_number(browser);
+    print_current_number(state);
 }
 
-void escape_handler(Browser& browser) {
-    browser.exit_flag = true;
-    hide_pointer(browser.system);
+void escape_handler(LireState& state) {
+    state.exit_flag = true;
+    hide_pointer(state.system);
 }
 
-void end_of_program(Browser& browser) {
-    Canvas& canvas = browser.system.screen();
-    browser.exit_flag = false;
-    disable_key_traps(browser);
-    fill(canvas, left_panel, Colour::dark_grey);
+void end_of_program(LireState& state) {
+    Canvas& canvas = state.system.screen();
+    state.exit_flag = false;
+    disable_key_traps(state);
+    canvas.filled_box(left_panel, Colour::dark_grey);
     // The button panel but its top ten rows.
-    fill(canvas, {button_panel.left, 48, button_panel.right, button_panel.bottom},
-         Colour::dark_grey);
+    canvas.filled_box({button_panel.left, 48, button_panel.right, button_panel.bottom},
+                      Colour::dark_grey);
     draw_closing_picture(canvas);
     ruled_message_panel(canvas);
-    browser.system.end();
+    state.system.end();
 }
 
 }  // namespace numerix

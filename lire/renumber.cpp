@@ -1,27 +1,26 @@
-#include "browser.h"
+#include "lire_state.h"
 #include "screen.h"
 
 namespace numerix {
 
 using namespace lire_screen;
 
-void renumber(Browser& browser) {
-    System& system = browser.system;
+void renumber(LireState& state) {
+    System& system = state.system;
     {
         Traps::Hold hold{system.traps()};
-        system.check(browser.data.renumber());
+        system.check(state.data.renumber());
     }
     Canvas& canvas = system.screen();
-    fill(canvas, left_panel_top, Colour::dark_grey);
-    canvas.box({message_outline.left, message_outline.top},
-               {message_outline.right, message_outline.bottom}, Colour::dark_grey);
+    canvas.filled_box(left_panel_top, Colour::dark_grey);
+    canvas.box(message_outline, Colour::dark_grey);
     clear_message_panel(canvas);
     question_mark_button(canvas, Colour::dark_grey);
 
-    browser.record_open_flag = false;
+    state.record_open_flag = false;
     // The next show of any number is a first showing.
-    browser.last_shown_number = 0;
-    browser.restart_flag = true;
+    state.last_shown_number = 0;
+    state.restart_flag = true;
 }
 
 }  // namespace numerix

@@ -1,6 +1,6 @@
 #include "screen.h"
 
-#include "browser_buttons.h"
+#include "lire_buttons.h"
 
 #include <span>
 
@@ -32,7 +32,7 @@ void question_mark_button(Canvas& canvas, Colour ink) {
 }
 
 void clear_message_panel(Canvas& canvas) {
-    fill(canvas, message_panel, Colour::black);
+    canvas.filled_box(message_panel, Colour::black);
 }
 
 void ruled_message_panel(Canvas& canvas) {
@@ -46,67 +46,44 @@ namespace {
 
 enum class Shape { filled_box, box, horizontal_lines };
 
-// One element of the start-up screen behind the buttons. Boxes use the two corners;
-// horizontal_lines draws a line from first.x to second.x on every row from first.y to second.y.
+// One element of the start-up screen behind the buttons; horizontal_lines draws a line across
+// `area` on each of its rows.
 struct LayoutElement {
     Shape shape;
     Colour colour = Colour::black;
-    Point first{};
-    Point second{};
+    Rect area{};
 };
-
-constexpr Point top_left(Rect area) {
-    return {area.left, area.top};
-}
-constexpr Point bottom_right(Rect area) {
-    return {area.right, area.bottom};
-}
 
 constexpr Colour brown = Colour::brown;
 constexpr Colour blue = Colour::blue;
 
 // In drawing order; the buttons follow.
 constexpr LayoutElement layout[] = {
-    {.shape = Shape::filled_box,
-     .colour = Colour::dark_grey,
-     .first = top_left(left_panel),
-     .second = bottom_right(left_panel)},
-    {.shape = Shape::filled_box,
-     .colour = Colour::dark_grey,
-     .first = top_left(button_panel),
-     .second = bottom_right(button_panel)},
-    {.shape = Shape::box,
-     .colour = Colour::dark_grey,
-     .first = top_left(message_outline),
-     .second = bottom_right(message_outline)},
-    {.shape = Shape::filled_box,
-     .colour = Colour::black,
-     .first = top_left(message_panel),
-     .second = bottom_right(message_panel)},
+    {.shape = Shape::filled_box, .colour = Colour::dark_grey, .area = left_panel},
+    {.shape = Shape::filled_box, .colour = Colour::dark_grey, .area = button_panel},
+    {.shape = Shape::box, .colour = Colour::dark_grey, .area = message_outline},
+    {.shape = Shape::filled_box, .colour = Colour::black, .area = message_panel},
     // The number display's frame.
-    {.shape = Shape::box, .colour = Colour::light_grey, .first = {209, 347}, .second = {370, 400}},
-    {.shape = Shape::box, .colour = brown, .first = {211, 349}, .second = {370, 400}},
-    {.shape = Shape::box, .colour = brown, .first = {212, 350}, .second = {369, 399}},
-    {.shape = Shape::box, .colour = brown, .first = {213, 351}, .second = {368, 398}},
-    {.shape = Shape::box, .colour = Colour::black, .first = {210, 348}, .second = {371, 401}},
+    {.shape = Shape::box, .colour = Colour::light_grey, .area = {209, 347, 370, 400}},
+    {.shape = Shape::box, .colour = brown, .area = {211, 349, 370, 400}},
+    {.shape = Shape::box, .colour = brown, .area = {212, 350, 369, 399}},
+    {.shape = Shape::box, .colour = brown, .area = {213, 351, 368, 398}},
+    {.shape = Shape::box, .colour = Colour::black, .area = {210, 348, 371, 401}},
     // Its inside, where "fichier n°" and the number are printed.
-    {.shape = Shape::horizontal_lines,
-     .colour = Colour::black,
-     .first = {214, 352},
-     .second = {367, 397}},
+    {.shape = Shape::horizontal_lines, .colour = Colour::black, .area = {214, 352, 367, 397}},
 };
 
 void draw_element(Canvas& canvas, const LayoutElement& element) {
     switch (element.shape) {
         case Shape::filled_box:
-            canvas.filled_box(element.first, element.second, element.colour);
+            canvas.filled_box(element.area, element.colour);
             break;
         case Shape::box:
-            canvas.box(element.first, element.second, element.colour);
+            canvas.box(element.area, element.colour);
             break;
         case Shape::horizontal_lines:
-            for (int y = element.first.y; y <= element.second.y; ++y) {
-                canvas.line({element.first.x, y}, {element.second.x, y}, element.colour);
+            for (int y = element.area.top; y <= element.area.bottom; ++y) {
+                canvas.line({element.area.left, y}, {element.area.right, y}, element.colour);
             }
             break;
     }
@@ -198,16 +175,12 @@ void draw_layout(Canvas& canvas) {
     for (const LayoutElement& element : layout) {
         draw_element(canvas, element);
     }
-    for (const BrowserButton& button : browser_buttons()) {
+    for (const LireButton& button : lire_buttons()) {
         raised_button(canvas, LabelRule::indented, button.frame, button.start_up_look);
         if (button.start_up_label != nullptr) {
             button.start_up_label(canvas);
         }
     }
-}
-
-void fill(Canvas& canvas, Rect area, Colour colour) {
-    canvas.filled_box(top_left(area), bottom_right(area), colour);
 }
 
 void draw_closing_picture(Canvas& canvas) {

@@ -1,9 +1,9 @@
 #pragma once
-// The browser's screen: its regions, the frames of its eight buttons and the few drawings that
+// lire's screen: its regions, the frames of its eight buttons and the few drawings that
 // several commands share. The buttons' looks, labels and commands are in the one table of
-// browser_buttons.h.
+// lire_buttons.h.
 
-#include "platform/canvas.h"
+#include "gfx/canvas.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_regions.h"
 
@@ -60,8 +60,6 @@ void ruled_message_panel(Canvas& canvas);
 
 // Everything the browser draws before its first restart: panels, number display, buttons.
 void draw_layout(Canvas& canvas);
-// Fills `area` with `colour`.
-void fill(Canvas& canvas, Rect area, Colour colour);
 // The bar with round ends that replaces the left panel when the program ends.
 void draw_closing_picture(Canvas& canvas);
 

@@ -1,6 +1,6 @@
 #include <optional>
 
-#include "browser.h"
+#include "lire_state.h"
 #include "screen.h"
 #include "toolkit/glyphs.h"
 
@@ -13,15 +13,15 @@ namespace {
 constexpr int refusal_tone_hz = 75;
 constexpr double refusal_tone_ticks = 5;
 
-void refuse(Browser& browser) {
-    browser.system.tone(refusal_tone_hz, refusal_tone_ticks);
-    browser.refused_flag = true;
+void refuse(LireState& state) {
+    state.system.tone(refusal_tone_hz, refusal_tone_ticks);
+    state.refused_flag = true;
 }
 
 // The number is free, or no Record carries it any more (purge removes a Record without freeing
 // its number): either way there is nothing to show.
-void report_deleted(Browser& browser) {
-    Canvas& canvas = browser.system.screen();
+void report_deleted(LireState& state) {
+    Canvas& canvas = state.system.screen();
     clear_message_panel(canvas);
     canvas.set_colour(Colour::cyan);
     canvas.text_position(20, 64);
@@ -30,19 +30,19 @@ void report_deleted(Browser& browser) {
     canvas.print("effacé par");
     canvas.text_position(24, 61);
     canvas.print("l'utilisateur");
-    refuse(browser);
+    refuse(state);
 }
 
 // Hands the Record under the current number to "affiche.exe" through "ch.dat", in `mode`;
 // false when it has none. The traps are held over the whole file work.
-bool hand_over_record(Browser& browser, HandOverMode mode) {
-    Traps::Hold hold{browser.system.traps()};
-    System& system = browser.system;
-    DataSet& data = browser.data;
-    if (system.check(data.is_free(browser.current_number))) {
+bool hand_over_record(LireState& state, HandOverMode mode) {
+    Traps::Hold hold{state.system.traps()};
+    System& system = state.system;
+    DataSet& data = state.data;
+    if (system.check(data.is_free(state.current_number))) {
         return false;
     }
-    const std::optional<Record> record = system.check(data.find(browser.current_number));
+    const std::optional<Record> record = system.check(data.find(state.current_number));
     if (!record) {
         return false;
     }
@@ -50,82 +50,82 @@ bool hand_over_record(Browser& browser, HandOverMode mode) {
     return true;
 }
 
-void show_request(Browser& browser) {
-    Canvas& canvas = browser.system.screen();
-    if (browser.highest_number == 0) {
-        refuse(browser);
+void show_request(LireState& state) {
+    Canvas& canvas = state.system.screen();
+    if (state.highest_number == 0) {
+        refuse(state);
         return;
     }
     HandOverMode mode = HandOverMode::first_showing;
-    if (browser.current_number == browser.last_shown_number) {
-        if (browser.second_view_flag) {
+    if (state.current_number == state.last_shown_number) {
+        if (state.second_view_flag) {
             return;
         }
         mode = HandOverMode::shown_again;
-        browser.second_view_flag = true;
+        state.second_view_flag = true;
     } else {
-        browser.second_view_flag = false;
+        state.second_view_flag = false;
     }
-    if (!browser.second_view_flag) {
+    if (!state.second_view_flag) {
         ruled_message_panel(canvas);
     }
     if (mode == HandOverMode::first_showing) {
-        fill(canvas, record_area, Colour::dark_grey);
+        canvas.filled_box(record_area, Colour::dark_grey);
     }
 
-    if (!hand_over_record(browser, mode)) {
-        browser.second_view_flag = false;
-        report_deleted(browser);
+    if (!hand_over_record(state, mode)) {
+        state.second_view_flag = false;
+        report_deleted(state);
         return;
     }
-    browser.run_program("affiche.exe");
+    state.run_program("affiche.exe");
 }
 
 }  // namespace
 
-void show_routine(Browser& browser) {
-    show_request(browser);
-    browser.last_shown_number = browser.current_number;
+void show_routine(LireState& state) {
+    show_request(state);
+    state.last_shown_number = state.current_number;
 }
 
-void show_handler(Browser& browser) {
-    Canvas& canvas = browser.system.screen();
-    hide_pointer(browser.system);
-    show_routine(browser);
-    const bool usable = !browser.refused_flag;
+void show_handler(LireState& state) {
+    Canvas& canvas = state.system.screen();
+    hide_pointer(state.system);
+    show_routine(state);
+    const bool usable = !state.refused_flag;
     question_mark_button(canvas, usable ? Colour::red : Colour::dark_grey);
     panel_label(canvas, jouer_anchor, usable ? Colour::cyan : Colour::dark_grey, jouer_label);
-    browser.record_open_flag = usable;
-    browser.refused_flag = false;
-    show_pointer(browser.system);
+    state.record_open_flag = usable;
+    state.refused_flag = false;
+    show_pointer(state.system);
 }
 
-void calculation_handler(Browser& browser) {
-    if (!browser.record_open_flag) {
+void calculation_handler(LireState& state) {
+    if (!state.record_open_flag) {
         return;
     }
-    Canvas& canvas = browser.system.screen();
-    hide_pointer(browser.system);
+    Canvas& canvas = state.system.screen();
+    hide_pointer(state.system);
     panel_label(canvas, retour_anchor, Colour::dark_grey, word_glyph_retour);
     panel_label(canvas, jouer_anchor, Colour::dark_grey, jouer_label);
     question_mark_button(canvas, Colour::dark_grey);
 
-    browser.run_program("calcul.exe");
+    state.run_program("calcul.exe");
 
     panel_label(canvas, retour_anchor, Colour::cyan, word_glyph_retour);
     panel_label(canvas, jouer_anchor, Colour::cyan, jouer_label);
     panel_label(canvas, question_mark_anchor, Colour::red, question_mark_glyph);
-    show_pointer(browser.system);
+    show_pointer(state.system);
 }
 
-void jouer_command(Browser& browser) {
+void jouer_command(LireState& state) {
     {
-        Traps::Hold hold{browser.system.traps()};
-        const Choice choice = browser.system.check(browser.data.choose(browser.current_number));
-        browser.report.tell(choice_text(choice) + "\n");
+        Traps::Hold hold{state.system.traps()};
+        const Choice choice = state.system.check(state.data.choose(state.current_number));
+        state.report.tell(choice_text(choice) + "\n");
     }
-    browser.exit_flag = true;
-    hide_pointer(browser.system);
+    state.exit_flag = true;
+    hide_pointer(state.system);
 }
 
 }  // namespace numerix

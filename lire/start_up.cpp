@@ -1,4 +1,4 @@
-#include "browser.h"
+#include "lire_state.h"
 #include "screen.h"
 #include "toolkit/glyphs.h"
 
@@ -6,49 +6,49 @@ namespace numerix {
 
 using namespace lire_screen;
 
-Browser::Browser(System& system_, DataSet& data_)
+LireState::LireState(System& system_, DataSet& data_)
     : system(system_),
       data(data_),
       run_program([this](std::string_view name) { system.run_program(name); }) {}
 
-void run_lire(Browser& browser) {
-    draw_start_up_screen(browser);
+void run_lire(LireState& state) {
+    draw_start_up_screen(state);
     do {
-        browser_restart(browser);
-    } while (polling_loop(browser) == LoopEnd::restart);
-    end_of_program(browser);
+        browser_restart(state);
+    } while (polling_loop(state) == LoopEnd::restart);
+    end_of_program(state);
 }
 
-void draw_start_up_screen(Browser& browser) {
-    Canvas& canvas = browser.system.screen();
+void draw_start_up_screen(LireState& state) {
+    Canvas& canvas = state.system.screen();
     canvas.select_graphics_mode();
     draw_layout(canvas);
 }
 
-void browser_restart(Browser& browser) {
-    Canvas& canvas = browser.system.screen();
+void browser_restart(LireState& state) {
+    Canvas& canvas = state.system.screen();
     panel_label(canvas, jouer_anchor, Colour::dark_grey, jouer_label);
 
-    browser.current_number = 1;
+    state.current_number = 1;
     canvas.set_colour(Colour::cyan);
     canvas.text_position(number_row, number_column);
     canvas.print("fichier n° 1   ");
 
-    counting_pass(browser);
-    if (browser.highest_number == 0) {
+    counting_pass(state);
+    if (state.highest_number == 0) {
         canvas.text_position(number_row, number_column);
         canvas.print("            ");
     }
     canvas.set_colour(Colour::cyan);
-    print_count_text(canvas, browser.highest_number);
+    print_count_text(canvas, state.highest_number);
 
-    set_up_traps(browser);
-    show_pointer(browser.system);
+    set_up_traps(state);
+    show_pointer(state.system);
 }
 
-void counting_pass(Browser& browser) {
-    Traps::Hold hold{browser.system.traps()};
-    browser.highest_number = browser.system.check(browser.data.highest_number());
+void counting_pass(LireState& state) {
+    Traps::Hold hold{state.system.traps()};
+    state.highest_number = state.system.check(state.data.highest_number());
 }
 
 namespace {

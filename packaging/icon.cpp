@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "display/png_file.h"
-#include "display/review_sheet.h"
+#include "gfx/png_file.h"
+#include "gfx/review_sheet.h"
 #include "screens/title_lettering.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string_view>
@@ -106,6 +107,11 @@ std::string failure_text(const ChildReport& report, const ProcessStart& how) {
     return text;
 }
 
+bool executable(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0;
+}
+
 }  // namespace
 
 StartedProcess start_process(const ProcessStart& how) {
@@ -190,6 +196,31 @@ std::vector<std::string> environment_with(std::span<const std::string> changes) 
         }
     }
     return entries;
+}
+
+std::optional<std::filesystem::path> find_program(std::string_view name) {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto beside = self.parent_path() / name;
+        if (executable(beside)) {
+            return beside;
+        }
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "";
+    while (!folders.empty()) {
+        const auto colon = folders.find(':');
+        const auto folder = folders.substr(0, colon);
+        folders = colon == std::string_view::npos ? "" : folders.substr(colon + 1);
+        if (!folder.empty()) {
+            const auto candidate = std::filesystem::path(folder) / name;
+            if (executable(candidate)) {
+                return candidate;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace numerix

@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace numerix {
@@ -62,6 +63,11 @@ int wait_for_exit(pid_t pid);
 // The same, waiting at most `limit`: nothing when the child still runs then, and so is still
 // the caller's to signal or wait for.
 std::optional<int> wait_for_exit_within(pid_t pid, std::chrono::milliseconds limit);
+
+// The executable `name`: next to the running executable first, then in each folder PATH names
+// (an empty entry names no folder, so the current folder is searched only when PATH says "."
+// outright). Empty when there is none.
+std::optional<std::filesystem::path> find_program(std::string_view name);
 
 // The caller's environment, with each of `changes` ("NAME=value") in place of the entry of the
 // same name, or added.

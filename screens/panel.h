@@ -1,7 +1,7 @@
 #pragma once
 // The arrow triangles of the window frame screen.
 
-#include "platform/canvas.h"
+#include "gfx/canvas.h"
 
 namespace numerix {
 

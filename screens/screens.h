@@ -2,7 +2,7 @@
 // The four presentation programs. Each draws its picture in one pass and returns at once; the
 // picture stays on the display for whatever runs next.
 
-#include "platform/system.h"
+#include "runtime/system.h"
 
 namespace numerix {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/canvas.h"
+#include "gfx/canvas.h"
 
 namespace numerix {
 

@@ -41,7 +41,7 @@ namespace {
 
 using step_rules::largest_result;
 using step_rules::Value;
-constexpr unsigned subset_count = 1U << max_draw_values;
+constexpr unsigned subset_count = 1U << max_puzzle_values;
 constexpr int largest_kept = ReachCache::largest_group;
 constexpr Value no_value = ~Value{0};
 constexpr std::size_t known_count = 1024;
@@ -124,7 +124,7 @@ constexpr SplitKinds split_kind(int smaller_size) {
 // Whether a part of five or six values reaches a value, kept for the rest of the draw.
 struct Known {
     Value value = 0;
-    std::uint32_t draw = 0;
+    std::uint32_t puzzle_number = 0;
     unsigned mask = 0;
     bool reached = false;
 };
@@ -133,8 +133,8 @@ struct Known {
 
 class BestAnswerSearch {
   public:
-    Answer run(const Draw& draw) {
-        prepare(draw);
+    Answer run(const Puzzle& puzzle) {
+        prepare(puzzle);
         for (std::size_t i = 0; i < static_cast<std::size_t>(count_); ++i) {
             if (values_[i] == target_) {
                 return Answer{{}, static_cast<std::int64_t>(target_), true};
@@ -184,15 +184,15 @@ class BestAnswerSearch {
         return std::span(masks_by_size_[s]).first(mask_counts_[s]);
     }
 
-    void prepare(const Draw& draw) {
-        assert(!draw.values.empty() && draw.values.size() <= max_draw_values);
-        assert(draw.target >= 0);
-        assert(std::all_of(draw.values.begin(), draw.values.end(),
-                           [](int v) { return v >= 1 && v <= highest_draw_value; }));
-        count_ = static_cast<int>(draw.values.size());
-        target_ = static_cast<Value>(draw.target);
-        for (std::size_t i = 0; i < draw.values.size(); ++i) {
-            values_[i] = static_cast<Value>(draw.values[i]);
+    void prepare(const Puzzle& puzzle) {
+        assert(!puzzle.values.empty() && puzzle.values.size() <= max_puzzle_values);
+        assert(puzzle.target >= 0);
+        assert(std::all_of(puzzle.values.begin(), puzzle.values.end(),
+                           [](int v) { return v >= 1 && v <= highest_puzzle_value; }));
+        count_ = static_cast<int>(puzzle.values.size());
+        target_ = static_cast<Value>(puzzle.target);
+        for (std::size_t i = 0; i < puzzle.values.size(); ++i) {
+            values_[i] = static_cast<Value>(puzzle.values[i]);
         }
         std::sort(values_.begin(), values_.begin() + count_);
         find_canonical_masks();
@@ -207,11 +207,11 @@ class BestAnswerSearch {
         kept_.fill(nullptr);
         fours_kept_ = false;
         splits_listed_ = false;
-        if (++draw_number_ == 0) {
+        if (++puzzle_number_ == 0) {
             // So that nothing known of an earlier draw passes for this one.
             std::fill(known_.begin(), known_.end(), Known{});
         }
-        cache_.begin_draw();
+        cache_.begin_puzzle();
         for (int size = 1; size <= std::min(count_, largest_kept - 1); ++size) {
             keep_sets(size);
         }
@@ -220,7 +220,7 @@ class BestAnswerSearch {
     // Equal values are interchangeable: a subset stands for all subsets with the same values,
     // the one that takes the first of each run of equal (sorted) values.
     void find_canonical_masks() {
-        std::array<unsigned, max_draw_values> runs{};  // the places of each run of equal values
+        std::array<unsigned, max_puzzle_values> runs{};  // the places of each run of equal values
         std::size_t run_count = 0;
         for (std::size_t i = 0; i < static_cast<std::size_t>(count_); ++i) {
             if (i == 0 || values_[i] != values_[i - 1]) {
@@ -341,7 +341,7 @@ class BestAnswerSearch {
         }
         // By the size of the smaller side, which walks fewest results, but a side of five last.
         const auto order = [](const Split& split) {
-            return is_kept(split.sought) ? split.smaller_size : max_draw_values;
+            return is_kept(split.sought) ? split.smaller_size : max_puzzle_values;
         };
         // In place and in order among equals: a part has at most 31 splits.
         for (std::size_t i = 1; i < splits.size(); ++i) {
@@ -362,7 +362,7 @@ class BestAnswerSearch {
         }
         // A part of five is asked about the same partners again when the steps are written.
         Known& known = known_[(v * subset_count + mask) % known_.size()];
-        if (kinds == every_split && known.draw == draw_number_ && known.value == v &&
+        if (kinds == every_split && known.puzzle_number == puzzle_number_ && known.value == v &&
             known.mask == mask) {
             return known.reached;
         }
@@ -379,7 +379,7 @@ class BestAnswerSearch {
                 });
             });
         if (kinds == every_split) {
-            known = {v, draw_number_, mask, reached};
+            known = {v, puzzle_number_, mask, reached};
         }
         return reached;
     }
@@ -648,11 +648,11 @@ class BestAnswerSearch {
 
     int count_ = 0;
     Value target_ = 0;
-    std::array<Value, max_draw_values> values_{};
+    std::array<Value, max_puzzle_values> values_{};
     std::array<unsigned, subset_count> canonical_{};
     bool has_equal_values_ = false;
-    std::array<std::array<unsigned, 20>, max_draw_values + 1> masks_by_size_{};
-    std::array<std::size_t, max_draw_values + 1> mask_counts_{};
+    std::array<std::array<unsigned, 20>, max_puzzle_values + 1> masks_by_size_{};
+    std::array<std::size_t, max_puzzle_values + 1> mask_counts_{};
     std::array<const ResultSet*, subset_count> kept_{};
     bool fours_kept_ = false;
     std::array<std::vector<Split>, subset_count> splits_;
@@ -660,7 +660,7 @@ class BestAnswerSearch {
     std::array<std::vector<Value>, subset_count> orders_;
     std::array<bool, subset_count> order_made_{};
     std::vector<Known> known_;  // made once a draw gets past four values
-    std::uint32_t draw_number_ = 0;
+    std::uint32_t puzzle_number_ = 0;
     ReachCache cache_;
 };
 
@@ -668,15 +668,15 @@ void SearchDeleter::operator()(BestAnswerSearch* search) const {
     delete search;
 }
 
-Answer Solver::best_answer(const Draw& draw) {
+Answer Solver::best_answer(const Puzzle& puzzle) {
     if (!best_) {
         best_.reset(new BestAnswerSearch);
     }
-    return best_->run(draw);
+    return best_->run(puzzle);
 }
 
-Answer best_answer(const Draw& draw) {
-    return Solver().best_answer(draw);
+Answer best_answer(const Puzzle& puzzle) {
+    return Solver().best_answer(puzzle);
 }
 
 }  // namespace numerix

@@ -19,7 +19,7 @@ struct ChainTerm {
     bool inverted = false;  // subtracted, or divided by
 };
 
-constexpr int max_chain_terms = max_draw_values;
+constexpr int max_chain_terms = max_puzzle_values;
 
 // Whether the terms (two to six) can be combined into the chain's value by valid steps.
 bool chain_is_workable(ChainKind kind, std::span<const ChainTerm> terms);

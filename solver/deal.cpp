@@ -50,25 +50,25 @@ int Dealer::target() {
     return lowest_target + below(highest_target - lowest_target + 1);
 }
 
-Draw Dealer::deal() {
+Puzzle Dealer::deal() {
     std::array<int, deck.size()> cards = deck;
-    Draw draw;
-    pick(cards, max_draw_values, draw.values);
-    draw.target = target();
-    return draw;
+    Puzzle puzzle;
+    pick(cards, max_puzzle_values, puzzle.values);
+    puzzle.target = target();
+    return puzzle;
 }
 
-Draw Dealer::deal_with_large(int large_count) {
+Puzzle Dealer::deal_with_large(int large_count) {
     const auto large = static_cast<std::size_t>(std::clamp(large_count, 0, most_large_cards));
     std::array<int, deck.size() - most_large_cards> small_cards{};
     std::array<int, most_large_cards> large_cards{};
     std::partition_copy(deck.begin(), deck.end(), small_cards.begin(), large_cards.begin(),
                         [](int value) { return value <= largest_small_value; });
-    Draw draw;
-    pick(large_cards, large, draw.values);
-    pick(small_cards, max_draw_values - large, draw.values);
-    draw.target = target();
-    return draw;
+    Puzzle puzzle;
+    pick(large_cards, large, puzzle.values);
+    pick(small_cards, max_puzzle_values - large, puzzle.values);
+    puzzle.target = target();
+    return puzzle;
 }
 
 }  // namespace numerix

@@ -19,10 +19,10 @@ class Dealer {
     // The same seed deals the same draws, whatever the compiler and its standard library.
     explicit Dealer(std::uint64_t seed) : random_(seed) {}
 
-    Draw deal();
+    Puzzle deal();
     // The four large cards (25, 50, 75, 100) apart from the twenty small ones: `large_count` of
     // them (0 to 4), large ones first, and the rest of the six from the small ones.
-    Draw deal_with_large(int large_count);
+    Puzzle deal_with_large(int large_count);
 
   private:
     // 0 to `count` - 1, each as likely.

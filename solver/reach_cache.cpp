@@ -38,7 +38,7 @@ ResultSet::ResultSet(std::vector<std::uint32_t> sorted) : values_(std::move(sort
     }
 }
 
-void ReachCache::begin_draw() {
+void ReachCache::begin_puzzle() {
     if (kept_results_ > most_kept_results) {
         slot_keys_.clear();
         slot_sets_.clear();

@@ -56,7 +56,7 @@ class ReachCache {
 
     // Lets the cache drop what it keeps when it has grown too large, which only draws of values
     // outside the game's can make it.
-    void begin_draw();
+    void begin_puzzle();
 
   private:
     const ResultSet& make(std::span<const std::uint64_t> values, std::uint32_t key);

@@ -54,7 +54,7 @@ constexpr std::size_t most_kept_partial_chains = std::size_t{3} << 20;
 constexpr int total_class_bits = 12;
 constexpr std::size_t total_class_count = std::size_t{1} << total_class_bits;
 // A rank of a part of up to four values leaves its low places empty.
-constexpr int empty_rank_places = 7 * (max_draw_values - largest_listed_part);
+constexpr int empty_rank_places = 7 * (max_puzzle_values - largest_listed_part);
 
 // Whether a step may give v.
 bool is_step_result(Value v) {
@@ -231,15 +231,15 @@ class SolutionSearch {
 
     // Calls `listed` or `chain` with every solution of the draw; a solution that is a single
     // value comes as a listed leaf.
-    void for_each_solution(const Draw& draw, FunctionRef<void(FormIndex)> listed, Emit chain) {
-        assert(!draw.values.empty() && draw.values.size() <= max_draw_values);
-        assert(std::all_of(draw.values.begin(), draw.values.end(),
-                           [](int v) { return v >= 1 && v <= highest_draw_value; }));
-        target_ = draw.target;
+    void for_each_solution(const Puzzle& puzzle, FunctionRef<void(FormIndex)> listed, Emit chain) {
+        assert(!puzzle.values.empty() && puzzle.values.size() <= max_puzzle_values);
+        assert(std::all_of(puzzle.values.begin(), puzzle.values.end(),
+                           [](int v) { return v >= 1 && v <= highest_puzzle_value; }));
+        target_ = puzzle.target;
         if (!is_step_result(target_)) {
             return;
         }
-        sorted_.assign(draw.values.begin(), draw.values.end());
+        sorted_.assign(puzzle.values.begin(), puzzle.values.end());
         std::sort(sorted_.begin(), sorted_.end());
         distinct_.clear();
         counts_.clear();
@@ -318,7 +318,7 @@ class SolutionSearch {
             return parts_[static_cast<std::size_t>(a)].rank <
                    parts_[static_cast<std::size_t>(b)].rank;
         });
-        std::array<std::uint64_t, 1U << max_draw_values> place_bits{};
+        std::array<std::uint64_t, 1U << max_puzzle_values> place_bits{};
         for (std::size_t r = 0; r < by_rank_.size(); ++r) {
             place_bits[static_cast<std::size_t>(by_rank_[r])] = std::uint64_t{1} << r;
         }
@@ -351,7 +351,7 @@ class SolutionSearch {
     // that what is kept of a part serves every draw that has it. Also its key in the listings.
     std::uint64_t rank_of(int id) const {
         std::uint64_t rank = static_cast<std::uint64_t>(digit_sum(id));
-        int values_left = max_draw_values;
+        int values_left = max_puzzle_values;
         for (std::size_t i = counts_.size(); i-- > 0;) {
             int copies = id_digit(id, i);
             for (; copies > 0; --copies, --values_left) {
@@ -951,7 +951,7 @@ void SearchDeleter::operator()(SolutionSearch* search) const {
 Solver::Solver() = default;
 Solver::~Solver() = default;
 
-std::vector<Steps> Solver::all_solutions(const Draw& draw) {
+std::vector<Steps> Solver::all_solutions(const Puzzle& puzzle) {
     if (!solutions_) {
         solutions_.reset(new SolutionSearch);
     }
@@ -962,26 +962,26 @@ std::vector<Steps> Solver::all_solutions(const Draw& draw) {
         solutions.push_back(std::move(steps));
     };
     solutions_->for_each_solution(
-        draw, [&](FormIndex f) { add(f); }, [&](const ChainView& chain) { add(chain); });
+        puzzle, [&](FormIndex f) { add(f); }, [&](const ChainView& chain) { add(chain); });
     return solutions;
 }
 
-std::int64_t Solver::count_solutions(const Draw& draw) {
+std::int64_t Solver::count_solutions(const Puzzle& puzzle) {
     if (!solutions_) {
         solutions_.reset(new SolutionSearch);
     }
     std::int64_t count = 0;
     solutions_->for_each_solution(
-        draw, [&](FormIndex) { ++count; }, [&](const ChainView&) { ++count; });
+        puzzle, [&](FormIndex) { ++count; }, [&](const ChainView&) { ++count; });
     return count;
 }
 
-std::vector<Steps> all_solutions(const Draw& draw) {
-    return Solver().all_solutions(draw);
+std::vector<Steps> all_solutions(const Puzzle& puzzle) {
+    return Solver().all_solutions(puzzle);
 }
 
-std::int64_t count_solutions(const Draw& draw) {
-    return Solver().count_solutions(draw);
+std::int64_t count_solutions(const Puzzle& puzzle) {
+    return Solver().count_solutions(puzzle);
 }
 
 }  // namespace numerix

@@ -43,29 +43,29 @@ int solve_all(std::istream& input, std::string_view source, Listing listing) {
         if (numerix::is_blank_line(line)) {
             continue;
         }
-        auto parsed = numerix::parse_draw_line(line);
+        auto parsed = numerix::parse_puzzle_line(line);
         if (const std::string* error = std::get_if<std::string>(&parsed)) {
             std::cout.flush();
             std::cerr << "numerix-solve: " << source << ", line " << line_number << ": " << *error
                       << "\n";
             return 1;
         }
-        const numerix::Draw& draw = std::get<numerix::Draw>(parsed);
+        const numerix::Puzzle& puzzle = std::get<numerix::Puzzle>(parsed);
         if (listing != Listing::count && !first) {
             std::cout << '\n';
         }
         first = false;
         switch (listing) {
             case Listing::best:
-                std::cout << numerix::answer_text(solver.best_answer(draw));
+                std::cout << numerix::answer_text(solver.best_answer(puzzle));
                 break;
             case Listing::all:
-                for (const numerix::Steps& steps : solver.all_solutions(draw)) {
-                    std::cout << numerix::solution_line(steps, draw.target) << '\n';
+                for (const numerix::Steps& steps : solver.all_solutions(puzzle)) {
+                    std::cout << numerix::solution_line(steps, puzzle.target) << '\n';
                 }
                 break;
             case Listing::count:
-                std::cout << solver.count_solutions(draw) << '\n';
+                std::cout << solver.count_solutions(puzzle) << '\n';
                 break;
         }
     }

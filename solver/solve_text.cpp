@@ -17,7 +17,7 @@ bool is_blank_line(std::string_view line) {
     return first == std::string_view::npos || line[first] == '#';
 }
 
-std::variant<Draw, std::string> parse_draw_line(std::string_view line) {
+std::variant<Puzzle, std::string> parse_puzzle_line(std::string_view line) {
     std::vector<int> numbers;
     std::size_t position = 0;
     while ((position = line.find_first_not_of(blanks, position)) != std::string_view::npos) {
@@ -34,20 +34,20 @@ std::variant<Draw, std::string> parse_draw_line(std::string_view line) {
         numbers.push_back(number);
         position = end;
     }
-    if (numbers.size() != max_draw_values + 1) {
+    if (numbers.size() != max_puzzle_values + 1) {
         return "expected six values and a target, found " + std::to_string(numbers.size()) +
                " numbers";
     }
-    Draw draw{{numbers.begin(), numbers.end() - 1}, numbers.back()};
-    for (int value : draw.values) {
+    Puzzle puzzle{{numbers.begin(), numbers.end() - 1}, numbers.back()};
+    for (int value : puzzle.values) {
         if (!is_game_value(value)) {
             return std::to_string(value) + " is not one of the values 1 to 10, 25, 50, 75, 100";
         }
     }
-    if (draw.target < 0 || draw.target > highest_target) {
-        return "the target " + std::to_string(draw.target) + " is not 0 to 999";
+    if (puzzle.target < 0 || puzzle.target > highest_target) {
+        return "the target " + std::to_string(puzzle.target) + " is not 0 to 999";
     }
-    return draw;
+    return puzzle;
 }
 
 std::string answer_text(const Answer& answer) {

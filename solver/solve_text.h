@@ -12,7 +12,7 @@ namespace numerix {
 
 // A draw, or what is wrong with the line in plain words. Values are the game's (1 to 10, 25,
 // 50, 75, 100), the target 0 to 999.
-std::variant<Draw, std::string> parse_draw_line(std::string_view line);
+std::variant<Puzzle, std::string> parse_puzzle_line(std::string_view line);
 
 // Whether a line holds nothing to solve: blank, or a comment from "#".
 bool is_blank_line(std::string_view line);

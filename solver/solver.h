@@ -17,8 +17,8 @@
 
 namespace numerix {
 
-constexpr int max_draw_values = 6;
-constexpr int highest_draw_value = 100;
+constexpr int max_puzzle_values = 6;
+constexpr int highest_puzzle_value = 100;
 
 // The values a draw is dealt from.
 constexpr std::array<int, 14> game_values{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 75, 100};
@@ -27,9 +27,10 @@ constexpr bool is_game_value(int value) {
     return std::find(game_values.begin(), game_values.end(), value) != game_values.end();
 }
 
-// One draw: one to six values from 1 to 100 (the game deals six of 1 to 10, 25, 50, 75 and 100,
-// repeated values allowed) and a target of zero or more.
-struct Draw {
+// One puzzle, what the game and its screens call a draw ("tirage"): one to six values from 1 to
+// 100 (the game deals six of 1 to 10, 25, 50, 75 and 100, repeated values allowed) and a target
+// of zero or more. The code names it Puzzle, as "draw" is the verb of its pictures.
+struct Puzzle {
     std::vector<int> values;
     int target = 0;
 };
@@ -78,15 +79,15 @@ class Solver {
 
     // An exact solution with the fewest steps if there is one; otherwise a result closest to
     // the target, with the fewest steps among those, and below the target rather than above.
-    Answer best_answer(const Draw& draw);
+    Answer best_answer(const Puzzle& puzzle);
 
     // Every distinct exact solution. Two calculations are the same solution when they have the
     // same normal form: each chain of + and - taken as the multiset of its added and subtracted
     // terms, each chain of x and / as the multiset of its multiplied and divided factors, and
     // equal values indistinguishable. A target equal to a value counts that value as one
     // solution.
-    std::vector<Steps> all_solutions(const Draw& draw);
-    std::int64_t count_solutions(const Draw& draw);
+    std::vector<Steps> all_solutions(const Puzzle& puzzle);
+    std::int64_t count_solutions(const Puzzle& puzzle);
 
   private:
     std::unique_ptr<BestAnswerSearch, SearchDeleter> best_;
@@ -94,8 +95,8 @@ class Solver {
 };
 
 // The same, for one draw.
-Answer best_answer(const Draw& draw);
-std::vector<Steps> all_solutions(const Draw& draw);
-std::int64_t count_solutions(const Draw& draw);
+Answer best_answer(const Puzzle& puzzle);
+std::vector<Steps> all_solutions(const Puzzle& puzzle);
+std::int64_t count_solutions(const Puzzle& puzzle);
 
 }  // namespace numerix

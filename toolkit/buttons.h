@@ -4,7 +4,7 @@
 // current colour at the ink colour and the last point at the label point, so the label glyph is
 // drawn right after.
 
-#include "platform/canvas.h"
+#include "gfx/canvas.h"
 
 namespace numerix {
 

@@ -3,7 +3,7 @@
 // last point, ending on the bottom-right corner) and number glyph, which composes them into the
 // values 0 to 10, 25, 50, 75 and 100.
 
-#include "platform/canvas.h"
+#include "gfx/canvas.h"
 
 namespace numerix {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "display/review_sheet.h"
+#include "gfx/review_sheet.h"
 #include "toolkit/buttons.h"
 #include "toolkit/digits.h"
 #include "toolkit/glyphs.h"

@@ -5,7 +5,7 @@
 
 #include "buttons.h"
 #include "digits.h"
-#include "platform/canvas.h"
+#include "gfx/canvas.h"
 
 namespace numerix {
 

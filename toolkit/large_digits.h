@@ -3,7 +3,7 @@
 // jeu show it, in three cells of a black display outlined in brown, and jeu's clock.
 
 #include "digits.h"
-#include "platform/canvas.h"
+#include "gfx/canvas.h"
 
 namespace numerix {
 

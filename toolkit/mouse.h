@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/system.h"
+#include "runtime/system.h"
 
 namespace numerix {
 

@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/canvas.h"
+#include "gfx/canvas.h"
 
 namespace numerix {
 

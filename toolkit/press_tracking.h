@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "buttons.h"
+#include "gfx/geometry.h"
 #include "mouse.h"
-#include "platform/geometry.h"
-#include "platform/system.h"
+#include "runtime/system.h"
 
 namespace numerix {
 

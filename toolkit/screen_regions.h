@@ -1,7 +1,7 @@
 #pragma once
 // The regions of the screen that more than one program draws in, each defined here only.
 
-#include "platform/geometry.h"
+#include "gfx/geometry.h"
 
 namespace numerix {
 

@@ -3,7 +3,7 @@
 // black shadow, its top-left corner at the last point. entry shows each chosen value on one;
 // "affiche.exe" shows a draw's values the same way, and jeu the numbers of its places.
 
-#include "platform/canvas.h"
+#include "gfx/canvas.h"
 
 namespace numerix {
 

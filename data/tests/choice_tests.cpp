@@ -16,21 +16,21 @@ namespace {
 using fixture::numbered;
 
 // Record `number` holds a draw of its own: digits 1, then the number's two last digits.
-Record draw_numbered(int number) {
+Record puzzle_numbered(int number) {
     return numbered(number, {1, number / 10 % 10, number % 10});
 }
 
 Choice choice_of(int number) {
-    return {number, chosen_draw_of(draw_numbered(number))};
+    return {number, chosen_puzzle_of(puzzle_numbered(number))};
 }
 
 TEST(ChoiceText, is_the_number_the_values_and_the_digits_and_reads_back) {
-    const Choice seven{7, ChosenDraw{{25, 100, 9, 4, 1, 8}, {0, 8, 4}}};
+    const Choice seven{7, ChosenPuzzle{{25, 100, 9, 4, 1, 8}, {0, 8, 4}}};
     EXPECT_EQ(choice_text(seven), "7:25,100,9,4,1,8:084");
     EXPECT_EQ(choice_from_text("7:25,100,9,4,1,8:084"), seven);
     EXPECT_EQ(choice_text({5, std::nullopt}), "5");
     EXPECT_EQ(choice_from_text("5"), (Choice{5, std::nullopt}));
-    EXPECT_EQ(draw_text(*seven.draw), "25 100 9 4 1 8 -> 084");
+    EXPECT_EQ(puzzle_text(*seven.puzzle), "25 100 9 4 1 8 -> 084");
 }
 
 TEST(ChoiceText, anything_else_names_no_choice) {
@@ -50,7 +50,7 @@ class ChoiceTest : public ::testing::Test {
               const std::string& free_numbers = "1000\r\n") {
         std::vector<std::pair<Record, Layout>> records;
         for (int number : numbers) {
-            records.push_back({draw_numbered(number), Layout::b});
+            records.push_back({puzzle_numbered(number), Layout::b});
         }
         folder.write("chi.dat", fixture::records_file(records));
         folder.write("fisup.dat", free_numbers);
@@ -102,7 +102,7 @@ TEST_F(ChoiceTest, jeu_plays_the_record_handed_over_while_it_holds_the_draw_else
         // Handed over, "ouv.dat" does not count: another session may have rewritten it.
         {"1,1\r\n", choice_of(3), "record 3"},
         {"0,0\r\n", choice_of(3), "record 3"},
-        {"1,3\r\n", Choice{3, chosen_draw_of(draw_numbered(4))},
+        {"1,3\r\n", Choice{3, chosen_puzzle_of(puzzle_numbered(4))},
          "chi.dat: record 3 no longer holds the draw chosen"},
         {"1,3\r\n", choice_of(9), "chi.dat: no record carries number 9"},
         {"1,3\r\n", Choice{5, std::nullopt}, "chi.dat: no record carried number 5 when chosen"},
@@ -119,8 +119,8 @@ TEST_F(ChoiceTest, purge_drops_the_record_handed_over_and_leaves_another_session
     auto purged = data.purge_open_record(choice_of(3));
     ASSERT_TRUE(purged) << purged.error().describe();
     EXPECT_EQ(*purged, std::nullopt);
-    EXPECT_EQ(folder.read("chi.dat"), fixture::records_file({{draw_numbered(1), Layout::a},
-                                                             {draw_numbered(4), Layout::a}}));
+    EXPECT_EQ(folder.read("chi.dat"), fixture::records_file({{puzzle_numbered(1), Layout::a},
+                                                             {puzzle_numbered(4), Layout::a}}));
     EXPECT_EQ(folder.read("ouv.dat"), "1,1\r\n");
 
     // The same record of both sessions: its choice goes with it.
@@ -131,7 +131,7 @@ TEST_F(ChoiceTest, purge_drops_the_record_handed_over_and_leaves_another_session
 
 TEST_F(ChoiceTest, purge_deletes_nothing_of_a_record_that_no_longer_holds_the_draw_handed_over) {
     for (const Choice& handed :
-         {Choice{3, chosen_draw_of(draw_numbered(4))}, choice_of(9), Choice{3, std::nullopt}}) {
+         {Choice{3, chosen_puzzle_of(puzzle_numbered(4))}, choice_of(9), Choice{3, std::nullopt}}) {
         SCOPED_TRACE(choice_text(handed));
         make({1, 3, 4}, "1,3\r\n");
         const auto before = fixture::snapshot(folder);
@@ -158,7 +158,7 @@ TEST_F(ChoiceTest, a_choice_goes_with_its_record_and_only_with_it) {
         return [number](DataSet& data) { return data.remove(number).ok(); };
     };
     const auto renumber = [](DataSet& data) { return data.renumber().ok(); };
-    const auto save = [](DataSet& data) { return data.save_new(draw_numbered(0)).ok(); };
+    const auto save = [](DataSet& data) { return data.save_new(puzzle_numbered(0)).ok(); };
     const Case cases[] = {
         {"erasing it", {1, 3, 4}, "1000\r\n", "1,3\r\n", remove(3), "0,0\r\n"},
         {"erasing another", {1, 3, 4}, "1000\r\n", "1,3\r\n", remove(4), "1,3\r\n"},
@@ -224,7 +224,7 @@ TEST_F(ChoiceTest, a_kill_at_any_step_leaves_no_choice_of_another_draw) {
             testing::TempFolder killed;
             std::vector<std::pair<Record, Layout>> records;
             for (int number : {2, 3, 4}) {
-                records.push_back({draw_numbered(number), Layout::b});
+                records.push_back({puzzle_numbered(number), Layout::b});
             }
             killed.write("chi.dat", fixture::records_file(records));
             killed.write("fisup.dat", c.free_numbers);
@@ -235,10 +235,10 @@ TEST_F(ChoiceTest, a_kill_at_any_step_leaves_no_choice_of_another_draw) {
                 auto chosen = after.chosen_record(std::nullopt);
                 ASSERT_TRUE(chosen) << chosen.error().describe();
                 if (const auto* record = std::get_if<Record>(&*chosen)) {
-                    EXPECT_EQ(chosen_draw_of(*record), *choice_of(3).draw)
+                    EXPECT_EQ(chosen_puzzle_of(*record), *choice_of(3).puzzle)
                         << "after " << save << " saves";
                 }
-                ASSERT_TRUE(after.save_new(draw_numbered(0)));
+                ASSERT_TRUE(after.save_new(puzzle_numbered(0)));
             }
             if (!was_killed) {
                 break;

@@ -21,7 +21,7 @@
 #include "ipc/protocol.h"
 #include "ipc/socket.h"
 #include "platform/process.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 
 namespace numerix {
 namespace {

@@ -6,7 +6,7 @@
 #include "ipc/greeting.h"
 #include "ipc/protocol.h"
 #include "ipc/socket.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 
 namespace numerix::testing {
 

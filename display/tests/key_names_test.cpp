@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "display/ctl_tools.h"
 #include "display/keyboard.h"
+#include "ipc/key_names.h"
 
 namespace numerix {
 namespace {

@@ -18,12 +18,12 @@
 #include "data/data_set.h"
 #include "data/record.h"
 #include "data/scores.h"
-#include "display/pointer_arrow.h"
 #include "display/tests/hostile_page.h"
 #include "display/tests/window_pixels.h"
+#include "gfx/pointer_arrow.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 #include "testing/shell_run.h"
 #include "testing/temp_folder.h"
 
@@ -644,7 +644,7 @@ TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_its_lock_keys
 }
 
 // The draw 100 75 50 25 3 6 -> 357 as record 4, chosen with "Jouer".
-void choose_draw(testing::HeadlessDisplay& display) {
+void choose_puzzle(testing::HeadlessDisplay& display) {
     DataSet data{display.folder()};
     ASSERT_TRUE(data.initialise());
     Record record;
@@ -675,7 +675,7 @@ TEST(RealWindow, with_numlock_off_on_the_desktop_the_keypad_plays_a_round_of_jeu
         GTEST_SKIP() << *missing;
     }
     ProgramInWindow window{
-        {.program = "jeu", .arguments = {"--seconds", "600"}, .prepare = choose_draw}};
+        {.program = "jeu", .arguments = {"--seconds", "600"}, .prepare = choose_puzzle}};
     ASSERT_FALSE(window.id.empty()) << window.problem;
     auto& [screen, display, jeu, id, problem] = window;
     ASSERT_EQ(x_lock_on(screen.name(), "Num Lock"), false)

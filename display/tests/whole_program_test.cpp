@@ -13,9 +13,9 @@
 
 #include "data/data_set.h"
 #include "data/record.h"
-#include "display/pointer_arrow.h"
-#include "testing/headless.h"
-#include "testing/picture.h"
+#include "gfx/pointer_arrow.h"
+#include "testing/headless/headless.h"
+#include "testing/pictures/picture.h"
 
 namespace numerix {
 namespace {

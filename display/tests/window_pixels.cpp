@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "display/png_file.h"
+#include "gfx/png_file.h"
 
 // Last: Xlib's macros (KeyPress, Status) would clash with the headers above.
 #include <X11/XKBlib.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/geometry.h"
+#include "gfx/geometry.h"
 
 namespace numerix {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "device/device.h"
 #include "display/key_places.h"
-#include "platform/device.h"
 
 namespace numerix {
 

@@ -17,8 +17,8 @@
 #include <variant>
 
 #include "display/keyboard.h"
+#include "gfx/geometry.h"
 #include "ipc/protocol.h"
-#include "platform/geometry.h"
 
 namespace numerix {
 

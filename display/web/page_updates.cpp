@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "display/png_file.h"
-#include "platform/device.h"
+#include "device/device.h"
+#include "gfx/png_file.h"
 
 namespace numerix {
 

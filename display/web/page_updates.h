@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "display/frame.h"
-#include "platform/geometry.h"
+#include "gfx/frame.h"
+#include "gfx/geometry.h"
 
 namespace numerix {
 

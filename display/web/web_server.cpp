@@ -515,7 +515,7 @@ void WebServer::show(const PageMemory& page, const PointerReport& pointer) {
     bool first = false;
     {
         const std::lock_guard hold{parts_->mailbox_lock};
-        compose_frame(parts_->mailbox, page, pointer);
+        compose_frame(parts_->mailbox, page, pointer.shown_at());
         first = !std::exchange(parts_->mailbox_full, true);
     }
     // A frame the server has not taken yet was just replaced: one take is already on its way.

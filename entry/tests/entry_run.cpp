@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "testing/picture.h"
+#include "testing/pictures/picture.h"
 #include "toolkit/digits.h"
 #include "toolkit/value_tile.h"
 
@@ -112,7 +112,7 @@ std::unique_ptr<PageMemory> blank_page() {
     const Rect tile{59 * slot, 310, 59 * slot + 43, 334};
     auto expected = blank_page();
     Canvas canvas{*expected};
-    canvas.filled_box({tile.left, tile.top}, {tile.right, tile.bottom}, Colour::dark_grey);
+    canvas.filled_box(tile, Colour::dark_grey);
     if (value) {
         canvas.plot({tile.left, tile.top}, Colour::dark_grey);
         value_tile(canvas);

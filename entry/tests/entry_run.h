@@ -10,9 +10,9 @@
 
 #include "data/data_set.h"
 #include "entry/entry.h"
-#include "platform/scripted_device.h"
-#include "platform/system.h"
-#include "testing/in_process.h"
+#include "runtime/system.h"
+#include "testing/in_process/in_process.h"
+#include "testing/in_process/scripted_device.h"
 #include "testing/temp_folder.h"
 
 namespace numerix::testing {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entry_run.h"
-#include "testing/picture.h"
+#include "testing/pictures/picture.h"
 #include "toolkit/glyphs.h"
 
 namespace numerix::testing {

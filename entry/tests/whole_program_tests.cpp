@@ -7,8 +7,8 @@
 
 #include "data/record.h"
 #include "entry_run.h"
-#include "testing/headless.h"
-#include "testing/picture.h"
+#include "testing/headless/headless.h"
+#include "testing/pictures/picture.h"
 #include "toolkit/glyphs.h"
 
 namespace numerix::testing {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "ipc/display_client.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 #include "testing/temp_folder.h"
 
 namespace numerix {

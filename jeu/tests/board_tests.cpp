@@ -11,7 +11,7 @@
 namespace numerix {
 namespace {
 
-constexpr std::array draw_values{100, 75, 50, 25, 3, 6};
+constexpr std::array puzzle_values{100, 75, 50, 25, 3, 6};
 
 std::array<std::optional<std::int64_t>, place_count> places_of(const Board& board) {
     std::array<std::optional<std::int64_t>, place_count> places;
@@ -22,7 +22,7 @@ std::array<std::optional<std::int64_t>, place_count> places_of(const Board& boar
 }
 
 TEST(Board, a_step_puts_its_result_in_the_first_place_and_empties_the_second) {
-    Board board{draw_values};
+    Board board{puzzle_values};
     EXPECT_FALSE(board.play(2, Operation::subtract, 4));
     EXPECT_FALSE(board.play(2, Operation::multiply, 5));
     EXPECT_EQ(places_of(board), (std::array<std::optional<std::int64_t>, place_count>{
@@ -55,7 +55,7 @@ TEST(Board, steps_the_game_does_not_allow_are_refused_and_change_nothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Board board{draw_values};
+        Board board{puzzle_values};
         ASSERT_FALSE(board.play(2, Operation::subtract, 4));
         ASSERT_FALSE(board.play(0, Operation::multiply, 1));
         const auto before = places_of(board);
@@ -73,12 +73,12 @@ TEST(Board, equal_numbers_in_two_places_subtract_to_nothing_and_divide_to_one) {
 }
 
 TEST(Board, taking_back_restores_both_places_step_by_step) {
-    Board board{draw_values};
+    Board board{puzzle_values};
     ASSERT_FALSE(board.play(2, Operation::subtract, 4));
     ASSERT_FALSE(board.play(2, Operation::multiply, 5));
     ASSERT_FALSE(board.play(2, Operation::add, 1));
     const auto after_two = [] {
-        Board b{draw_values};
+        Board b{puzzle_values};
         (void)b.play(2, Operation::subtract, 4);
         (void)b.play(2, Operation::multiply, 5);
         return places_of(b);
@@ -87,7 +87,7 @@ TEST(Board, taking_back_restores_both_places_step_by_step) {
     EXPECT_EQ(places_of(board), after_two);
     EXPECT_TRUE(board.take_back());
     EXPECT_TRUE(board.take_back());
-    EXPECT_EQ(places_of(board), places_of(Board{draw_values}));
+    EXPECT_EQ(places_of(board), places_of(Board{puzzle_values}));
     EXPECT_TRUE(board.steps().empty());
     EXPECT_FALSE(board.take_back());
 }

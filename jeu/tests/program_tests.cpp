@@ -5,7 +5,7 @@
 #include "data/data_set.h"
 #include "data/scores.h"
 #include "jeu/screen.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 
 namespace numerix {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // The draw 100 75 50 25 3 6 -> 357 as Record 4, chosen with "Jouer".
-void choose_draw(testing::HeadlessDisplay& display) {
+void choose_puzzle(testing::HeadlessDisplay& display) {
     DataSet data{display.folder()};
     ASSERT_TRUE(data.initialise());
     Record record;
@@ -40,7 +40,7 @@ void choose_draw(testing::HeadlessDisplay& display) {
 
 TEST(JeuProgram, a_round_played_on_the_keypad_is_on_disk_before_the_end_screen_waits) {
     testing::HeadlessDisplay display;
-    choose_draw(display);
+    choose_puzzle(display);
     auto jeu = display.start("jeu", {"--seconds", "600"});
     ASSERT_TRUE(display.wait_idle()) << jeu.output();
     EXPECT_TRUE(display.pointer().visible());

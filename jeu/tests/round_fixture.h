@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "data/data_set.h"
-#include "display/ctl_tools.h"
+#include "gfx/cp850.h"
+#include "gfx/text_grid.h"
 #include "jeu/round.h"
 #include "jeu/screen.h"
-#include "platform/cp850.h"
-#include "platform/scripted_device.h"
-#include "testing/in_process.h"
+#include "testing/in_process/in_process.h"
+#include "testing/in_process/scripted_device.h"
 #include "testing/temp_folder.h"
 
 namespace numerix {
@@ -58,10 +58,10 @@ using testing::Outcome;
 // 100 75 50 25 3 6 -> 357, chosen with "Jouer".
 struct RoundRun {
     explicit RoundRun(int seconds = default_round_seconds) : round{system, data, seconds} {
-        choose_draw({100, 75, 50, 25, 3, 6}, {3, 5, 7});
+        choose_puzzle({100, 75, 50, 25, 3, 6}, {3, 5, 7});
     }
 
-    void choose_draw(std::array<int, 6> values, std::array<int, 3> digits, int number = 4) {
+    void choose_puzzle(std::array<int, 6> values, std::array<int, 3> digits, int number = 4) {
         DataSet set{folder.path()};
         EXPECT_TRUE(set.initialise().ok());
         Record record;
@@ -97,8 +97,8 @@ struct RoundRun {
 
     // The round's start, as run_jeu makes it, up to the polling loop.
     void start() {
-        read_chosen_draw(round);
-        draw_round_screen(system.screen(), round.draw.target, round.board);
+        read_chosen_puzzle(round);
+        draw_round_screen(system.screen(), round.puzzle.target, round.board);
         set_up_traps(round);
         start_clock(round);
     }

@@ -310,7 +310,7 @@ TEST_F(RoundTest, a_score_line_that_cannot_be_written_stops_the_program_before_t
 
 TEST(Round, a_record_that_is_not_a_draw_is_refused_by_name) {
     RoundRun run;
-    run.choose_draw({100, 75, 50, 25, 3, 12}, {3, 5, 7});
+    run.choose_puzzle({100, 75, 50, 25, 3, 12}, {3, 5, 7});
     EXPECT_EQ(run.run(), Outcome::program_failed);
     ASSERT_TRUE(run.failure);
     EXPECT_EQ(run.failure->describe(),
@@ -325,7 +325,7 @@ TEST(Round, the_command_line_gives_the_seconds_and_the_choice_or_says_what_is_wr
         std::optional<Choice> chosen{};
     };
     const std::string out_of_range = "--seconds needs a whole number of seconds from 10 to 600";
-    const Choice seven{7, ChosenDraw{{25, 100, 9, 4, 1, 8}, {7, 8, 4}}};
+    const Choice seven{7, ChosenPuzzle{{25, 100, 9, 4, 1, 8}, {7, 8, 4}}};
     const Case cases[] = {
         {{}, 45},
         {{"--seconds", "10"}, 10},

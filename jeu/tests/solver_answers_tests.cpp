@@ -41,9 +41,9 @@ TEST(SolverAnswers, play_on_the_board_to_their_result_with_the_four_large_values
     Solver solver;
     for (const auto& [small, other_small] : smalls) {
         for (int target = 100; target <= 999; ++target) {
-            const Draw draw{{25, 50, 75, 100, small, other_small}, target};
-            const Answer answer = solver.best_answer(draw);
-            Board board{draw.values};
+            const Puzzle puzzle{{25, 50, 75, 100, small, other_small}, target};
+            const Answer answer = solver.best_answer(puzzle);
+            Board board{puzzle.values};
             ASSERT_EQ(play_all(board, answer.steps), std::nullopt)
                 << small << ' ' << other_small << " -> " << target;
             ASSERT_EQ(board.closest_to(target), answer.result)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 
 namespace numerix::testing {
 namespace {

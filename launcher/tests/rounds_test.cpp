@@ -10,7 +10,7 @@
 #include "data/scores.h"
 #include "launcher/launcher.h"
 #include "solver/solver.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 
 namespace numerix::testing {
 namespace {
@@ -24,14 +24,14 @@ constexpr Point jouer{530, 115};
 constexpr Point retour{540, 145};
 
 // A data set in `folder` holding the draws, as Records 1, 2 ...
-void make_data_set(const std::filesystem::path& folder, const std::vector<Draw>& draws) {
+void make_data_set(const std::filesystem::path& folder, const std::vector<Puzzle>& puzzles) {
     std::filesystem::create_directories(folder);
     DataSet data{folder};
     ASSERT_TRUE(data.initialise());
-    for (const Draw& draw : draws) {
+    for (const Puzzle& puzzle : puzzles) {
         Record record;
-        record.digits = {draw.target / 100, draw.target / 10 % 10, draw.target % 10};
-        std::copy(draw.values.begin(), draw.values.end(), record.values.begin());
+        record.digits = {puzzle.target / 100, puzzle.target / 10 % 10, puzzle.target % 10};
+        std::copy(puzzle.values.begin(), puzzle.values.end(), record.values.begin());
         ASSERT_TRUE(data.save_new(record));
     }
 }
@@ -82,10 +82,10 @@ void make_data_set(const std::filesystem::path& folder, const std::vector<Draw>&
 }
 
 // Draws each of its own, for Records 1, 2, 3 and 4.
-const std::vector<Draw> four_draws = {{{100, 75, 50, 25, 3, 6}, 357},
-                                      {{25, 50, 8, 6, 4, 9}, 809},
-                                      {{25, 100, 9, 4, 1, 8}, 784},
-                                      {{75, 50, 4, 7, 5, 7}, 399}};
+const std::vector<Puzzle> four_puzzles = {{{100, 75, 50, 25, 3, 6}, 357},
+                                          {{25, 50, 8, 6, 4, 9}, 809},
+                                          {{25, 100, 9, 4, 1, 8}, 784},
+                                          {{75, 50, 4, 7, 5, 7}, 399}};
 
 std::vector<int> record_numbers(const std::filesystem::path& folder) {
     Result<std::vector<Record>> records = DataSet{folder}.records();
@@ -104,7 +104,7 @@ TEST(Rounds, two_sessions_on_one_folder_each_purge_and_count_their_own_rounds) {
     HeadlessDisplay a;
     HeadlessDisplay b;
     const std::filesystem::path data = a.folder() / "data";
-    make_data_set(data, four_draws);
+    make_data_set(data, four_puzzles);
     auto session_a = a.start("numerix", {"play", data.string()});
     auto session_b = b.start("numerix", {"play", data.string()});
     ASSERT_TRUE(a.wait_idle(300ms, 15s)) << session_a.output();
@@ -146,7 +146,7 @@ TEST(Rounds, two_sessions_on_one_folder_each_purge_and_count_their_own_rounds) {
 // (75 50 4 7 5 7 -> 399 moved onto it), and "ouv.dat" once still named it for purge and jeu.
 TEST(Rounds, after_an_erase_and_a_renumbering_purge_and_jeu_leave_the_choice_alone) {
     HeadlessDisplay display;
-    make_data_set(display.folder(), four_draws);
+    make_data_set(display.folder(), four_puzzles);
     auto choosing = display.start("lire");
     ASSERT_TRUE(display.wait_idle(300ms, 15s)) << choosing.output();
     ASSERT_TRUE(choose_record(display, 3, false));
@@ -180,7 +180,7 @@ TEST(Rounds, a_record_renumbered_by_another_session_during_the_round_is_not_purg
     HeadlessDisplay a;
     HeadlessDisplay b;  // lire by hand, in the data folder
     const std::filesystem::path data = b.folder();
-    make_data_set(data, four_draws);
+    make_data_set(data, four_puzzles);
     auto session_a = a.start("numerix", {"play", data.string()});
     ASSERT_TRUE(a.wait_idle(300ms, 15s)) << session_a.output();
     ASSERT_TRUE(choose_record(a, 3)) << session_a.output();
@@ -231,26 +231,26 @@ TEST(Rounds, play_counts_only_rounds_played_to_their_end_and_keep_leaves_the_dra
 }
 
 // The draws of "chi.dat" after the placeholder.
-std::vector<Draw> saved_draws(const std::filesystem::path& folder) {
+std::vector<Puzzle> saved_puzzles(const std::filesystem::path& folder) {
     Result<std::vector<Record>> records = DataSet{folder}.records();
     EXPECT_TRUE(records);
-    std::vector<Draw> draws;
+    std::vector<Puzzle> puzzles;
     for (const Record& record : *records) {
         if (record.number != 0) {
-            draws.push_back({{record.values.begin(), record.values.begin() + 6},
-                             record.digits[0] * 100 + record.digits[1] * 10 + record.digits[2]});
+            puzzles.push_back({{record.values.begin(), record.values.begin() + 6},
+                               record.digits[0] * 100 + record.digits[1] * 10 + record.digits[2]});
         }
     }
-    return draws;
+    return puzzles;
 }
 
 TEST(Draw, deals_draws_from_the_cards_of_the_game_and_saves_each_as_entry_does) {
     HeadlessDisplay display;
-    auto draw = display.start("numerix", {"draw", "40", "--large", "3", "--seed", "5", "./data"});
-    EXPECT_EQ(draw.wait_for_exit(15s), 0) << draw.output();
-    const std::vector<Draw> draws = saved_draws(display.folder() / "data");
-    ASSERT_EQ(draws.size(), 40u);
-    for (const Draw& d : draws) {
+    auto deal = display.start("numerix", {"draw", "40", "--large", "3", "--seed", "5", "./data"});
+    EXPECT_EQ(deal.wait_for_exit(15s), 0) << deal.output();
+    const std::vector<Puzzle> puzzles = saved_puzzles(display.folder() / "data");
+    ASSERT_EQ(puzzles.size(), 40u);
+    for (const Puzzle& d : puzzles) {
         std::map<int, int> copies;
         int large = 0;
         for (int value : d.values) {
@@ -268,7 +268,7 @@ TEST(Draw, deals_draws_from_the_cards_of_the_game_and_saves_each_as_entry_does) 
     // Saved in layout B, numbered 1 to 40, each said as it is saved.
     const std::string records = display.files().read("data/chi.dat");
     EXPECT_EQ(std::count(records.begin(), records.end(), '\n'), 16 + 40 * 28);
-    EXPECT_NE(draw.output().find("numerix: record 40 saved: "), std::string::npos) << draw.output();
+    EXPECT_NE(deal.output().find("numerix: record 40 saved: "), std::string::npos) << deal.output();
 
     // The same seed deals the same draws.
     auto again = display.start("numerix", {"draw", "40", "--large", "3", "--seed", "5", "./more"});
@@ -281,15 +281,15 @@ TEST(Draw, solvable_draws_have_an_exact_answer_and_freed_numbers_come_first) {
     make_data_set(display.folder() / "data",
                   {{{1, 2, 3, 4, 5, 6}, 100}, {{1, 2, 3, 4, 5, 6}, 101}});
     ASSERT_TRUE(DataSet{display.folder() / "data"}.remove(1));
-    auto draw = display.start("numerix",
+    auto deal = display.start("numerix",
                               {"draw", "12", "--large", "0", "--solvable", "--seed", "3", "data"});
-    EXPECT_EQ(draw.wait_for_exit(15s), 0) << draw.output();
-    EXPECT_EQ(draw.output().rfind("numerix: record 1 saved: ", 0), 0u) << draw.output();
-    const std::vector<Draw> draws = saved_draws(display.folder() / "data");
-    ASSERT_EQ(draws.size(), 13u);
+    EXPECT_EQ(deal.wait_for_exit(15s), 0) << deal.output();
+    EXPECT_EQ(deal.output().rfind("numerix: record 1 saved: ", 0), 0u) << deal.output();
+    const std::vector<Puzzle> puzzles = saved_puzzles(display.folder() / "data");
+    ASSERT_EQ(puzzles.size(), 13u);
     Solver solver;
-    for (std::size_t i = 1; i < draws.size(); ++i) {
-        EXPECT_TRUE(solver.best_answer(draws[i]).exact) << draws[i].target;
+    for (std::size_t i = 1; i < puzzles.size(); ++i) {
+        EXPECT_TRUE(solver.best_answer(puzzles[i]).exact) << puzzles[i].target;
     }
 }
 
@@ -302,14 +302,14 @@ TEST(Draw, stops_with_a_clear_message_when_no_record_number_is_left) {
     last.number = 998;
     display.files().write("data/chi.dat",
                           display.files().read("data/chi.dat") + record_text(last, Layout::b));
-    auto draw = display.start("numerix", {"draw", "3", "data"});
-    EXPECT_EQ(draw.wait_for_exit(15s), 1) << draw.output();
-    EXPECT_NE(draw.output().find("numerix: record 999 saved"), std::string::npos);
-    EXPECT_NE(draw.output().find("numerix: no record number is left (999 is taken and none is "
+    auto deal = display.start("numerix", {"draw", "3", "data"});
+    EXPECT_EQ(deal.wait_for_exit(15s), 1) << deal.output();
+    EXPECT_NE(deal.output().find("numerix: record 999 saved"), std::string::npos);
+    EXPECT_NE(deal.output().find("numerix: no record number is left (999 is taken and none is "
                                  "free); 1 of 3 draws saved"),
               std::string::npos)
-        << draw.output();
-    EXPECT_EQ(saved_draws(display.folder() / "data").size(), 2u);
+        << deal.output();
+    EXPECT_EQ(saved_puzzles(display.folder() / "data").size(), 2u);
 }
 
 TEST(LaunchArguments, play_draw_and_their_options) {
@@ -318,7 +318,7 @@ TEST(LaunchArguments, play_draw_and_their_options) {
         Session session;
         std::filesystem::path folder;
         bool keep;
-        DrawOrder draw;
+        DealOrder deal;
     };
     const Case cases[] = {
         {{"--keep"}, Session::whole, "numerix-data", true, {}},
@@ -341,10 +341,10 @@ TEST(LaunchArguments, play_draw_and_their_options) {
         EXPECT_EQ(got.session, c.session);
         EXPECT_EQ(got.data_folder, c.folder);
         EXPECT_EQ(got.keep, c.keep);
-        EXPECT_EQ(got.draw.count, c.draw.count);
-        EXPECT_EQ(got.draw.large, c.draw.large);
-        EXPECT_EQ(got.draw.solvable, c.draw.solvable);
-        EXPECT_EQ(got.draw.seed, c.draw.seed);
+        EXPECT_EQ(got.deal.count, c.deal.count);
+        EXPECT_EQ(got.deal.large, c.deal.large);
+        EXPECT_EQ(got.deal.solvable, c.deal.solvable);
+        EXPECT_EQ(got.deal.seed, c.deal.seed);
     }
 }
 
@@ -376,7 +376,7 @@ TEST(LaunchArguments, options_of_another_session_or_without_their_value_are_refu
 }
 
 TEST(ChosenRecord, names_the_number_and_the_draw_or_the_number_alone) {
-    EXPECT_EQ(chosen_record_line({1, ChosenDraw{{25, 50, 75, 100, 3, 6}, {3, 5, 7}}}),
+    EXPECT_EQ(chosen_record_line({1, ChosenPuzzle{{25, 50, 75, 100, 3, 6}, {3, 5, 7}}}),
               "numerix: record 1 chosen: 25 50 75 100 3 6 -> 357");
     EXPECT_EQ(chosen_record_line({5, std::nullopt}), "numerix: record 5 chosen");
 }

@@ -18,7 +18,7 @@
 
 #include "ipc/protocol.h"
 #include "platform/process.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 #include "testing/shell_run.h"
 
 extern char** environ;
@@ -246,9 +246,9 @@ TEST(Sessions, the_display_a_session_started_ends_with_it_however_it_ends) {
             std::ofstream(desktop.folder() / "data" / "chi.dat") << "not a record\r\n";
         }
         auto session = desktop.start("numerix", {"lire", "./data"});
-        auto display = control_once_up(desktop.socket());
-        ASSERT_TRUE(display) << session.output();
+        auto display = c.ending == Ending::error ? std::nullopt : control_once_up(desktop.socket());
         if (c.ending != Ending::error) {
+            ASSERT_TRUE(display) << session.output();
             ASSERT_TRUE(idle(*display)) << session.output();
         }
         switch (c.ending) {
@@ -265,6 +265,12 @@ TEST(Sessions, the_display_a_session_started_ends_with_it_however_it_ends) {
                 break;
         }
         EXPECT_EQ(session.wait_for_exit(15s), c.status) << session.output();
+        if (c.ending == Ending::error) {
+            // lire stops at once, and the display with it, often before a test could connect:
+            // the session says so once its display is ready.
+            EXPECT_TRUE(contains(session.output(), "numerix: the display's messages go to"))
+                << session.output();
+        }
         EXPECT_TRUE(display_gone(desktop.socket())) << session.output();
     }
     // A display started by hand stays, and only the session's program goes with it.

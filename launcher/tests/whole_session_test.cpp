@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "data/record.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 
 namespace numerix::testing {
 namespace {

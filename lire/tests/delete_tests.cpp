@@ -1,14 +1,14 @@
-#include "browser_fixture.h"
+#include "lire_fixture.h"
 
 namespace numerix {
 namespace {
 
-TEST_F(BrowserTest, delete_drops_the_record_lists_its_number_and_says_so) {
+TEST_F(LireTest, delete_drops_the_record_lists_its_number_and_says_so) {
     // entry's layout B on the way in; everything comes back in layout A.
     folder.write(data_file::records, chi_text(sample_records({1, 2, 3, 4, 5}), Layout::b));
     folder.write(data_file::free_numbers, "1000\r\n");
     start();
-    browser.current_number = 3;
+    state.current_number = 3;
     click(effacer_point);
     EXPECT_FALSE(poll());
 
@@ -17,37 +17,37 @@ TEST_F(BrowserTest, delete_drops_the_record_lists_its_number_and_says_so) {
     EXPECT_EQ(text_at(22, 61, 20), padded("fichier effacé", 20));
     EXPECT_EQ(text_at(20, 61, 20), padded("", 20));  // the count text is gone
     EXPECT_FALSE(folder.contains(data_file::records_temporary));
-    EXPECT_FALSE(browser.record_open_flag);
-    EXPECT_EQ(browser.current_number, 3);
-    EXPECT_EQ(browser.highest_number, 5);
+    EXPECT_FALSE(state.record_open_flag);
+    EXPECT_EQ(state.current_number, 3);
+    EXPECT_EQ(state.highest_number, 5);
     EXPECT_EQ(device.pointer_counter, 0);
 }
 
-TEST_F(BrowserTest, deleting_a_number_already_deleted_keeps_every_record_and_lists_it_again) {
+TEST_F(LireTest, deleting_a_number_already_deleted_keeps_every_record_and_lists_it_again) {
     write_data(sample_records({1, 2, 4, 5}), {3});
     start();
-    browser.current_number = 3;
+    state.current_number = 3;
     click(effacer_point);
     EXPECT_FALSE(poll());
     EXPECT_EQ(folder.read(data_file::records), chi_text(sample_records({1, 2, 4, 5})));
     EXPECT_EQ(folder.read(data_file::free_numbers), "1000\r\n 3 \r\n 3 \r\n");
 }
 
-TEST_F(BrowserTest, the_highest_number_stays_reachable_after_its_delete) {
+TEST_F(LireTest, the_highest_number_stays_reachable_after_its_delete) {
     write_data(sample_records({1, 2, 3}));
     start();
-    browser.current_number = 3;
+    state.current_number = 3;
     click(effacer_point);
     EXPECT_FALSE(poll());
-    next(browser);
-    previous(browser);
-    EXPECT_EQ(browser.current_number, 3);
+    next(state);
+    previous(state);
+    EXPECT_EQ(state.current_number, 3);
 }
 
-TEST_F(BrowserTest, showing_a_deleted_number_reports_it_with_the_tone_every_time) {
+TEST_F(LireTest, showing_a_deleted_number_reports_it_with_the_tone_every_time) {
     write_data(sample_records({1, 2, 3, 4, 5}));
     start();
-    browser.current_number = 3;
+    state.current_number = 3;
     click(effacer_point);
     device.queue_mouse({0, {0, 0}});
     press_enter();
@@ -59,7 +59,7 @@ TEST_F(BrowserTest, showing_a_deleted_number_reports_it_with_the_tone_every_time
     EXPECT_EQ(text_at(20, 61, 20), padded("   fichier", 20));
     EXPECT_EQ(text_at(22, 61, 20), padded("  effacé par", 20));
     EXPECT_EQ(text_at(24, 61, 20), padded("l'utilisateur", 20));
-    EXPECT_FALSE(browser.record_open_flag);
+    EXPECT_FALSE(state.record_open_flag);
     EXPECT_EQ(label_colours(device.page(), lire_screen::jouer_frame, Colour::blue),
               std::set<int>{index_of(Colour::dark_grey)});
 }

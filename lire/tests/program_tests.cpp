@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "browser_fixture.h"
-#include "testing/headless.h"
-#include "testing/picture.h"
+#include "lire_fixture.h"
+#include "testing/headless/headless.h"
+#include "testing/pictures/picture.h"
 
 namespace numerix {
 namespace {

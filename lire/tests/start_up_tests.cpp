@@ -1,4 +1,4 @@
-#include "browser_fixture.h"
+#include "lire_fixture.h"
 
 namespace numerix {
 namespace {
@@ -14,7 +14,7 @@ void PrintTo(const CountCase& c, std::ostream* out) {
     *out << c.records.size() << " records, " << c.free.size() << " free";
 }
 
-class CountTextTest : public BrowserTest, public ::testing::WithParamInterface<CountCase> {};
+class CountTextTest : public LireTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(CountTextTest, announces_the_highest_number_at_its_rows_and_columns) {
     const CountCase& c = GetParam();
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         return "highest_" + std::to_string(records.empty() ? 0 : records.back());
     });
 
-TEST_F(BrowserTest, start_up_leaves_jouer_and_the_question_mark_unusable_and_the_pointer_shown) {
+TEST_F(LireTest, start_up_leaves_jouer_and_the_question_mark_unusable_and_the_pointer_shown) {
     write_data(sample_records({1, 2}));
     start();
     EXPECT_EQ(label_colours(device.page(), lire_screen::jouer_frame, Colour::blue),
@@ -54,15 +54,15 @@ TEST_F(BrowserTest, start_up_leaves_jouer_and_the_question_mark_unusable_and_the
     EXPECT_EQ(label_colours(device.page(), lire_screen::retour_frame, Colour::blue),
               std::set<int>{index_of(Colour::cyan)});
     EXPECT_EQ(device.pointer_counter, 0);
-    EXPECT_EQ(browser.current_number, 1);
+    EXPECT_EQ(state.current_number, 1);
 }
 
-TEST_F(BrowserTest, a_missing_record_file_stops_the_program_with_a_report) {
+TEST_F(LireTest, a_missing_record_file_stops_the_program_with_a_report) {
     EXPECT_THROW(start(), ProgramFailure);
     EXPECT_NE(text_at(30, 1, 80).find("chi.dat"), std::string::npos) << text_at(30, 1, 80);
 }
 
-TEST_F(BrowserTest, a_record_number_out_of_range_stops_the_program_before_it_is_shown) {
+TEST_F(LireTest, a_record_number_out_of_range_stops_the_program_before_it_is_shown) {
     for (const int number : {1000000, 2147483647}) {
         SCOPED_TRACE(number);
         Record damaged = sample_record(2);
@@ -85,7 +85,7 @@ struct KeyCase {
     int current_after;  // from 3 of 7
 };
 
-TEST_F(BrowserTest, trapped_keys_fire_only_on_their_exact_keyboard_state) {
+TEST_F(LireTest, trapped_keys_fire_only_on_their_exact_keyboard_state) {
     const KeyCase cases[] = {
         {arrow_flags, scan_code::right, 4},
         {arrow_flags, scan_code::up, 4},
@@ -99,15 +99,15 @@ TEST_F(BrowserTest, trapped_keys_fire_only_on_their_exact_keyboard_state) {
     start();
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << int(c.flags) << " " << int(c.scan));
-        browser.current_number = 3;
+        state.current_number = 3;
         key(c.flags, c.scan);
         device.queue_mouse({0, {0, 0}});
         poll();
-        EXPECT_EQ(browser.current_number, c.current_after);
+        EXPECT_EQ(state.current_number, c.current_after);
     }
 }
 
-TEST_F(BrowserTest, enter_and_escape_are_silenced_by_caps_lock_while_f1_still_works) {
+TEST_F(LireTest, enter_and_escape_are_silenced_by_caps_lock_while_f1_still_works) {
     write_data(sample_records({1, 2}));
     start();
     key(key_flag::num_lock | key_flag::caps_lock, scan_code::enter);
@@ -115,7 +115,7 @@ TEST_F(BrowserTest, enter_and_escape_are_silenced_by_caps_lock_while_f1_still_wo
     device.queue_mouse({0, {0, 0}});
     poll();
     EXPECT_TRUE(runs.empty());
-    EXPECT_FALSE(browser.exit_flag);
+    EXPECT_FALSE(state.exit_flag);
 
     press_enter();
     key(key_flag::caps_lock, scan_code::f1);
@@ -137,7 +137,7 @@ struct PixelCase {
     Colour colour;
 };
 
-TEST_F(BrowserTest, start_up_screen_draws_its_panels_and_number_display_frame_in_order) {
+TEST_F(LireTest, start_up_screen_draws_its_panels_and_number_display_frame_in_order) {
     write_data(sample_records({1}));
     start();
     const PixelCase cases[] = {

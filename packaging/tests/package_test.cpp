@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 #include "testing/shell_run.h"
 #include "testing/temp_folder.h"
 

@@ -1,6 +1,6 @@
 // arcs: draws a blue bar with rounded ends beside a five-row box.
 #include "command_line/command_line.h"
-#include "platform/program.h"
+#include "runtime/program.h"
 #include "screens/screens.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // panel: draws a red message window with an hourglass and three button pictures.
 #include "command_line/command_line.h"
-#include "platform/program.h"
+#include "runtime/program.h"
 #include "screens/screens.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // splash: draws the NUMERIX title.
 #include "command_line/command_line.h"
-#include "platform/program.h"
+#include "runtime/program.h"
 #include "screens/screens.h"
 
 namespace {

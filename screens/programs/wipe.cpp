@@ -1,6 +1,6 @@
 // wipe: sweeps a red bar and fan into view and over again in grey (about four seconds).
 #include "command_line/command_line.h"
-#include "platform/program.h"
+#include "runtime/program.h"
 #include "screens/screens.h"
 
 namespace {

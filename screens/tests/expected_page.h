@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/geometry.h"
-#include "platform/page.h"
-#include "testing/picture.h"
+#include "gfx/geometry.h"
+#include "gfx/page.h"
+#include "testing/pictures/picture.h"
 
 namespace numerix::testing {
 

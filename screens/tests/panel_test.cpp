@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "expected_page.h"
-#include "platform/scripted_device.h"
+#include "testing/in_process/scripted_device.h"
 
 namespace numerix {
 namespace {

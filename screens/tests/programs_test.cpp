@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "screen_checks.h"
-#include "testing/headless.h"
+#include "testing/headless/headless.h"
 
 namespace numerix {
 namespace {

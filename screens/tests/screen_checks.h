@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/page.h"
-#include "platform/system.h"
+#include "gfx/page.h"
+#include "runtime/system.h"
 #include "screens/screens.h"
 
 namespace numerix::testing {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/scripted_device.h"
 #include "screen_checks.h"
+#include "testing/in_process/scripted_device.h"
 
 namespace numerix {
 namespace {

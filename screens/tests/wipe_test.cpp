@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "expected_page.h"
-#include "platform/scripted_device.h"
 #include "screens/screens.h"
+#include "testing/in_process/scripted_device.h"
 
 namespace numerix {
 namespace {

@@ -3,9 +3,9 @@
 //
 //     title-sheet sheet.png [scale]      (scale 1 to 8, 4 unless given)
 
-#include "display/review_sheet.h"
-#include "platform/scripted_device.h"
+#include "gfx/review_sheet.h"
 #include "screens/screens.h"
+#include "testing/in_process/scripted_device.h"
 
 namespace {
 

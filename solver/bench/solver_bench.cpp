@@ -19,16 +19,16 @@
 
 namespace {
 
-using numerix::Draw;
+using numerix::Puzzle;
 
-constexpr int draw_count = 1000;
+constexpr int puzzle_count = 1000;
 constexpr std::uint64_t seed = 20261224;
 
-const std::vector<Draw>& draws() {
-    static const std::vector<Draw> all = [] {
+const std::vector<Puzzle>& puzzles() {
+    static const std::vector<Puzzle> all = [] {
         numerix::Dealer dealer(seed);
-        std::vector<Draw> dealt;
-        for (int i = 0; i < draw_count; ++i) {
+        std::vector<Puzzle> dealt;
+        for (int i = 0; i < puzzle_count; ++i) {
             dealt.push_back(dealer.deal());
         }
         return dealt;
@@ -38,8 +38,8 @@ const std::vector<Draw>& draws() {
 
 // `start_pass` runs untimed before each pass over the sequence.
 template <typename Solve, typename StartPass>
-void per_draw(benchmark::State& state, Solve solve, StartPass start_pass) {
-    const std::vector<Draw>& all = draws();
+void per_puzzle(benchmark::State& state, Solve solve, StartPass start_pass) {
+    const std::vector<Puzzle>& all = puzzles();
     using Clock = std::chrono::steady_clock;
     std::vector<double> best_us(all.size(), 1e30);
     for (auto _ : state) {
@@ -62,40 +62,40 @@ void per_draw(benchmark::State& state, Solve solve, StartPass start_pass) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-using Solve = std::int64_t (*)(numerix::Solver&, const Draw&);
+using Solve = std::int64_t (*)(numerix::Solver&, const Puzzle&);
 
-std::int64_t best(numerix::Solver& solver, const Draw& draw) {
-    return solver.best_answer(draw).result;
+std::int64_t best(numerix::Solver& solver, const Puzzle& puzzle) {
+    return solver.best_answer(puzzle).result;
 }
-std::int64_t count(numerix::Solver& solver, const Draw& draw) {
-    return solver.count_solutions(draw);
+std::int64_t count(numerix::Solver& solver, const Puzzle& puzzle) {
+    return solver.count_solutions(puzzle);
 }
-std::int64_t all(numerix::Solver& solver, const Draw& draw) {
-    return static_cast<std::int64_t>(solver.all_solutions(draw).size());
+std::int64_t all(numerix::Solver& solver, const Puzzle& puzzle) {
+    return static_cast<std::int64_t>(solver.all_solutions(puzzle).size());
 }
 
 void kept(benchmark::State& state, Solve solve) {
     numerix::Solver solver;
-    for (const Draw& draw : draws()) {
-        solve(solver, draw);
+    for (const Puzzle& puzzle : puzzles()) {
+        solve(solver, puzzle);
     }
-    per_draw(
-        state, [&](const Draw& draw) { return solve(solver, draw); }, [] {});
+    per_puzzle(
+        state, [&](const Puzzle& puzzle) { return solve(solver, puzzle); }, [] {});
 }
 
 void new_each_pass(benchmark::State& state, Solve solve) {
     auto solver = std::make_unique<numerix::Solver>();
-    per_draw(
-        state, [&](const Draw& draw) { return solve(*solver, draw); },
+    per_puzzle(
+        state, [&](const Puzzle& puzzle) { return solve(*solver, puzzle); },
         [&] { solver = std::make_unique<numerix::Solver>(); });
 }
 
 void new_each_draw(benchmark::State& state, Solve solve) {
-    per_draw(
+    per_puzzle(
         state,
-        [&](const Draw& draw) {
+        [&](const Puzzle& puzzle) {
             numerix::Solver solver;
-            return solve(solver, draw);
+            return solve(solver, puzzle);
         },
         [] {});
 }

@@ -14,18 +14,18 @@ namespace numerix::testing {
 
 // Dealt draws, and among them every third one cut to two to six values with a target below 200,
 // so that smaller draws, targets that are a value and targets out of reach come up too.
-inline std::vector<Draw> digest_draws(int count) {
+inline std::vector<Puzzle> digest_puzzles(int count) {
     Dealer dealer(20261225);
-    std::vector<Draw> draws;
+    std::vector<Puzzle> puzzles;
     for (int i = 0; i < count; ++i) {
-        Draw draw = dealer.deal();
+        Puzzle puzzle = dealer.deal();
         if (i % 3 == 2) {
-            draw.values.resize(static_cast<std::size_t>(2 + i % 5));
-            draw.target %= 200;
+            puzzle.values.resize(static_cast<std::size_t>(2 + i % 5));
+            puzzle.target %= 200;
         }
-        draws.push_back(draw);
+        puzzles.push_back(puzzle);
     }
-    return draws;
+    return puzzles;
 }
 
 // FNV-1a over the texts.
@@ -51,18 +51,18 @@ struct AnswerDigests {
 };
 
 template <typename Solve>
-AnswerDigests answer_digests(const std::vector<Draw>& draws, std::size_t counted_draws,
+AnswerDigests answer_digests(const std::vector<Puzzle>& puzzles, std::size_t counted_puzzles,
                              Solve&& solve) {
     Digest best;
     Digest counts;
     Digest listings;
-    for (std::size_t i = 0; i < draws.size(); ++i) {
-        best.add(answer_text(solve.best_answer(draws[i])));
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        best.add(answer_text(solve.best_answer(puzzles[i])));
         best.add("\n");
-        if (i < counted_draws) {
-            counts.add(std::to_string(solve.count_solutions(draws[i])) + "\n");
-            for (const Steps& steps : solve.all_solutions(draws[i])) {
-                listings.add(solution_line(steps, draws[i].target) + "\n");
+        if (i < counted_puzzles) {
+            counts.add(std::to_string(solve.count_solutions(puzzles[i])) + "\n");
+            for (const Steps& steps : solve.all_solutions(puzzles[i])) {
+                listings.add(solution_line(steps, puzzles[i].target) + "\n");
             }
             listings.add("\n");
         }

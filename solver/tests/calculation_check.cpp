@@ -48,9 +48,9 @@ std::optional<std::string> rule_fault(const Step& step) {
 
 }  // namespace
 
-std::optional<std::string> calculation_fault(const Draw& draw, const Steps& steps,
+std::optional<std::string> calculation_fault(const Puzzle& puzzle, const Steps& steps,
                                              std::int64_t result) {
-    std::vector<std::int64_t> at_hand(draw.values.begin(), draw.values.end());
+    std::vector<std::int64_t> at_hand(puzzle.values.begin(), puzzle.values.end());
     std::vector<std::int64_t> unused_results;
     const auto take = [](std::vector<std::int64_t>& from, std::int64_t v) {
         const auto it = std::find(from.begin(), from.end(), v);
@@ -76,7 +76,7 @@ std::optional<std::string> calculation_fault(const Draw& draw, const Steps& step
         unused_results.push_back(step.result);
     }
     if (steps.empty()) {
-        if (std::find(draw.values.begin(), draw.values.end(), result) == draw.values.end()) {
+        if (std::find(puzzle.values.begin(), puzzle.values.end(), result) == puzzle.values.end()) {
             return "no step, and " + std::to_string(result) + " is not a value";
         }
         return std::nullopt;
@@ -91,12 +91,12 @@ std::optional<std::string> calculation_fault(const Draw& draw, const Steps& step
     return std::nullopt;
 }
 
-std::optional<std::string> answer_fault(const Draw& draw, const Answer& answer) {
-    if (answer.exact != (answer.result == draw.target)) {
+std::optional<std::string> answer_fault(const Puzzle& puzzle, const Answer& answer) {
+    if (answer.exact != (answer.result == puzzle.target)) {
         return std::string(answer.exact ? "said exact" : "said approximate") + " with " +
-               std::to_string(answer.result) + " for " + std::to_string(draw.target);
+               std::to_string(answer.result) + " for " + std::to_string(puzzle.target);
     }
-    return calculation_fault(draw, answer.steps, answer.result);
+    return calculation_fault(puzzle, answer.steps, answer.result);
 }
 
 }  // namespace numerix::testing

@@ -15,10 +15,10 @@ namespace numerix::testing {
 // each result is worked out right, a positive whole number no larger than largest_step_result,
 // every division exact; every result but the last is used by a later step; and the last one is
 // `result` (with no step, `result` is one of the values).
-std::optional<std::string> calculation_fault(const Draw& draw, const Steps& steps,
+std::optional<std::string> calculation_fault(const Puzzle& puzzle, const Steps& steps,
                                              std::int64_t result);
 
 // The same for an answer, which also says rightly whether it is exact.
-std::optional<std::string> answer_fault(const Draw& draw, const Answer& answer);
+std::optional<std::string> answer_fault(const Puzzle& puzzle, const Answer& answer);
 
 }  // namespace numerix::testing

@@ -20,7 +20,7 @@ TEST(CalculationCheck, catches_each_broken_rule) {
         std::int64_t result;
         const char* fault;  // nullptr: none
     };
-    const Draw draw{{100, 50, 25, 7, 7, 3}, 0};
+    const Puzzle puzzle{{100, 50, 25, 7, 7, 3}, 0};
     const Case cases[] = {
         {"a right calculation", {{100, add, 3, 103}, {103, multiply, 7, 721}}, 721, nullptr},
         {"a subtraction to 0",
@@ -64,7 +64,7 @@ TEST(CalculationCheck, catches_each_broken_rule) {
         {"no step, a value", {}, 25, nullptr},
     };
     for (const Case& c : cases) {
-        const std::optional<std::string> fault = calculation_fault(draw, c.steps, c.result);
+        const std::optional<std::string> fault = calculation_fault(puzzle, c.steps, c.result);
         if (c.fault) {
             EXPECT_EQ(fault, std::string(c.fault)) << c.what;
         } else {
@@ -74,14 +74,14 @@ TEST(CalculationCheck, catches_each_broken_rule) {
 }
 
 TEST(CalculationCheck, holds_an_answer_to_what_it_says_of_itself) {
-    const Draw draw{{25, 4, 3}, 103};
-    EXPECT_EQ(answer_fault(draw, {{{25, multiply, 4, 100}, {100, add, 3, 103}}, 103, true}),
+    const Puzzle puzzle{{25, 4, 3}, 103};
+    EXPECT_EQ(answer_fault(puzzle, {{{25, multiply, 4, 100}, {100, add, 3, 103}}, 103, true}),
               std::nullopt);
-    EXPECT_EQ(answer_fault(draw, {{{25, multiply, 4, 100}}, 100, true}),
+    EXPECT_EQ(answer_fault(puzzle, {{{25, multiply, 4, 100}}, 100, true}),
               "said exact with 100 for 103");
-    EXPECT_EQ(answer_fault(draw, {{{25, multiply, 4, 100}, {100, add, 3, 103}}, 103, false}),
+    EXPECT_EQ(answer_fault(puzzle, {{{25, multiply, 4, 100}, {100, add, 3, 103}}, 103, false}),
               "said approximate with 103 for 103");
-    EXPECT_EQ(answer_fault(draw, {{{25, multiply, 4, 100}, {100, subtract, 3, 97}}, 103, true}),
+    EXPECT_EQ(answer_fault(puzzle, {{{25, multiply, 4, 100}, {100, subtract, 3, 97}}, 103, true}),
               "the last step gives 97, not 103");
 }
 

@@ -15,10 +15,10 @@ TEST(Dealer, deals_six_cards_of_the_deck_and_a_three_digit_target) {
     std::set<int> targets;
     std::set<int> values_seen;
     for (int i = 0; i < 20000; ++i) {
-        const Draw draw = dealer.deal();
-        ASSERT_EQ(draw.values.size(), 6U);
+        const Puzzle puzzle = dealer.deal();
+        ASSERT_EQ(puzzle.values.size(), 6U);
         std::map<int, int> copies;
-        for (int v : draw.values) {
+        for (int v : puzzle.values) {
             ASSERT_TRUE(is_game_value(v)) << v;
             ++copies[v];
             values_seen.insert(v);
@@ -26,9 +26,9 @@ TEST(Dealer, deals_six_cards_of_the_deck_and_a_three_digit_target) {
         for (const auto& [value, count] : copies) {
             EXPECT_LE(count, value <= 10 ? 2 : 1) << "value " << value << ", draw " << i;
         }
-        ASSERT_GE(draw.target, 100);
-        ASSERT_LE(draw.target, 999);
-        targets.insert(draw.target);
+        ASSERT_GE(puzzle.target, 100);
+        ASSERT_LE(puzzle.target, 999);
+        targets.insert(puzzle.target);
     }
     EXPECT_EQ(values_seen.size(), game_values.size());
     EXPECT_EQ(targets.size(), 900U);  // every target comes up
@@ -40,11 +40,11 @@ TEST(Dealer, deals_as_many_large_cards_as_asked_and_each_card_at_most_once) {
         SCOPED_TRACE(large);
         std::set<int> values_seen;
         for (int i = 0; i < 2000; ++i) {
-            const Draw draw = dealer.deal_with_large(large);
-            ASSERT_EQ(draw.values.size(), 6U);
+            const Puzzle puzzle = dealer.deal_with_large(large);
+            ASSERT_EQ(puzzle.values.size(), 6U);
             std::map<int, int> copies;
             int large_dealt = 0;
-            for (int v : draw.values) {
+            for (int v : puzzle.values) {
                 ASSERT_TRUE(is_game_value(v)) << v;
                 ++copies[v];
                 large_dealt += v > 10 ? 1 : 0;
@@ -54,8 +54,8 @@ TEST(Dealer, deals_as_many_large_cards_as_asked_and_each_card_at_most_once) {
             for (const auto& [value, count] : copies) {
                 EXPECT_LE(count, value <= 10 ? 2 : 1) << "value " << value << ", draw " << i;
             }
-            ASSERT_GE(draw.target, 100);
-            ASSERT_LE(draw.target, 999);
+            ASSERT_GE(puzzle.target, 100);
+            ASSERT_LE(puzzle.target, 999);
         }
         // Every card of the kinds asked for comes up.
         EXPECT_EQ(values_seen.size(), 10U + (large > 0 ? 4U : 0U));
@@ -68,9 +68,9 @@ TEST(Dealer, the_same_seed_deals_the_same_draws) {
     Dealer other(43);
     bool differs = false;
     for (int i = 0; i < 100; ++i) {
-        const Draw a = first.deal();
-        const Draw b = again.deal();
-        const Draw c = other.deal();
+        const Puzzle a = first.deal();
+        const Puzzle b = again.deal();
+        const Puzzle c = other.deal();
         EXPECT_EQ(a.values, b.values);
         EXPECT_EQ(a.target, b.target);
         differs = differs || a.values != c.values || a.target != c.target;

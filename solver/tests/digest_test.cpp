@@ -12,30 +12,30 @@
 namespace numerix {
 namespace {
 
-std::string describe(const Draw& draw) {
+std::string describe(const Puzzle& puzzle) {
     std::string text;
-    for (int v : draw.values) {
+    for (int v : puzzle.values) {
         text += std::to_string(v) + ' ';
     }
-    return text + "-> " + std::to_string(draw.target);
+    return text + "-> " + std::to_string(puzzle.target);
 }
 
 // The solver, each answer and solution it gives checked step by step as it goes.
 class CheckedSolver {
   public:
-    Answer best_answer(const Draw& draw) {
-        Answer answer = solver_.best_answer(draw);
-        EXPECT_EQ(testing::answer_fault(draw, answer), std::nullopt) << describe(draw);
+    Answer best_answer(const Puzzle& puzzle) {
+        Answer answer = solver_.best_answer(puzzle);
+        EXPECT_EQ(testing::answer_fault(puzzle, answer), std::nullopt) << describe(puzzle);
         return answer;
     }
 
-    std::int64_t count_solutions(const Draw& draw) { return solver_.count_solutions(draw); }
+    std::int64_t count_solutions(const Puzzle& puzzle) { return solver_.count_solutions(puzzle); }
 
-    std::vector<Steps> all_solutions(const Draw& draw) {
-        std::vector<Steps> solutions = solver_.all_solutions(draw);
+    std::vector<Steps> all_solutions(const Puzzle& puzzle) {
+        std::vector<Steps> solutions = solver_.all_solutions(puzzle);
         for (const Steps& steps : solutions) {
-            EXPECT_EQ(testing::calculation_fault(draw, steps, draw.target), std::nullopt)
-                << describe(draw);
+            EXPECT_EQ(testing::calculation_fault(puzzle, steps, puzzle.target), std::nullopt)
+                << describe(puzzle);
         }
         return solutions;
     }
@@ -46,7 +46,7 @@ class CheckedSolver {
 
 TEST(Digest, answers_solution_counts_and_listings_are_those_of_the_previous_solver) {
     struct Case {
-        int draws;
+        int puzzles;
         std::uint64_t best;
         std::uint64_t counts;    // of the first tenth of the draws
         std::uint64_t listings;  // likewise
@@ -58,7 +58,7 @@ TEST(Digest, answers_solution_counts_and_listings_are_those_of_the_previous_solv
 #endif
     CheckedSolver solver;
     const testing::AnswerDigests digests = testing::answer_digests(
-        testing::digest_draws(c.draws), static_cast<std::size_t>(c.draws / 10), solver);
+        testing::digest_puzzles(c.puzzles), static_cast<std::size_t>(c.puzzles / 10), solver);
     EXPECT_EQ(digests.best, c.best);
     EXPECT_EQ(digests.counts, c.counts);
     EXPECT_EQ(digests.listings, c.listings);

@@ -40,14 +40,15 @@ void for_each_result(Value x, Value y, Value limit, Keep&& keep) {
 
 }  // namespace
 
-Best best(const Draw& draw, std::int64_t limit) {
-    const int n = static_cast<int>(draw.values.size());
+Best best(const Puzzle& puzzle, std::int64_t limit) {
+    const int n = static_cast<int>(puzzle.values.size());
     const unsigned whole = (1U << n) - 1;
     std::tuple<Value, int, bool> best_key{-1, 0, false};
     Best found;
     const auto consider = [&](unsigned mask, Value v) {
         const int steps = std::popcount(mask) - 1;
-        const std::tuple<Value, int, bool> key{std::abs(v - draw.target), steps, v > draw.target};
+        const std::tuple<Value, int, bool> key{std::abs(v - puzzle.target), steps,
+                                               v > puzzle.target};
         if (std::get<0>(best_key) < 0 || key < best_key) {
             best_key = key;
             found = {v, steps};
@@ -58,7 +59,7 @@ Best best(const Draw& draw, std::int64_t limit) {
     for (unsigned mask = 1; mask <= whole; ++mask) {
         std::vector<Value>& values = reach[mask];
         if (std::has_single_bit(mask)) {
-            values.push_back(draw.values[static_cast<std::size_t>(std::countr_zero(mask))]);
+            values.push_back(puzzle.values[static_cast<std::size_t>(std::countr_zero(mask))]);
         }
         for (unsigned a = (mask - 1) & mask; a != 0; a = (a - 1) & mask) {
             for (Value x : reach[a]) {
@@ -182,12 +183,12 @@ void search(std::vector<Form>& state, Search& s) {
 
 }  // namespace
 
-std::set<std::string> solution_forms(const Draw& draw, std::int64_t limit) {
+std::set<std::string> solution_forms(const Puzzle& puzzle, std::int64_t limit) {
     std::vector<Form> state;
-    Search s{draw.target, limit, {}, {}};
-    for (int v : draw.values) {
+    Search s{puzzle.target, limit, {}, {}};
+    for (int v : puzzle.values) {
         state.push_back(leaf(v));
-        if (v == draw.target) {
+        if (v == puzzle.target) {
             s.found.insert(state.back().text);
         }
     }

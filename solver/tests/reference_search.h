@@ -21,9 +21,10 @@ struct Best {
 
 // Every value each subset of the values gives, subset by subset. `limit` is the largest result
 // a step may give, the game's unless a test asks what a larger one would change.
-Best best(const Draw& draw, std::int64_t limit = largest_step_result);
+Best best(const Puzzle& puzzle, std::int64_t limit = largest_step_result);
 
 // The normal forms of every exact solution reached by steps that each add something.
-std::set<std::string> solution_forms(const Draw& draw, std::int64_t limit = largest_step_result);
+std::set<std::string> solution_forms(const Puzzle& puzzle,
+                                     std::int64_t limit = largest_step_result);
 
 }  // namespace numerix::reference

@@ -16,11 +16,11 @@ namespace numerix {
 namespace {
 
 TEST(SolveText, reads_six_values_and_a_target) {
-    const auto parsed = parse_draw_line("  25 5 3\t100 75 2   357\r");
-    ASSERT_TRUE(std::holds_alternative<Draw>(parsed));
-    const Draw& draw = std::get<Draw>(parsed);
-    EXPECT_EQ(draw.values, (std::vector<int>{25, 5, 3, 100, 75, 2}));
-    EXPECT_EQ(draw.target, 357);
+    const auto parsed = parse_puzzle_line("  25 5 3\t100 75 2   357\r");
+    ASSERT_TRUE(std::holds_alternative<Puzzle>(parsed));
+    const Puzzle& puzzle = std::get<Puzzle>(parsed);
+    EXPECT_EQ(puzzle.values, (std::vector<int>{25, 5, 3, 100, 75, 2}));
+    EXPECT_EQ(puzzle.target, 357);
 }
 
 TEST(SolveText, says_what_is_wrong_with_a_line) {
@@ -38,7 +38,7 @@ TEST(SolveText, says_what_is_wrong_with_a_line) {
         {"25 5 3 100 75 2 99999999999", "\"99999999999\" is not a whole number"},
     };
     for (const Case& c : cases) {
-        const auto parsed = parse_draw_line(c.line);
+        const auto parsed = parse_puzzle_line(c.line);
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.line;
         EXPECT_EQ(std::get<std::string>(parsed), c.error);
     }

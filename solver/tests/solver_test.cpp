@@ -18,75 +18,75 @@ namespace {
 
 // The reference search is slow, and the sanitizers make it many times slower still.
 #ifdef NUMERIX_SANITIZED
-constexpr int random_draws = 20;
+constexpr int random_puzzles = 20;
 #else
-constexpr int random_draws = 1000;
+constexpr int random_puzzles = 1000;
 #endif
 
-std::string describe(const Draw& draw) {
+std::string describe(const Puzzle& puzzle) {
     std::string text;
-    for (int v : draw.values) {
+    for (int v : puzzle.values) {
         text += std::to_string(v) + ' ';
     }
-    return text + "-> " + std::to_string(draw.target);
+    return text + "-> " + std::to_string(puzzle.target);
 }
 
 // Random draws of `size` values: repeated values are frequent, and some targets are one of the
 // values or out of reach.
-Draw random_draw(std::mt19937& random, int size) {
-    Draw draw;
+Puzzle random_puzzle(std::mt19937& random, int size) {
+    Puzzle puzzle;
     std::uniform_int_distribution<std::size_t> pick(0, std::size(game_values) - 1);
     for (int i = 0; i < size; ++i) {
-        draw.values.push_back(game_values[pick(random)]);
+        puzzle.values.push_back(game_values[pick(random)]);
     }
     switch (std::uniform_int_distribution<int>(0, 9)(random)) {
         case 0:
-            draw.target = draw.values[0];
+            puzzle.target = puzzle.values[0];
             break;
         case 1:
-            draw.target = std::uniform_int_distribution<int>(0, 99)(random);
+            puzzle.target = std::uniform_int_distribution<int>(0, 99)(random);
             break;
         default:
-            draw.target = std::uniform_int_distribution<int>(100, 999)(random);
+            puzzle.target = std::uniform_int_distribution<int>(100, 999)(random);
     }
-    return draw;
+    return puzzle;
 }
 
-std::int64_t reference_count(const Draw& draw) {
-    return static_cast<std::int64_t>(reference::solution_forms(draw).size());
+std::int64_t reference_count(const Puzzle& puzzle) {
+    return static_cast<std::int64_t>(reference::solution_forms(puzzle).size());
 }
 
-void expect_agrees_with_reference(const Draw& draw) {
-    SCOPED_TRACE(describe(draw));
-    const reference::Best expected = reference::best(draw);
-    const Answer answer = best_answer(draw);
+void expect_agrees_with_reference(const Puzzle& puzzle) {
+    SCOPED_TRACE(describe(puzzle));
+    const reference::Best expected = reference::best(puzzle);
+    const Answer answer = best_answer(puzzle);
     EXPECT_EQ(answer.result, expected.result);
     EXPECT_EQ(static_cast<int>(answer.steps.size()), expected.steps);
-    EXPECT_EQ(testing::answer_fault(draw, answer), std::nullopt);
+    EXPECT_EQ(testing::answer_fault(puzzle, answer), std::nullopt);
 }
 
 // Every solution listed is a calculation of the target by the rules, there are as many as the
 // solver counts, and as many as the reference finds.
-void expect_solutions_agree_with_reference(const Draw& draw) {
-    SCOPED_TRACE(describe(draw));
-    const std::vector<Steps> solutions = all_solutions(draw);
+void expect_solutions_agree_with_reference(const Puzzle& puzzle) {
+    SCOPED_TRACE(describe(puzzle));
+    const std::vector<Steps> solutions = all_solutions(puzzle);
     for (const Steps& steps : solutions) {
-        EXPECT_EQ(testing::calculation_fault(draw, steps, draw.target), std::nullopt);
+        EXPECT_EQ(testing::calculation_fault(puzzle, steps, puzzle.target), std::nullopt);
     }
-    EXPECT_EQ(count_solutions(draw), static_cast<std::int64_t>(solutions.size()));
-    EXPECT_EQ(count_solutions(draw), reference_count(draw));
+    EXPECT_EQ(count_solutions(puzzle), static_cast<std::int64_t>(solutions.size()));
+    EXPECT_EQ(count_solutions(puzzle), reference_count(puzzle));
 }
 
 TEST(BestAnswer, agrees_with_the_reference_on_random_draws) {
     std::mt19937 random(20261222);
-    for (int i = 0; i < random_draws; ++i) {
-        expect_agrees_with_reference(random_draw(random, 6));
-        expect_agrees_with_reference(random_draw(random, 1 + i % 5));
+    for (int i = 0; i < random_puzzles; ++i) {
+        expect_agrees_with_reference(random_puzzle(random, 6));
+        expect_agrees_with_reference(random_puzzle(random, 1 + i % 5));
     }
 }
 
 TEST(BestAnswer, handles_the_edges_of_the_game) {
-    const Draw draws[] = {
+    const Puzzle puzzles[] = {
         {{25, 5, 3, 100, 75, 2}, 75},           // the target is a value: no step
         {{1, 1, 1, 1, 1, 1}, 999},              // far out of reach: the largest result
         {{1, 1, 1, 1, 1, 1}, 0},                // below every result
@@ -95,16 +95,16 @@ TEST(BestAnswer, handles_the_edges_of_the_game) {
         {{7}, 7},
         {{7}, 8},
     };
-    for (const Draw& draw : draws) {
-        expect_agrees_with_reference(draw);
+    for (const Puzzle& puzzle : puzzles) {
+        expect_agrees_with_reference(puzzle);
     }
-    EXPECT_TRUE(best_answer(draws[0]).steps.empty());
-    EXPECT_EQ(best_answer(draws[1]).result, 9);  // (1 + 1 + 1) x (1 + 1 + 1)
+    EXPECT_TRUE(best_answer(puzzles[0]).steps.empty());
+    EXPECT_EQ(best_answer(puzzles[1]).result, 9);  // (1 + 1 + 1) x (1 + 1 + 1)
 }
 
 TEST(BestAnswer, prefers_the_nearest_then_fewer_steps_then_below) {
     struct Case {
-        Draw draw;
+        Puzzle puzzle;
         std::int64_t result;
         std::size_t steps;
     };
@@ -115,18 +115,18 @@ TEST(BestAnswer, prefers_the_nearest_then_fewer_steps_then_below) {
         {{{3, 4, 1}, 12}, 12, 1},  // 3 x 4, not 3 x 4 x 1 nor (3 + 1) x ...
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(describe(c.draw));
-        const Answer answer = best_answer(c.draw);
+        SCOPED_TRACE(describe(c.puzzle));
+        const Answer answer = best_answer(c.puzzle);
         EXPECT_EQ(answer.result, c.result);
         EXPECT_EQ(answer.steps.size(), c.steps);
-        EXPECT_EQ(testing::answer_fault(c.draw, answer), std::nullopt);
+        EXPECT_EQ(testing::answer_fault(c.puzzle, answer), std::nullopt);
     }
 }
 
 TEST(AllSolutions, agree_with_the_reference_on_random_draws) {
     std::mt19937 random(1222);
-    for (int i = 0; i < random_draws / 4; ++i) {
-        expect_solutions_agree_with_reference(random_draw(random, 3 + i % 3));
+    for (int i = 0; i < random_puzzles / 4; ++i) {
+        expect_solutions_agree_with_reference(random_puzzle(random, 3 + i % 3));
     }
 }
 
@@ -134,19 +134,19 @@ TEST(AllSolutions, agree_with_the_reference_on_full_draws) {
 #ifdef NUMERIX_SANITIZED
     GTEST_SKIP() << "the reference takes a second a draw of six values";
 #endif
-    const Draw draws[] = {
+    const Puzzle puzzles[] = {
         {{8, 5, 5, 4, 2, 75}, 240},
         {{25, 5, 3, 100, 75, 2}, 357},
         {{10, 10, 5, 5, 1, 1}, 101},
     };
-    for (const Draw& draw : draws) {
-        expect_solutions_agree_with_reference(draw);
+    for (const Puzzle& puzzle : puzzles) {
+        expect_solutions_agree_with_reference(puzzle);
     }
 }
 
 TEST(AllSolutions, small_cases_counted_by_hand) {
     struct Case {
-        Draw draw;
+        Puzzle puzzle;
         std::int64_t count;
     };
     const Case cases[] = {
@@ -158,24 +158,24 @@ TEST(AllSolutions, small_cases_counted_by_hand) {
         {{{3, 4}, 5}, 0},       {{{7}, 0}, 0},
     };
     for (const Case& c : cases) {
-        expect_solutions_agree_with_reference(c.draw);
-        EXPECT_EQ(count_solutions(c.draw), c.count) << describe(c.draw);
+        expect_solutions_agree_with_reference(c.puzzle);
+        EXPECT_EQ(count_solutions(c.puzzle), c.count) << describe(c.puzzle);
     }
 }
 
 TEST(AllSolutions, every_listed_solution_is_valid_and_reaches_the_target) {
-    const Draw draws[] = {
+    const Puzzle puzzles[] = {
         {{8, 5, 5, 4, 2, 75}, 240},
         {{1, 3, 25, 10, 5, 75}, 627},
         {{75, 9, 7, 7, 5, 6}, 879},
         {{4, 4}, 4},
     };
-    for (const Draw& draw : draws) {
-        SCOPED_TRACE(describe(draw));
-        const std::vector<Steps> solutions = all_solutions(draw);
-        EXPECT_EQ(static_cast<std::int64_t>(solutions.size()), count_solutions(draw));
+    for (const Puzzle& puzzle : puzzles) {
+        SCOPED_TRACE(describe(puzzle));
+        const std::vector<Steps> solutions = all_solutions(puzzle);
+        EXPECT_EQ(static_cast<std::int64_t>(solutions.size()), count_solutions(puzzle));
         for (const Steps& steps : solutions) {
-            EXPECT_EQ(testing::calculation_fault(draw, steps, draw.target), std::nullopt);
+            EXPECT_EQ(testing::calculation_fault(puzzle, steps, puzzle.target), std::nullopt);
         }
     }
 }
@@ -183,7 +183,7 @@ TEST(AllSolutions, every_listed_solution_is_valid_and_reaches_the_target) {
 // Only draws with the four large values make steps over the limit worth taking: the draws of
 // the game whose shortest answer the solver once wrote with one, and those where it once
 // counted solutions that need one.
-Draw with_the_four_large_values(int small, int other_small, int target) {
+Puzzle with_the_four_large_values(int small, int other_small, int target) {
     return {{25, 50, 75, 100, small, other_small}, target};
 }
 
@@ -197,16 +197,16 @@ TEST(StepLimit, no_answer_to_a_draw_of_the_four_large_values_has_a_step_over_it)
     for (int small = 1; small <= 10; ++small) {
         for (int other_small = small; other_small <= 10; ++other_small) {
             for (int target = 100; target <= 999; target += target_stride) {
-                const Draw draw = with_the_four_large_values(small, other_small, target);
-                const auto fault = testing::answer_fault(draw, solver.best_answer(draw));
-                ASSERT_EQ(fault, std::nullopt) << describe(draw);
+                const Puzzle puzzle = with_the_four_large_values(small, other_small, target);
+                const auto fault = testing::answer_fault(puzzle, solver.best_answer(puzzle));
+                ASSERT_EQ(fault, std::nullopt) << describe(puzzle);
             }
         }
     }
 }
 
 TEST(StepLimit, best_answers_agree_with_the_reference_where_the_limit_changed_them) {
-    const Draw draws[] = {
+    const Puzzle puzzles[] = {
         with_the_four_large_values(4, 1, 417),  // once 1251 x 100 = 125100 ...
         with_the_four_large_values(1, 2, 833), with_the_four_large_values(1, 2, 835),
         with_the_four_large_values(1, 3, 556), with_the_four_large_values(1, 3, 557),
@@ -218,8 +218,8 @@ TEST(StepLimit, best_answers_agree_with_the_reference_where_the_limit_changed_th
         with_the_four_large_values(5, 5, 332), with_the_four_large_values(5, 10, 166),
         with_the_four_large_values(8, 8, 207),
     };
-    for (const Draw& draw : draws) {
-        expect_agrees_with_reference(draw);
+    for (const Puzzle& puzzle : puzzles) {
+        expect_agrees_with_reference(puzzle);
     }
 }
 
@@ -227,15 +227,15 @@ TEST(StepLimit, solutions_that_need_a_step_over_it_are_not_counted) {
 #ifdef NUMERIX_SANITIZED
     GTEST_SKIP() << "the reference takes a second a draw of six values";
 #endif
-    const Draw draws[] = {
+    const Puzzle puzzles[] = {
         with_the_four_large_values(1, 6, 278),
         with_the_four_large_values(5, 10, 166),
     };
-    for (const Draw& draw : draws) {
-        expect_solutions_agree_with_reference(draw);
-        const auto without_limit = reference::solution_forms(draw, std::int64_t{1} << 40);
-        EXPECT_GT(static_cast<std::int64_t>(without_limit.size()), count_solutions(draw))
-            << describe(draw);
+    for (const Puzzle& puzzle : puzzles) {
+        expect_solutions_agree_with_reference(puzzle);
+        const auto without_limit = reference::solution_forms(puzzle, std::int64_t{1} << 40);
+        EXPECT_GT(static_cast<std::int64_t>(without_limit.size()), count_solutions(puzzle))
+            << describe(puzzle);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "testing/picture.h"
+#include "testing/pictures/picture.h"
 
 namespace numerix {
 namespace {

@@ -60,13 +60,13 @@ struct GlyphCase {
     Role colour_after = Role::ink;
 };
 
-using Draw = std::function<void(Canvas&)>;
+using Drawing = std::function<void(Canvas&)>;
 
-GlyphCase in_ink(std::string name, Draw draw, Rect extent, Point end) {
+GlyphCase in_ink(std::string name, Drawing draw, Rect extent, Point end) {
     return {std::move(name), [draw](Canvas& c, Colours) { draw(c); }, extent, end};
 }
 
-GlyphCase with_arrow(std::string name, Draw draw, Rect extent) {
+GlyphCase with_arrow(std::string name, Drawing draw, Rect extent) {
     // The brown move to (83, 8), then a right arrow from there: columns 84 to 90.
     return {std::move(name),
             [draw](Canvas& c, Colours) { draw(c); },
@@ -109,7 +109,7 @@ GlyphCase digits(std::string name, std::function<void(Canvas&, DigitColours)> dr
     return result;
 }
 
-Draw path_of(PixelPath path) {
+Drawing path_of(PixelPath path) {
     return [path](Canvas& c) { draw_path(c, path); };
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_device.h"
+#include "testing/in_process/scripted_device.h"
 
 namespace numerix {
 namespace {

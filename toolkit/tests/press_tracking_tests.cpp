@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted_device.h"
+#include "testing/in_process/scripted_device.h"
 
 namespace numerix {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/program.h"
+#include "runtime/program.h"
 
 namespace {
 

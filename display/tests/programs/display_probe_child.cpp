@@ -1,7 +1,7 @@
 // Started by display-probe: draws over its parent's page without selecting the graphics mode,
 // hides the pointer twice, prints "enfant" on row 5, then polls the mouse until Escape.
 
-#include "platform/program.h"
+#include "runtime/program.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "device/device.h"
 #include "display/key_places.h"
 #include "display/web/browser_input.h"
-#include "platform/device.h"
 
 namespace numerix {
 namespace {

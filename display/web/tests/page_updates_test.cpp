@@ -6,8 +6,9 @@
 
 #include <memory>
 
-#include "display/png_file.h"
 #include "display/web/page_updates.h"
+#include "gfx/png_file.h"
+#include "ipc/protocol.h"
 
 namespace numerix {
 namespace {
@@ -53,7 +54,7 @@ std::unique_ptr<PageMemory> page_of_stripes() {
 TEST(PageUpdates, a_full_page_gives_every_pixel_of_the_page) {
     const auto page = page_of_stripes();
     Frame frame;
-    compose_frame(frame, *page, {});
+    compose_frame(frame, *page, std::nullopt);
     const std::string message = encode_full_page(frame);
     EXPECT_EQ(message.size(), 3 + 8 + page_width * page_height / 2);
 
@@ -70,7 +71,7 @@ TEST(PageUpdates, a_full_page_gives_every_pixel_of_the_page) {
 TEST(PageUpdates, only_the_rows_that_changed_are_sent_and_they_come_out_right) {
     const auto page = page_of_stripes();
     Frame before;
-    compose_frame(before, *page, {});
+    compose_frame(before, *page, std::nullopt);
     EXPECT_TRUE(changed_rects(before, before).empty()) << "an unchanged page sends nothing";
 
     // Two changes far apart in rows, and one beside the first in the same rows.
@@ -82,7 +83,7 @@ TEST(PageUpdates, only_the_rows_that_changed_are_sent_and_they_come_out_right) {
     page->pixels[102][300] = 4;
     page->pixels[479][639] = 1;
     Frame after;
-    compose_frame(after, *page, {});
+    compose_frame(after, *page, std::nullopt);
     const auto rects = changed_rects(before, after);
     EXPECT_EQ(rects, (std::vector<Rect>{{10, 100, 300, 104}, {639, 479, 639, 479}}));
 
@@ -96,12 +97,12 @@ TEST(PageUpdates, the_frame_holds_the_pointer_over_the_page_when_it_is_visible) 
     std::memset(page->pixels, index_of(Colour::light_grey), sizeof page->pixels);
     page->pixels[5][5] = 0x3A;  // a stray high half must not reach the palette
     Frame hidden;
-    compose_frame(hidden, *page, {-1, {100, 100}});
+    compose_frame(hidden, *page, PointerReport{-1, {100, 100}}.shown_at());
     EXPECT_EQ(hidden.at({5, 5}), 0x0A);
     EXPECT_EQ(hidden.at({100, 100}), index_of(Colour::light_grey));
 
     Frame shown;
-    compose_frame(shown, *page, {0, {100, 100}});
+    compose_frame(shown, *page, PointerReport{0, {100, 100}}.shown_at());
     EXPECT_EQ(shown.at({100, 100}), index_of(Colour::black)) << "the arrow's tip is outline";
     EXPECT_EQ(shown.at({101, 103}), index_of(Colour::white)) << "inside the arrow";
     EXPECT_EQ(changed_rects(hidden, shown), (std::vector<Rect>{{100, 100, 110, 116}}));
