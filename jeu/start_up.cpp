@@ -2,38 +2,11 @@
 #include <string>
 
 #include "command_line/command_line.h"
+#include "data/puzzle_record.h"
 #include "round.h"
 #include "screen.h"
 
 namespace numerix {
-
-namespace {
-
-// The record's draw, or what makes it unplayable.
-Result<Puzzle> puzzle_of(const Record& record) {
-    Puzzle puzzle;
-    for (int i = 0; i < max_puzzle_values; ++i) {
-        const int value = record.values[static_cast<std::size_t>(i)];
-        if (!is_game_value(value)) {
-            return FileError{data_file::records,
-                             "cannot play record " + std::to_string(record.number),
-                             "value " + std::to_string(i + 1) + " is " + std::to_string(value) +
-                                 ", not one of 1 to 10, 25, 50, 75 and 100"};
-        }
-        puzzle.values.push_back(value);
-    }
-    for (int digit : record.digits) {
-        if (digit < 0 || digit > 9) {
-            return FileError{data_file::records,
-                             "cannot play record " + std::to_string(record.number),
-                             "the digit " + std::to_string(digit) + " is not 0 to 9"};
-        }
-        puzzle.target = puzzle.target * 10 + digit;
-    }
-    return puzzle;
-}
-
-}  // namespace
 
 Round::Round(System& system_, DataSet& data_, int seconds_allowed_)
     : system(system_), data(data_), seconds_allowed(seconds_allowed_), board({}) {}
@@ -98,7 +71,8 @@ void read_chosen_puzzle(Round& round) {
     }
     const Record& record = std::get<Record>(chosen);
     round.record_number = record.number;
-    round.puzzle = system.check(puzzle_of(record));
+    round.puzzle = system.check(puzzle_of(record, data_file::records,
+                                          "cannot play record " + std::to_string(record.number)));
     round.board = Board(round.puzzle.values);
 }
 
