@@ -1,8 +1,8 @@
-#include <charconv>
 #include <string>
 
 #include "command_line/command_line.h"
 #include "data/puzzle_record.h"
+#include "platform/whole_number.h"
 #include "round.h"
 #include "screen.h"
 
@@ -17,14 +17,13 @@ std::variant<RoundOptions, std::string> round_options(std::span<const std::strin
         const std::string& argument = arguments[i];
         const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
         if (argument == "--seconds") {
-            const auto [end, error] =
-                std::from_chars(value.data(), value.data() + value.size(), options.seconds);
-            if (error != std::errc{} || end != value.data() + value.size() ||
-                options.seconds < fewest_round_seconds || options.seconds > most_round_seconds) {
+            const auto seconds = whole_number_in(value, fewest_round_seconds, most_round_seconds);
+            if (!seconds) {
                 return "--seconds needs a whole number of seconds from " +
                        std::to_string(fewest_round_seconds) + " to " +
                        std::to_string(most_round_seconds);
             }
+            options.seconds = *seconds;
         } else if (argument == "--chosen") {
             if (!(options.chosen = choice_from_text(value))) {
                 return "--chosen needs a choice as numerix hands it over, not \"" + value + "\"";

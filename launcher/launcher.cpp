@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "ipc/control_client.h"
 #include "platform/process.h"
 #include "platform/session_report.h"
+#include "platform/whole_number.h"
 #include "session_display.h"
 #include "solver/deal.h"
 
@@ -349,17 +349,6 @@ class Launcher {
 
 namespace {
 
-// A whole number from `low` to `high`, all of `text`.
-template <typename Number>
-std::optional<Number> number_in(std::string_view text, Number low, Number high) {
-    Number number{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc{} || end != text.data() + text.size() || number < low || number > high) {
-        return std::nullopt;
-    }
-    return number;
-}
-
 // Takes the option at `arguments[next]` (and its value after it) into `plan`; what is wrong
 // with it otherwise.
 std::optional<std::string> take_option(LaunchPlan& plan, std::span<const std::string> arguments,
@@ -373,15 +362,14 @@ std::optional<std::string> take_option(LaunchPlan& plan, std::span<const std::st
     } else if (dealing && option == "--solvable") {
         plan.deal.solvable = true;
     } else if (dealing && option == "--large") {
-        const auto large = number_in(value, 0, most_large_cards);
+        const auto large = whole_number_in(value, 0, most_large_cards);
         if (!large) {
             return "--large needs a number of large cards from 0 to 4";
         }
         plan.deal.large = *large;
         ++next;
     } else if (dealing && option == "--seed") {
-        const auto seed =
-            number_in(value, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max());
+        const auto seed = whole_number<std::uint64_t>(value);
         if (!seed) {
             return "--seed needs a whole number";
         }
@@ -434,7 +422,7 @@ std::variant<LaunchPlan, std::string> parse_launch_arguments(std::span<const std
     auto word = words.begin();
     if (plan.session == Session::draw && word != words.end() && !word->empty() &&
         (std::isdigit(static_cast<unsigned char>(word->front())) || word->front() == '-')) {
-        const auto count = number_in(*word, 1, highest_record_number);
+        const auto count = whole_number_in(*word, 1, highest_record_number);
         if (!count) {
             return launch_command.mistake_text("the number of draws is 1 to 999, not " + *word);
         }
