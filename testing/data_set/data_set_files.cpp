@@ -19,6 +19,7 @@ void check(const Status& done) {
 
 std::vector<FiledRecord> in_layout(const std::vector<Record>& records, Layout layout) {
     std::vector<FiledRecord> filed;
+    filed.reserve(records.size());
     for (const Record& record : records) {
         filed.emplace_back(record, layout);
     }
