@@ -5,7 +5,6 @@
 // exit status 2, before any display is asked; what the display refuses or cannot do, 1.
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "gfx/text_grid.h"
 #include "ipc/control_client.h"
 #include "ipc/key_names.h"
+#include "platform/whole_number.h"
 
 namespace {
 
@@ -57,8 +57,9 @@ constexpr CommandLine command{
     "$XDG_RUNTIME_DIR/numerix/display, else at /tmp/numerix-<uid>/display.\n"};
 
 bool number(const std::string& text, int& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size();
+    const std::optional<int> parsed = whole_number(text);
+    value = parsed.value_or(value);
+    return parsed.has_value();
 }
 
 std::optional<std::uint16_t> button(const std::string& name) {

@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "platform/whole_number.h"
 #include "server.h"
 #include "web/web_view.h"
 #include "window/window.h"
@@ -77,14 +77,12 @@ std::variant<Options, int> parse(const std::vector<std::string>& arguments) {
         if (arguments[i] == "--headless") {
             options.headless = true;
         } else if (arguments[i] == "--scale") {
-            int scale = 0;
             const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
-            const auto [end, error] =
-                std::from_chars(value.data(), value.data() + value.size(), scale);
-            if (error != std::errc{} || end != value.data() + value.size() || scale < 1) {
+            const auto scale = whole_number_in(value, 1, std::numeric_limits<int>::max());
+            if (!scale) {
                 return command.mistake("--scale needs a whole number of at least 1");
             }
-            options.scale = scale;
+            options.scale = *scale;
         } else if (arguments[i] == "--web") {
             options.web = parse_web_address(i + 1 < arguments.size() ? arguments[++i] : "");
             if (!options.web) {

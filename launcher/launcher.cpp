@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "ipc/control_client.h"
 #include "platform/process.h"
 #include "platform/session_report.h"
+#include "platform/whole_number.h"
 #include "session_display.h"
 #include "solver/deal.h"
 
@@ -349,21 +349,48 @@ class Launcher {
 
 namespace {
 
-// A whole number from `low` to `high`, all of `text`.
-template <typename Number>
-std::optional<Number> number_in(std::string_view text, Number low, Number high) {
-    Number number{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc{} || end != text.data() + text.size() || number < low || number > high) {
+// What is wrong with a command line, as launch_command reports it; none when it is sound.
+using Mistake = std::optional<std::string>;
+
+// The command line as the steps of parse_launch_arguments take it apart, each from the front of
+// what the steps before it left: the arguments, then the words among them (neither the verb nor
+// an option nor an option's value).
+struct Reading {
+    std::vector<std::string> arguments;
+    std::vector<std::string> words;
+};
+
+// --web and its address, wherever they stand; numerix-display judges the address itself.
+Mistake take_web(LaunchPlan& plan, Reading& reading) {
+    std::vector<std::string>& arguments = reading.arguments;
+    const auto web = std::find(arguments.begin(), arguments.end(), "--web");
+    if (web == arguments.end()) {
         return std::nullopt;
     }
-    return number;
+    if (web + 1 == arguments.end() || is_option(*(web + 1))) {
+        return "--web needs [ADDR:]PORT";
+    }
+    plan.web = *(web + 1);
+    arguments.erase(web, web + 2);
+    return std::nullopt;
+}
+
+// The verb, when the first argument is one; otherwise the whole suite.
+Mistake take_verb(LaunchPlan& plan, Reading& reading) {
+    std::vector<std::string>& arguments = reading.arguments;
+    for (const auto& [verb, session] : verbs) {
+        if (!arguments.empty() && arguments.front() == verb) {
+            plan.session = session;
+            arguments.erase(arguments.begin());
+            break;
+        }
+    }
+    return std::nullopt;
 }
 
 // Takes the option at `arguments[next]` (and its value after it) into `plan`; what is wrong
 // with it otherwise.
-std::optional<std::string> take_option(LaunchPlan& plan, std::span<const std::string> arguments,
-                                       std::size_t& next) {
+Mistake take_option(LaunchPlan& plan, std::span<const std::string> arguments, std::size_t& next) {
     const std::string& option = arguments[next];
     const bool rounds = plan.session == Session::whole || plan.session == Session::play;
     const bool dealing = plan.session == Session::draw;
@@ -373,15 +400,14 @@ std::optional<std::string> take_option(LaunchPlan& plan, std::span<const std::st
     } else if (dealing && option == "--solvable") {
         plan.deal.solvable = true;
     } else if (dealing && option == "--large") {
-        const auto large = number_in(value, 0, most_large_cards);
+        const auto large = whole_number_in(value, 0, most_large_cards);
         if (!large) {
             return "--large needs a number of large cards from 0 to 4";
         }
         plan.deal.large = *large;
         ++next;
     } else if (dealing && option == "--seed") {
-        const auto seed =
-            number_in(value, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max());
+        const auto seed = whole_number<std::uint64_t>(value);
         if (!seed) {
             return "--seed needs a whole number";
         }
@@ -393,62 +419,78 @@ std::optional<std::string> take_option(LaunchPlan& plan, std::span<const std::st
     return std::nullopt;
 }
 
+// Every option, wherever it stands, before any word is taken for a data folder: an option
+// mistyped would otherwise become the name of a new one.
+Mistake take_options(LaunchPlan& plan, Reading& reading) {
+    const std::vector<std::string>& arguments = reading.arguments;
+    for (std::size_t next = 0; next < arguments.size(); ++next) {
+        if (!is_option(arguments[next])) {
+            reading.words.push_back(arguments[next]);
+        } else if (Mistake mistake = take_option(plan, arguments, next)) {
+            return mistake;
+        }
+    }
+    return std::nullopt;
+}
+
+Mistake refuse_web_for_draw(LaunchPlan& plan, Reading&) {
+    if (plan.web && plan.session == Session::draw) {
+        return "draw needs no display: --web is for the sessions";
+    }
+    return std::nullopt;
+}
+
+// draw's count, when the first word looks like one: digits, or a negative number (which is no
+// option), refused.
+Mistake take_count(LaunchPlan& plan, Reading& reading) {
+    std::vector<std::string>& words = reading.words;
+    if (plan.session != Session::draw || words.empty() || words.front().empty() ||
+        !(std::isdigit(static_cast<unsigned char>(words.front().front())) ||
+          words.front().front() == '-')) {
+        return std::nullopt;
+    }
+    const auto count = whole_number_in(words.front(), 1, highest_record_number);
+    if (!count) {
+        return "the number of draws is 1 to 999, not " + words.front();
+    }
+    plan.deal.count = *count;
+    words.erase(words.begin());
+    return std::nullopt;
+}
+
+Mistake take_data_folder(LaunchPlan& plan, Reading& reading) {
+    std::vector<std::string>& words = reading.words;
+    const bool takes_folder = plan.session != Session::demo && plan.session != Session::help;
+    if (takes_folder && !words.empty()) {
+        plan.data_folder = words.front();
+        plan.make_missing_folder = words.front().find('/') != std::string::npos;
+        words.erase(words.begin());
+    }
+    return std::nullopt;
+}
+
+Mistake refuse_more_words(LaunchPlan&, Reading& reading) {
+    if (!reading.words.empty()) {
+        return "too many arguments";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::variant<LaunchPlan, std::string> parse_launch_arguments(std::span<const std::string> given) {
+std::variant<LaunchPlan, std::string> parse_launch_arguments(
+    std::span<const std::string> arguments) {
+    // In this order: each step reads what the steps before it left.
+    constexpr Mistake (*steps[])(LaunchPlan&, Reading&) = {
+        take_web,   take_verb,        take_options,      refuse_web_for_draw,
+        take_count, take_data_folder, refuse_more_words,
+    };
     LaunchPlan plan;
-    // --web and its address, wherever they stand; numerix-display judges the address itself.
-    std::vector<std::string> arguments{given.begin(), given.end()};
-    if (const auto web = std::find(arguments.begin(), arguments.end(), "--web");
-        web != arguments.end()) {
-        if (web + 1 == arguments.end() || is_option(*(web + 1))) {
-            return launch_command.mistake_text("--web needs [ADDR:]PORT");
-        }
-        plan.web = *(web + 1);
-        arguments.erase(web, web + 2);
-    }
-    std::size_t next = 0;
-    if (next < arguments.size()) {
-        for (const auto& [verb, session] : verbs) {
-            if (arguments[next] == verb) {
-                plan.session = session;
-                ++next;
-                break;
-            }
-        }
-    }
-    // The options first, wherever they stand: an option mistyped would otherwise become the
-    // name of a new data folder.
-    std::vector<std::string> words;
-    for (; next < arguments.size(); ++next) {
-        if (!is_option(arguments[next])) {
-            words.push_back(arguments[next]);
-        } else if (const auto mistake = take_option(plan, arguments, next)) {
+    Reading reading{{arguments.begin(), arguments.end()}, {}};
+    for (const auto step : steps) {
+        if (const Mistake mistake = step(plan, reading)) {
             return launch_command.mistake_text(*mistake);
         }
-    }
-    if (plan.web && plan.session == Session::draw) {
-        return launch_command.mistake_text("draw needs no display: --web is for the sessions");
-    }
-    // A count: digits, or a negative number (not an option), refused below.
-    auto word = words.begin();
-    if (plan.session == Session::draw && word != words.end() && !word->empty() &&
-        (std::isdigit(static_cast<unsigned char>(word->front())) || word->front() == '-')) {
-        const auto count = number_in(*word, 1, highest_record_number);
-        if (!count) {
-            return launch_command.mistake_text("the number of draws is 1 to 999, not " + *word);
-        }
-        plan.deal.count = *count;
-        ++word;
-    }
-    const bool takes_folder = plan.session != Session::demo && plan.session != Session::help;
-    if (takes_folder && word != words.end()) {
-        plan.data_folder = *word;
-        plan.make_missing_folder = word->find('/') != std::string::npos;
-        ++word;
-    }
-    if (word != words.end()) {
-        return launch_command.mistake_text("too many arguments");
     }
     return plan;
 }

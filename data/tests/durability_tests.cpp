@@ -124,11 +124,11 @@ std::string log_text(const std::vector<LoggedStep>& steps) {
 
 TEST(Durability, every_change_is_flushed_to_disk_in_its_order_before_it_is_reported_done) {
     const auto data_set = [](const testing::TempFolder& folder) {
-        std::vector<std::pair<Record, Layout>> records;
+        std::vector<testing::FiledRecord> records;
         for (int number = 1; number <= 40; ++number) {
             records.push_back({numbered(number), Layout::b});
         }
-        folder.write("chi.dat", fixture::records_file(records));
+        folder.write("chi.dat", testing::records_text(records));
         folder.write("fisup.dat", "1000\r\n 41 \r\n");
         folder.write("ouv.dat", "1,30\r\n");
     };

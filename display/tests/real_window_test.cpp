@@ -23,6 +23,7 @@
 #include "gfx/pointer_arrow.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/headless/headless.h"
 #include "testing/shell_run.h"
 #include "testing/temp_folder.h"
@@ -645,15 +646,11 @@ TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_its_lock_keys
 
 // The draw 100 75 50 25 3 6 -> 357 as record 4, chosen with "Jouer".
 void choose_puzzle(testing::HeadlessDisplay& display) {
-    DataSet data{display.folder()};
-    ASSERT_TRUE(data.initialise());
     Record record;
     record.digits = {3, 5, 7};
     record.values = {100, 75, 50, 25, 3, 6};
     record.number = 4;
-    display.files().write(data_file::records,
-                          record_text(Record{}, Layout::a) + record_text(record, Layout::b));
-    ASSERT_TRUE(data.write_open_record({1, 4}));
+    testing::write_data_set(display.folder(), {.records = {{record, Layout::b}}, .chosen = 4});
 }
 
 // Whether some row of the text grid comes to hold `text` within two seconds.

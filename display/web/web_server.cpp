@@ -11,7 +11,6 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
-#include <charconv>
 #include <chrono>
 #include <deque>
 #include <list>
@@ -22,6 +21,7 @@
 
 #include "access_key.h"
 #include "browser_page.h"
+#include "platform/whole_number.h"
 
 namespace numerix {
 
@@ -452,12 +452,11 @@ std::optional<WebAddress> parse_web_address(std::string_view text) {
         address.host = host;
         port = text.substr(colon + 1);
     }
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
-    if (port.empty() || error != std::errc{} || end != port.data() + port.size() || value > 65535) {
+    const auto value = whole_number<std::uint16_t>(port);
+    if (!value) {
         return std::nullopt;
     }
-    address.port = static_cast<std::uint16_t>(value);
+    address.port = *value;
     return address;
 }
 

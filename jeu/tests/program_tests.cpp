@@ -5,6 +5,7 @@
 #include "data/data_set.h"
 #include "data/scores.h"
 #include "jeu/screen.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/headless/headless.h"
 
 namespace numerix {
@@ -14,15 +15,11 @@ using namespace std::chrono_literals;
 
 // The draw 100 75 50 25 3 6 -> 357 as Record 4, chosen with "Jouer".
 void choose_puzzle(testing::HeadlessDisplay& display) {
-    DataSet data{display.folder()};
-    ASSERT_TRUE(data.initialise());
     Record record;
     record.digits = {3, 5, 7};
     record.values = {100, 75, 50, 25, 3, 6};
     record.number = 4;
-    display.files().write(data_file::records,
-                          record_text(Record{}, Layout::a) + record_text(record, Layout::b));
-    ASSERT_TRUE(data.write_open_record({1, 4}));
+    testing::write_data_set(display.folder(), {.records = {{record, Layout::b}}, .chosen = 4});
 }
 
 ::testing::AssertionResult keys(testing::HeadlessDisplay& display,

@@ -7,9 +7,11 @@
 #include <map>
 
 #include "data/data_set.h"
+#include "data/puzzle_record.h"
 #include "data/scores.h"
 #include "launcher/launcher.h"
 #include "solver/solver.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/headless/headless.h"
 
 namespace numerix::testing {
@@ -26,14 +28,13 @@ constexpr Point retour{540, 145};
 // A data set in `folder` holding the draws, as Records 1, 2 ...
 void make_data_set(const std::filesystem::path& folder, const std::vector<Puzzle>& puzzles) {
     std::filesystem::create_directories(folder);
-    DataSet data{folder};
-    ASSERT_TRUE(data.initialise());
+    testing::DataSetFiles files;
     for (const Puzzle& puzzle : puzzles) {
-        Record record;
-        record.digits = {puzzle.target / 100, puzzle.target / 10 % 10, puzzle.target % 10};
-        std::copy(puzzle.values.begin(), puzzle.values.end(), record.values.begin());
-        ASSERT_TRUE(data.save_new(record));
+        Record record = record_of(puzzle);
+        record.number = static_cast<int>(files.records.size()) + 1;
+        files.records.emplace_back(record, Layout::b);  // as entry saves it
     }
+    testing::write_data_set(folder, files);
 }
 
 ::testing::AssertionResult act(HeadlessDisplay& display, std::initializer_list<const char*> keys,
