@@ -35,10 +35,7 @@ int deal_puzzles(const std::filesystem::path& folder, const DealOrder& order, st
     Solver solver;
     DataSet data{folder};
     for (int saved = 0; saved < order.count; ++saved) {
-        Puzzle puzzle = dealer.deal_with_large(order.large);
-        while (order.solvable && !solver.best_answer(puzzle).exact) {
-            puzzle = dealer.deal_with_large(order.large);
-        }
+        const Puzzle puzzle = deal_puzzle(dealer, solver, {order.large, order.solvable});
         Result<std::optional<int>> number = data.save_new(record_of(puzzle));
         if (!number) {
             std::cerr << "numerix: " << number.error().describe() << "\n";
