@@ -56,6 +56,18 @@ TEST(DealSettings, a_damaged_file_is_refused_in_one_line_naming_what_is_wrong) {
     }
 }
 
+// What donne tells its session: read back as written, and nothing from any other text, as when
+// donne was left without a deal.
+TEST(DealSettings, a_deal_told_to_the_session_reads_back_and_nothing_else_does) {
+    const Dealt dealt{{7, ChosenPuzzle{{25, 100, 9, 4, 1, 8}, {7, 8, 4}}}, 90};
+    EXPECT_EQ(dealt_text(dealt), "7:25,100,9,4,1,8:784\n90\n");
+    EXPECT_EQ(dealt_from_text(dealt_text(dealt)), dealt);
+    for (const char* text : {"", "7:25,100,9,4,1,8:784\n", "7:25,100,9,4,1,8:784\n90", "7\n90\n",
+                             "7:25,100,9,4,1,8:784\n90\n45\n", "7:25,100,9,4,1,8:784\nx\n"}) {
+        EXPECT_FALSE(dealt_from_text(text)) << text;
+    }
+}
+
 TEST(DealSettings, a_folder_without_the_file_has_none_and_a_write_is_read_back) {
     testing::TempFolder folder;
     const DataSet data{folder.path()};
