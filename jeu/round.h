@@ -42,6 +42,9 @@ struct Command {
 
 enum class RoundEnd { running, reached, validated, clock, abandoned };
 
+// What the end screen of a dealt round asks for, queued as the round's commands are.
+enum class RoadCommand { encore, retour };
+
 struct Round {
     Round(System& system, DataSet& data, int seconds_allowed);
     Round(const Round&) = delete;
@@ -54,6 +57,9 @@ struct Round {
     std::optional<Choice> chosen;
     // Where the session learns the score line of a round played to its end.
     SessionReport report;
+    // A round dealt on the deal screen: its end screen offers "Encore" and "Retour".
+    bool dealt = false;
+    std::deque<RoadCommand> road_commands;
 
     // The draw being played.
     int record_number = 0;
@@ -84,6 +90,7 @@ struct RoundOptions {
     int seconds = default_round_seconds;
     std::optional<Choice> chosen;
     SessionReport report;
+    bool dealt = false;  // `--dealt`
 };
 // The options, or what is wrong with them.
 std::variant<RoundOptions, std::string> round_options(std::span<const std::string> arguments);
@@ -114,5 +121,8 @@ void record_score(Round& round);
 void show_end_screen(Round& round);
 // Until a click or a key.
 void wait_for_dismissal(Round& round);
+// A dealt round's end: "Encore" (Enter, the space bar) tells the session to deal another,
+// "Retour" (Escape) goes back to the deal screen; a click elsewhere does nothing.
+void wait_for_encore_or_retour(Round& round);
 
 }  // namespace numerix

@@ -15,6 +15,10 @@ std::variant<RoundOptions, std::string> round_options(std::span<const std::strin
     RoundOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (argument == "--dealt") {
+            options.dealt = true;
+            continue;
+        }
         const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
         if (argument == "--seconds") {
             const auto seconds = whole_number_in(value, fewest_round_seconds, most_round_seconds);
@@ -57,7 +61,11 @@ void run_jeu(Round& round) {
     }
     record_score(round);
     show_end_screen(round);
-    wait_for_dismissal(round);
+    if (round.dealt) {
+        wait_for_encore_or_retour(round);
+    } else {
+        wait_for_dismissal(round);
+    }
     round.system.end();
 }
 

@@ -16,11 +16,7 @@ int deal_puzzles(const std::filesystem::path& folder, const DealOrder& order, st
     Solver solver;
     DataSet data{folder};
     for (int saved = 0; saved < order.count; ++saved) {
-        Puzzle puzzle = dealer.deal_with_large(order.large);
-        while (order.solvable && !solver.best_answer(puzzle).exact) {
-            puzzle = dealer.deal_with_large(order.large);
-        }
-        const Record record = record_of(puzzle);
+        const Record record = record_of(deal_puzzle(dealer, solver, {order.large, order.solvable}));
         Result<std::optional<int>> number = data.save_new(record);
         if (!number) {
             std::cerr << "numerix: " << number.error().describe() << "\n";

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "data/data_set.h"
+#include "data/deal_settings.h"
 #include "data/scores.h"
 #include "deal.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
 #include "platform/session_report.h"
 #include "platform/whole_number.h"
+#include "road.h"
 #include "session_display.h"
 #include "solver/deal.h"
 
@@ -38,8 +40,9 @@ constexpr int interrupted_status = 128 + SIGINT;
 volatile std::sig_atomic_t interrupted = 0;
 
 constexpr std::pair<std::string_view, Session> verbs[] = {
-    {"play", Session::play}, {"entry", Session::entry}, {"lire", Session::lire},
-    {"draw", Session::draw}, {"demo", Session::demo},   {"help", Session::help},
+    {"play", Session::play}, {"rounds", Session::rounds}, {"entry", Session::entry},
+    {"lire", Session::lire}, {"draw", Session::draw},     {"demo", Session::demo},
+    {"help", Session::help},
 };
 
 // Runs one program of the suite in `folder` (the current one when none) and waits for it.
@@ -123,6 +126,8 @@ class Launcher {
             case Session::whole:
                 return whole_session();
             case Session::play:
+                return road();
+            case Session::rounds:
                 return rounds();
             case Session::entry:
                 return step("entry") ? 0 : 1;
@@ -201,7 +206,7 @@ class Launcher {
         const std::string name = plan_.data_folder.string();
         std::string what{"there is no folder "};
         what += name;
-        what += " here, and it is not a verb (play, entry, lire, draw, demo, help);\n";
+        what += " here, and it is not a verb (play, rounds, entry, lire, draw, demo, help);\n";
         what += "to make a new data folder of that name, write it with a \"/\", as in ./";
         what += name;
         return launch_command.mistake(what);
@@ -229,28 +234,21 @@ class Launcher {
     int rounds() {
         Tally tally;
         int status = 0;
+        std::optional<int> played_number;
         for (;;) {
-            const LireEnd lire = lire_reporting_choice();
+            const LireEnd lire = lire_reporting_choice(played_number);
             if (!lire.chosen) {
                 status = lire.ran ? 0 : 1;
                 break;
             }
+            played_number = lire.chosen->number;
             const std::string chosen = choice_text(*lire.chosen);
-            const std::optional<std::vector<ScoreLine>> played = round_of(chosen);
+            const std::optional<RoundReport> played = round_of(chosen, plan_.seconds, false);
             if (!played) {
                 status = 1;
                 break;
             }
-            for (const ScoreLine& line : *played) {
-                ++tally.rounds;
-                tally.points += line.score;
-            }
-            if (!played->empty() && !plan_.keep && !step("purge", {"--chosen", chosen})) {
-                status = 1;
-                break;
-            }
-            if (!display_still_open()) {
-                std::cout << "numerix: the window was closed\n";
+            if (!after_round(*played, chosen, tally, status)) {
                 break;
             }
         }
@@ -258,20 +256,102 @@ class Launcher {
         return status;
     }
 
+    // The player's road: donne, and a round of jeu on each draw it deals. "Encore" on a round's
+    // end screen deals the next at once, with the same choices (donne --again); "Retour", or a
+    // round abandoned, brings the deal screen back; leaving it ends the session. A dealt draw
+    // played to its end is purged as a chosen one is.
+    int road() {
+        Tally tally;
+        int status = 0;
+        bool again = false;
+        for (;;) {
+            const DonneEnd deal = donne_dealing(again);
+            if (!deal.dealt) {
+                status = deal.ran ? 0 : 1;
+                break;
+            }
+            std::cout << record_line(deal.dealt->choice, "dealt") << "\n";
+            const std::string chosen = choice_text(deal.dealt->choice);
+            const int seconds = plan_.seconds.value_or(deal.dealt->seconds);
+            const std::optional<RoundReport> played = round_of(chosen, seconds, true);
+            if (!played) {
+                status = 1;
+                break;
+            }
+            if (!after_round(*played, chosen, tally, status)) {
+                break;
+            }
+            again = played->encore;
+        }
+        std::cout << tally_line(tally) << "\n";
+        return status;
+    }
+
+    // Counts a round played to its end and purges its draw, unless kept: whether the session
+    // goes on. A purge that fails sets `status` to 1.
+    bool after_round(const RoundReport& played, const std::string& chosen, Tally& tally,
+                     int& status) {
+        for (const ScoreLine& line : played.lines) {
+            ++tally.rounds;
+            tally.points += line.score;
+        }
+        if (!played.lines.empty() && !plan_.keep && !step("purge", {"--chosen", chosen})) {
+            status = 1;
+            return false;
+        }
+        if (!display_still_open()) {
+            std::cout << "numerix: the window was closed\n";
+            return false;
+        }
+        return true;
+    }
+
     // jeu on the draw chosen: the line of the round when it was played to its end, none when it
-    // was abandoned; nothing when jeu failed.
-    std::optional<std::vector<ScoreLine>> round_of(const std::string& chosen) {
+    // was abandoned, and whether "Encore" was asked for; nothing when jeu failed.
+    std::optional<RoundReport> round_of(const std::string& chosen, std::optional<int> seconds,
+                                        bool dealt) {
         const std::optional<ReportFile> report = report_file();
-        if (!report || !step("jeu", {"--chosen", chosen, "--report-fd", report->argument()})) {
+        if (!report) {
             return std::nullopt;
         }
-        Result<std::vector<ScoreLine>> lines =
-            score_lines_of(NumberReader{"jeu's report", report->text()});
-        if (!lines) {
-            std::cerr << "numerix: " << lines.error().describe() << "\n";
+        std::vector<std::string> arguments{"--chosen", chosen, "--report-fd", report->argument()};
+        if (seconds) {
+            arguments.insert(arguments.end(), {"--seconds", std::to_string(*seconds)});
+        }
+        if (dealt) {
+            arguments.emplace_back("--dealt");
+        }
+        if (!step("jeu", arguments)) {
             return std::nullopt;
         }
-        return *lines;
+        Result<RoundReport> played = round_report_of(report->text());
+        if (!played) {
+            std::cerr << "numerix: " << played.error().describe() << "\n";
+            return std::nullopt;
+        }
+        return *played;
+    }
+
+    struct DonneEnd {
+        bool ran = false;  // to its end, with a deal or without
+        std::optional<Dealt> dealt;
+    };
+
+    // donne, which deals a draw and tells the session; `again` deals with the choices kept at
+    // once, without the deal screen.
+    DonneEnd donne_dealing(bool again) {
+        const std::optional<ReportFile> report = report_file();
+        if (!report) {
+            return {};
+        }
+        std::vector<std::string> arguments{"--report-fd", report->argument()};
+        if (again) {
+            arguments.emplace_back("--again");
+        }
+        if (!step("donne", arguments)) {
+            return {};
+        }
+        return {true, dealt_from_text(report->text())};
     }
 
     bool demo() {
@@ -292,10 +372,18 @@ class Launcher {
         std::optional<Choice> chosen;
     };
 
-    // lire, which tells the session the record it chose with "Jouer"; the choice is said.
-    LireEnd lire_reporting_choice() {
+    // lire, which tells the session the record it chose with "Jouer"; the choice is said. After
+    // a round, lire comes back on the record after the one played.
+    LireEnd lire_reporting_choice(std::optional<int> played_number = std::nullopt) {
         const std::optional<ReportFile> report = report_file();
-        if (!report || !step("lire", {"--report-fd", report->argument()})) {
+        if (!report) {
+            return {};
+        }
+        std::vector<std::string> arguments{"--report-fd", report->argument()};
+        if (played_number) {
+            arguments.insert(arguments.end(), {"--after", std::to_string(*played_number)});
+        }
+        if (!step("lire", arguments)) {
             return {};
         }
         const std::string text = report->text();
@@ -392,11 +480,20 @@ Mistake take_verb(LaunchPlan& plan, Reading& reading) {
 // with it otherwise.
 Mistake take_option(LaunchPlan& plan, std::span<const std::string> arguments, std::size_t& next) {
     const std::string& option = arguments[next];
-    const bool rounds = plan.session == Session::whole || plan.session == Session::play;
+    const bool rounds = plan.session == Session::whole || plan.session == Session::play ||
+                        plan.session == Session::rounds;
+    const bool timed = plan.session == Session::play || plan.session == Session::rounds;
     const bool dealing = plan.session == Session::draw;
     const std::string value = next + 1 < arguments.size() ? arguments[next + 1] : "";
     if (rounds && option == "--keep") {
         plan.keep = true;
+    } else if (timed && option == "--seconds") {
+        const auto seconds = whole_number_in(value, 10, 600);
+        if (!seconds) {
+            return "--seconds needs a whole number of seconds from 10 to 600";
+        }
+        plan.seconds = *seconds;
+        ++next;
     } else if (dealing && option == "--solvable") {
         plan.deal.solvable = true;
     } else if (dealing && option == "--large") {
@@ -506,14 +603,7 @@ std::filesystem::path programs_folder(const std::filesystem::path& launcher_exec
 }
 
 std::string chosen_record_line(const Choice& choice) {
-    std::string line{"numerix: record "};
-    line += std::to_string(choice.number);
-    line += " chosen";
-    if (choice.puzzle) {
-        line += ": ";
-        line += puzzle_text(*choice.puzzle);
-    }
-    return line;
+    return record_line(choice, "chosen");
 }
 
 std::string tally_line(Tally tally) {

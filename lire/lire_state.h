@@ -7,6 +7,7 @@
 // browser's own vocabulary names it.
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "data/data_set.h"
@@ -39,6 +40,8 @@ struct LireState {
 
     // The number on the number display, which every command acts on.
     int current_number = 0;
+    // After a session's round: the record played, so that lire starts on the one after it.
+    std::optional<int> after;
     // The highest record number of the last counting pass, announced as the number of records.
     // A delete leaves it alone, so a deleted highest number can still be reached.
     int highest_number = 0;
@@ -62,6 +65,9 @@ struct LireState {
 // Start-up and the browser restart.
 void draw_start_up_screen(LireState& state);
 void browser_restart(LireState& state);
+// The number the browser starts on: 1, or after a session's round the next record number after
+// the one played that a Record carries (the lowest when none is above it).
+int start_number(LireState& state);
 void counting_pass(LireState& state);
 void print_count_text(Canvas& canvas, int highest_number);
 void set_up_traps(LireState& state);

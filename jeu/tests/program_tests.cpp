@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/data_set.h"
 #include "data/scores.h"
 #include "jeu/screen.h"
@@ -62,6 +64,45 @@ TEST(JeuProgram, with_no_draw_chosen_it_says_so_and_ends_with_status_1) {
         << jeu.output();
     EXPECT_EQ(display.text_row(text_rows).rfind("jeu: ouv.dat: aucun tirage choisi", 0), 0u);
     EXPECT_FALSE(display.files().contains(data_file::scores));
+}
+
+// A dealt round's end screen waits for "Encore" or "Retour", by their buttons or their keys; a
+// click elsewhere, or another key, does nothing.
+TEST(JeuProgram, a_dealt_rounds_end_screen_ends_only_with_encore_or_retour) {
+    const struct {
+        const char* how;
+        std::function<::testing::AssertionResult(testing::HeadlessDisplay&)> end;
+    } cases[] = {
+        {"the Encore button",
+         [](testing::HeadlessDisplay& d) {
+             return d.click({540, 165});
+         }},
+        {"the Retour button",
+         [](testing::HeadlessDisplay& d) {
+             return d.click({540, 205});
+         }},
+        {"Enter", [](testing::HeadlessDisplay& d) { return d.key("enter"); }},
+        {"the space bar",
+         [](testing::HeadlessDisplay& d) {
+             return d.key(KeyPress{key_flag::num_lock, 57});
+         }},
+        {"Escape", [](testing::HeadlessDisplay& d) { return d.key("escape"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        testing::HeadlessDisplay display;
+        choose_puzzle(display);
+        auto jeu = display.start("jeu", {"--dealt"});
+        ASSERT_TRUE(display.wait_idle()) << jeu.output();
+        ASSERT_TRUE(keys(display, {"kpenter"}));
+        EXPECT_NE(display.text_row(jeu_screen::dismissal_row).find("Entrée : Encore"),
+                  std::string::npos);
+        ASSERT_TRUE(display.click({300, 460}));
+        ASSERT_TRUE(keys(display, {"a", "kp1"}));
+        EXPECT_TRUE(jeu.running()) << "a click elsewhere or another key does nothing";
+        ASSERT_TRUE(c.end(display));
+        EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
+    }
 }
 
 }  // namespace

@@ -290,8 +290,10 @@ TEST(Sessions, ctrl_c_ends_the_program_prints_the_tally_and_exits_130) {
         std::vector<std::string> arguments;
         bool tally;  // a session of rounds says what they won
     };
-    const Case cases[] = {
-        {{"play", "./data"}, true}, {{"./data"}, true}, {{"entry", "./data"}, false}};
+    const Case cases[] = {{{"play", "./data"}, true},
+                          {{"rounds", "./data"}, true},
+                          {{"./data"}, true},
+                          {{"entry", "./data"}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
         HeadlessDisplay display;  // started by hand: it stays
