@@ -30,9 +30,9 @@ using WordGlyph = void (*)(Canvas&);
 
 struct LayoutElement {
     Role role = Role::background_panel;
-    ButtonFrame frame{};  // raised buttons
-    Rect area{};          // filled boxes and the outline
-    Point anchor{};       // panel words: a blue dot here, the word drawn from it
+    Rect frame{};    // raised buttons, from button_frame
+    Rect area{};     // filled boxes and the outline
+    Point anchor{};  // panel words: a blue dot here, the word drawn from it
     Colour ink = Colour::light_grey;
     int label = 0;             // value buttons and digit keys: the number shown and chosen
     WordGlyph word = nullptr;  // word buttons and panel words
@@ -44,20 +44,20 @@ namespace layout_detail {
 
 constexpr LayoutElement value_button(int x, int y, int value) {
     return {.role = Role::value_button,
-            .frame = {x, y, 46, 24},
+            .frame = button_frame(x, y, 46, 24),
             .label = value,
             .hit = {x, y, x + 44, y + 22}};
 }
 
 constexpr LayoutElement digit_key(int x, int y, int width, int digit) {
     return {.role = Role::digit_key,
-            .frame = {x, y, width, 24},
+            .frame = button_frame(x, y, width, 24),
             .label = digit,
             .hit = {x + 1, y + 1, x + width - 1, y + 23}};
 }
 
 constexpr LayoutElement word_button(Role role, int x, WordGlyph word, Rect hit) {
-    return {.role = role, .frame = {x, 346, 80, 25}, .word = word, .hit = hit};
+    return {.role = role, .frame = button_frame(x, 346, 80, 25), .word = word, .hit = hit};
 }
 
 constexpr LayoutElement panel_word(Point anchor, WordGlyph word, bool cyan_at_end) {
@@ -74,8 +74,9 @@ inline void jouer(Canvas& canvas) {
 inline constexpr auto layout = [] {
     using namespace layout_detail;
     return std::array{
-        LayoutElement{
-            .role = Role::background_panel, .frame = {29, 100, 404, 282}, .ink = Colour::dark_grey},
+        LayoutElement{.role = Role::background_panel,
+                      .frame = button_frame(29, 100, 404, 282),
+                      .ink = Colour::dark_grey},
         LayoutElement{.role = Role::digit_display, .area = {200, 215, 260, 266}},
         LayoutElement{.role = Role::message_box, .area = message_panel},
         value_button(44, 120, 1),

@@ -21,11 +21,14 @@ bool has_records(const LireState& state) {
     return state.highest_number != 0;
 }
 
-TrackedButton tracked_button(LireState& state, const LireButton& button);
+TrackedButton tracked(LireState& state, const LireButton& button) {
+    return tracked_button(button, state,
+                          [&state, &button](LireCommand command) { command(state, button); });
+}
 
 // The press-tracking redraw of one state, the pointer hidden meanwhile.
 void redraw(LireState& state, const LireButton& button, bool sunken) {
-    redraw_tracked_button(state.system, LabelRule::indented, tracked_button(state, button), sunken);
+    redraw_tracked_button(state.system, LabelRule::indented, tracked(state, button), sunken);
 }
 
 void calculation_command(LireState& state, const LireButton&) {
@@ -71,34 +74,40 @@ void jouer_button_command(LireState& state, const LireButton&) {
 constexpr Colour brown = Colour::brown;
 constexpr Colour blue = Colour::blue;
 
+using Condition = LireButton::Condition;
+
+// A row tracked in one look, where the pointer is inside strictly within the frame, so that the
+// outline is outside.
+constexpr LireButton lire_button(Rect frame, ButtonLook start_up_look, LabelGlyph start_up_label,
+                                 Condition enabling_condition, ButtonLook sunken_look,
+                                 ButtonLook raised_look, LabelGlyph label, LireCommand command) {
+    LireButton button{};
+    button.frame = frame;
+    button.hit = inside_outline(frame);
+    button.sunken_look = sunken_look;
+    button.raised_look = raised_look;
+    button.label = label;
+    button.enabling_condition = enabling_condition;
+    button.command = command;
+    button.start_up_look = start_up_look;
+    button.start_up_label = start_up_label;
+    return button;
+}
+
 // A button drawn in one look from the start-up screen on, its label included.
-constexpr LireButton plain_button(ButtonFrame frame, ButtonLook look, LabelGlyph label,
-                                  Condition extra_condition, Command command,
+constexpr LireButton plain_button(Rect frame, ButtonLook look, LabelGlyph label,
+                                  Condition extra_condition, LireCommand command,
                                   bool auto_repeat = false) {
-    return {.frame = frame,
-            .start_up_look = look,
-            .start_up_label = label,
-            .enabling_condition = nullptr,
-            .extra_condition = extra_condition,
-            .sunken_look = look,
-            .raised_look = look,
-            .label = label,
-            .command = command,
-            .auto_repeat = auto_repeat};
+    LireButton button = lire_button(frame, look, label, nullptr, look, look, label, command);
+    button.extra_condition = extra_condition;
+    button.auto_repeat = auto_repeat;
+    return button;
 }
 
 constexpr LireButton buttons[] = {
     // Dark grey until a record is shown, then red.
-    {.frame = question_mark_frame,
-     .start_up_look = {blue, Colour::dark_grey},
-     .start_up_label = question_mark_glyph,
-     .enabling_condition = record_is_open,
-     .extra_condition = nullptr,
-     .sunken_look = {blue, Colour::red},
-     .raised_look = {blue, Colour::red},
-     .label = question_mark_glyph,
-     .command = calculation_command,
-     .auto_repeat = false},
+    lire_button(question_mark_frame, {blue, Colour::dark_grey}, question_mark_glyph, record_is_open,
+                {blue, Colour::red}, {blue, Colour::red}, question_mark_glyph, calculation_command),
     plain_button(next_frame, {brown, Colour::green}, next_label, nullptr, next_command, true),
     plain_button(previous_frame, {brown, Colour::green}, previous_label, nullptr, previous_command,
                  true),
@@ -108,36 +117,17 @@ constexpr LireButton buttons[] = {
                  effacer_command),
     plain_button(ouvrir_frame, {brown, Colour::yellow}, word_glyph_ouvrir, has_records,
                  ouvrir_command),
-    {.frame = retour_frame,
-     .start_up_look = {blue, Colour::cyan},
-     .start_up_label = word_glyph_retour,
-     .enabling_condition = nullptr,
-     .extra_condition = nullptr,
-     .sunken_look = {blue, Colour::light_cyan},
-     .raised_look = {blue, Colour::cyan},
-     .label = word_glyph_retour,
-     .command = retour_command,
-     .auto_repeat = false},
+    lire_button(retour_frame, {blue, Colour::cyan}, word_glyph_retour, nullptr,
+                {blue, Colour::light_cyan}, {blue, Colour::cyan}, word_glyph_retour,
+                retour_command),
     // No label until the browser restart draws it, dark grey; usable once a record is shown.
-    {.frame = jouer_frame,
-     .start_up_look = {blue, Colour::dark_grey},
-     .start_up_label = nullptr,
-     .enabling_condition = record_is_open,
-     .extra_condition = nullptr,
-     .sunken_look = {blue, Colour::light_cyan},
-     .raised_look = {blue, Colour::cyan},
-     .label = jouer_label,
-     .command = jouer_button_command,
-     .auto_repeat = false},
+    lire_button(jouer_frame, {blue, Colour::dark_grey}, nullptr, record_is_open,
+                {blue, Colour::light_cyan}, {blue, Colour::cyan}, jouer_label,
+                jouer_button_command),
 };
 
-// The pointer is inside a button strictly within its frame, so the outline is outside.
-constexpr Rect hit_rectangle(ButtonFrame frame) {
-    return {frame.x + 1, frame.y + 1, frame.x + frame.w - 1, frame.y + frame.h - 1};
-}
-
-bool pressed_inside(const MouseReading& mouse, ButtonFrame frame) {
-    return mouse.left == -1 && hit_rectangle(frame).contains({mouse.x, mouse.y});
+bool pressed_inside(const MouseReading& mouse, const LireButton& button) {
+    return mouse.left == -1 && button.hit.contains({mouse.x, mouse.y});
 }
 
 // One step at the press, one after the first delay, then one per repeat delay while the pointer
@@ -147,38 +137,22 @@ void auto_repeat(LireState& state, const LireButton& button) {
     redraw(state, button, true);
     button.command(state, button);
     system.delay_counts(first_repeat_delay_counts);
-    state.mouse = mouse_status(system);
-    while (state.mouse.left == -1) {
-        if (hit_rectangle(button.frame).contains({state.mouse.x, state.mouse.y})) {
+    hold_until_release(system, state.mouse, &MouseReading::left, [&](const MouseReading& now) {
+        if (now.left != -1) {
+            return;
+        }
+        if (button.hit.contains({now.x, now.y})) {
             button.command(state, button);
         }
         system.delay_counts(repeat_delay_counts);
-        state.mouse = mouse_status(system);
-    }
+    });
     redraw(state, button, false);
-}
-
-TrackedButton tracked_button(LireState& state, const LireButton& button) {
-    TrackedButton tracked{
-        .frame = button.frame,
-        .sunken_look = button.sunken_look,
-        .raised_look = button.raised_look,
-        .hit = hit_rectangle(button.frame),
-        .label = button.label,
-        .extra_condition = {},
-        .action = [&state, &button] { button.command(state, button); },
-    };
-    if (button.extra_condition != nullptr) {
-        tracked.extra_condition = [&state, &button] { return button.extra_condition(state); };
-    }
-    return tracked;
 }
 
 void track(LireState& state, const LireButton& button) {
     if (!button.auto_repeat) {
-        press_tracking(state.system, LabelRule::indented, state.mouse,
-                       tracked_button(state, button));
-    } else if (pressed_inside(state.mouse, button.frame)) {
+        press_tracking(state.system, LabelRule::indented, state.mouse, tracked(state, button));
+    } else if (pressed_inside(state.mouse, button)) {
         auto_repeat(state, button);
     }
 }
@@ -204,7 +178,7 @@ LoopEnd polling_loop(LireState& state) {
     while (true) {
         state.mouse = mouse_status(state.system);
         for (const LireButton& button : lire_buttons()) {
-            if (button.enabling_condition == nullptr || button.enabling_condition(state)) {
+            if (button.enabled(state)) {
                 track(state, button);
             }
             if (state.restart_flag) {

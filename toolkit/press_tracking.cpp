@@ -14,6 +14,16 @@ bool released_inside(const MouseReading& mouse, const Rect& hit) {
 
 }  // namespace
 
+void hold_until_release(System& system, MouseReading& mouse, std::int16_t MouseReading::*button,
+                        const std::function<void(const MouseReading&)>& each) {
+    do {
+        mouse = mouse_status(system);
+        if (each) {
+            each(mouse);
+        }
+    } while (mouse.*button == -1);
+}
+
 void redraw_tracked_button(System& system, LabelRule rule, const TrackedButton& button,
                            bool sunken) {
     Canvas& canvas = system.screen();
@@ -36,13 +46,12 @@ bool press_tracking(System& system, LabelRule rule, MouseReading& mouse,
     }
     redraw_tracked_button(system, rule, button, true);
     // Only the first reading with the left button up decides: inside acts, outside cancels.
-    do {
-        mouse = mouse_status(system);
-        if (released_inside(mouse, button.hit) &&
+    hold_until_release(system, mouse, &MouseReading::left, [&button](const MouseReading& now) {
+        if (released_inside(now, button.hit) &&
             (!button.extra_condition || button.extra_condition()) && button.action) {
             button.action();
         }
-    } while (mouse.left == -1);
+    });
     redraw_tracked_button(system, rule, button, false);
     return true;
 }

@@ -10,7 +10,7 @@
 namespace numerix {
 namespace {
 
-constexpr ButtonFrame frame{100, 100, 46, 24};
+constexpr Rect frame = button_frame(100, 100, 46, 24);
 constexpr Rect hit{101, 101, 146, 124};
 constexpr Point inside{120, 110};
 constexpr Point outside{200, 200};
