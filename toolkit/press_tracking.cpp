@@ -40,13 +40,16 @@ void redraw_tracked_button(System& system, LabelRule rule, const TrackedButton& 
 }
 
 bool press_tracking(System& system, LabelRule rule, MouseReading& mouse,
-                    const TrackedButton& button) {
+                    const TrackedButton& button, const std::function<void()>& after_reading) {
     if (!left_down_inside(mouse, button.hit)) {
         return false;
     }
     redraw_tracked_button(system, rule, button, true);
     // Only the first reading with the left button up decides: inside acts, outside cancels.
-    hold_until_release(system, mouse, &MouseReading::left, [&button](const MouseReading& now) {
+    hold_until_release(system, mouse, &MouseReading::left, [&](const MouseReading& now) {
+        if (after_reading) {
+            after_reading();
+        }
         if (released_inside(now, button.hit) &&
             (!button.extra_condition || button.extra_condition()) && button.action) {
             button.action();

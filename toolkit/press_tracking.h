@@ -35,10 +35,11 @@ void redraw_tracked_button(System& system, LabelRule rule, const TrackedButton& 
                            bool sunken);
 
 // Applies press tracking to one button with the reading the loop holds. When it tracks a press it
-// reads the mouse until the left button is up and leaves that last reading in `mouse`. Returns
-// whether it tracked a press.
+// reads the mouse until the left button is up and leaves that last reading in `mouse`, calling
+// `after_reading` after every reading, before the release is looked at (a program carries out
+// there what its keys asked for meanwhile). Returns whether it tracked a press.
 bool press_tracking(System& system, LabelRule rule, MouseReading& mouse,
-                    const TrackedButton& button);
+                    const TrackedButton& button, const std::function<void()>& after_reading = {});
 
 // A row of a button table as press tracking takes it; `give` receives the row's command at an
 // accepted release.
