@@ -10,9 +10,6 @@
 
 namespace numerix {
 
-struct LireButton;
-using LireCommand = void (*)(LireState&, const LireButton&);
-
 // A row of the polling loop's table, and how the start-up screen draws it: raised in this look,
 // with this label. "Jouer" has none yet: the browser restart draws it.
 struct LireButton : Button<LireState, LireCommand> {

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 #include "lire_buttons.h"
 #include "lire_state.h"
 #include "screen.h"
@@ -21,54 +25,19 @@ bool has_records(const LireState& state) {
     return state.highest_number != 0;
 }
 
+// A button's command is carried out at its release, while it is still drawn sunken.
+void give(LireState& state, LireCommand command) {
+    state.commands.push(command);
+    carry_out_commands(state);
+}
+
 TrackedButton tracked(LireState& state, const LireButton& button) {
-    return tracked_button(button, state,
-                          [&state, &button](LireCommand command) { command(state, button); });
+    return tracked_button(button, state, [&state](LireCommand command) { give(state, command); });
 }
 
 // The press-tracking redraw of one state, the pointer hidden meanwhile.
 void redraw(LireState& state, const LireButton& button, bool sunken) {
     redraw_tracked_button(state.system, LabelRule::indented, tracked(state, button), sunken);
-}
-
-void calculation_command(LireState& state, const LireButton&) {
-    calculation_handler(state);
-}
-void next_command(LireState& state, const LireButton&) {
-    next(state);
-}
-void previous_command(LireState& state, const LireButton&) {
-    previous(state);
-}
-
-// Renumbering and delete work with the button already raised and the pointer hidden; the
-// browser restart shows the pointer again after renumbering.
-void renumber_command(LireState& state, const LireButton& button) {
-    hide_pointer(state.system);
-    redraw(state, button, false);
-    renumber(state);
-}
-
-void effacer_command(LireState& state, const LireButton& button) {
-    hide_pointer(state.system);
-    redraw(state, button, false);
-    delete_record(state);
-    show_pointer(state.system);
-}
-
-void ouvrir_command(LireState& state, const LireButton& button) {
-    redraw(state, button, false);
-    show_handler(state);
-}
-
-// Leaving hides the pointer once more than it is shown, so it stays hidden to the end.
-void retour_command(LireState& state, const LireButton&) {
-    hide_pointer(state.system);
-    state.exit_flag = true;
-}
-
-void jouer_button_command(LireState& state, const LireButton&) {
-    jouer_command(state);
 }
 
 constexpr Colour brown = Colour::brown;
@@ -107,23 +76,23 @@ constexpr LireButton plain_button(Rect frame, ButtonLook look, LabelGlyph label,
 constexpr LireButton buttons[] = {
     // Dark grey until a record is shown, then red.
     lire_button(question_mark_frame, {blue, Colour::dark_grey}, question_mark_glyph, record_is_open,
-                {blue, Colour::red}, {blue, Colour::red}, question_mark_glyph, calculation_command),
-    plain_button(next_frame, {brown, Colour::green}, next_label, nullptr, next_command, true),
-    plain_button(previous_frame, {brown, Colour::green}, previous_label, nullptr, previous_command,
-                 true),
+                {blue, Colour::red}, {blue, Colour::red}, question_mark_glyph,
+                LireCommand::calculation),
+    plain_button(next_frame, {brown, Colour::green}, next_label, nullptr, LireCommand::next, true),
+    plain_button(previous_frame, {brown, Colour::green}, previous_label, nullptr,
+                 LireCommand::previous, true),
     plain_button(renumber_frame, {brown, Colour::yellow}, c_label_glyph, has_records,
-                 renumber_command),
+                 LireCommand::renumber),
     plain_button(effacer_frame, {brown, Colour::yellow}, word_glyph_effacer, has_records,
-                 effacer_command),
+                 LireCommand::erase),
     plain_button(ouvrir_frame, {brown, Colour::yellow}, word_glyph_ouvrir, has_records,
-                 ouvrir_command),
+                 LireCommand::open),
     lire_button(retour_frame, {blue, Colour::cyan}, word_glyph_retour, nullptr,
                 {blue, Colour::light_cyan}, {blue, Colour::cyan}, word_glyph_retour,
-                retour_command),
+                LireCommand::leave),
     // No label until the browser restart draws it, dark grey; usable once a record is shown.
     lire_button(jouer_frame, {blue, Colour::dark_grey}, nullptr, record_is_open,
-                {blue, Colour::light_cyan}, {blue, Colour::cyan}, jouer_label,
-                jouer_button_command),
+                {blue, Colour::light_cyan}, {blue, Colour::cyan}, jouer_label, LireCommand::play),
 };
 
 bool pressed_inside(const MouseReading& mouse, const LireButton& button) {
@@ -135,14 +104,15 @@ bool pressed_inside(const MouseReading& mouse, const LireButton& button) {
 void auto_repeat(LireState& state, const LireButton& button) {
     System& system = state.system;
     redraw(state, button, true);
-    button.command(state, button);
+    give(state, button.command);
     system.delay_counts(first_repeat_delay_counts);
     hold_until_release(system, state.mouse, &MouseReading::left, [&](const MouseReading& now) {
+        carry_out_commands(state);
         if (now.left != -1) {
             return;
         }
         if (button.hit.contains({now.x, now.y})) {
-            button.command(state, button);
+            give(state, button.command);
         }
         system.delay_counts(repeat_delay_counts);
     });
@@ -151,7 +121,8 @@ void auto_repeat(LireState& state, const LireButton& button) {
 
 void track(LireState& state, const LireButton& button) {
     if (!button.auto_repeat) {
-        press_tracking(state.system, LabelRule::indented, state.mouse, tracked(state, button));
+        press_tracking(state.system, LabelRule::indented, state.mouse, tracked(state, button),
+                       [&state] { carry_out_commands(state); });
     } else if (pressed_inside(state.mouse, button)) {
         auto_repeat(state, button);
     }
@@ -168,7 +139,61 @@ void print_current_number(LireState& state) {
     show_pointer(state.system);
 }
 
+// The button that gives `command`.
+const LireButton& button_giving(LireCommand command) {
+    return *std::find_if(std::begin(buttons), std::end(buttons),
+                         [command](const LireButton& button) { return button.command == command; });
+}
+
+// Renumbering and delete work with the button already raised and the pointer hidden; the
+// browser restart shows the pointer again after renumbering.
+void carry_out(LireState& state, LireCommand command) {
+    switch (command) {
+        case LireCommand::calculation:
+            calculation_handler(state);
+            break;
+        case LireCommand::next:
+            next(state);
+            break;
+        case LireCommand::previous:
+            previous(state);
+            break;
+        case LireCommand::renumber:
+            hide_pointer(state.system);
+            redraw(state, button_giving(command), false);
+            renumber(state);
+            break;
+        case LireCommand::erase:
+            hide_pointer(state.system);
+            redraw(state, button_giving(command), false);
+            delete_record(state);
+            show_pointer(state.system);
+            break;
+        case LireCommand::open:
+            redraw(state, button_giving(command), false);
+            show_handler(state);
+            break;
+        case LireCommand::show:
+            show_handler(state);
+            break;
+        case LireCommand::leave:
+            // Leaving hides the pointer once more than it is shown, so it stays hidden to the end.
+            escape_handler(state);
+            break;
+        case LireCommand::play:
+            jouer_command(state);
+            break;
+    }
+}
+
 }  // namespace
+
+void carry_out_commands(LireState& state) {
+    state.system.service();
+    while (const std::optional<LireCommand> command = state.commands.take()) {
+        carry_out(state, *command);
+    }
+}
 
 std::span<const LireButton> lire_buttons() {
     return buttons;
@@ -177,6 +202,7 @@ std::span<const LireButton> lire_buttons() {
 LoopEnd polling_loop(LireState& state) {
     while (true) {
         state.mouse = mouse_status(state.system);
+        carry_out_commands(state);
         for (const LireButton& button : lire_buttons()) {
             if (button.enabled(state)) {
                 track(state, button);
