@@ -40,7 +40,7 @@ struct EntryState {
     bool done = false;  // ends the input loop at the end of a pass
     int record_number = 0;
     bool awaiting_encore = false;  // the saved state, until "Encore"
-    MouseReading mouse;
+    MouseState mouse;
     CommandQueue<EntryCommand> commands;
     DigitColours colours;
 };

@@ -24,8 +24,8 @@ bool entry_complete(const EntryState& state) {
     return six_values_placed(state) && three_digits_typed(state);
 }
 
-bool inside(Rect area, const MouseReading& mouse) {
-    return area.contains({mouse.x, mouse.y});
+bool inside(Rect area, const MouseState& mouse) {
+    return area.contains(mouse.position);
 }
 
 // A reading of the mouse at the top of a pass, then what the keys asked for meanwhile.
@@ -85,12 +85,12 @@ void grey_entrer(Canvas& canvas) {
 void clear_digit_cells(System& system, EntryState& state) {
     for (std::size_t cell = 0; cell < digit_cells.size(); ++cell) {
         const Rect interior = digit_cells[cell].interior;
-        if (state.mouse.right != -1 || !inside(interior, state.mouse)) {
+        if (!is_down(state.mouse, mouse_button::right) || !inside(interior, state.mouse)) {
             continue;
         }
-        hold_until_release(system, state.mouse, &MouseReading::right, [&](const MouseReading& now) {
+        hold_until_release(system, state.mouse, mouse_button::right, [&](const MouseState& now) {
             carry_out_commands(system, state);
-            if (now.right == 0 && inside(interior, now)) {
+            if (!is_down(now, mouse_button::right) && inside(interior, now)) {
                 hide_pointer(system);
                 system.screen().filled_box(interior, Colour::black);
                 grey_entrer(system.screen());
@@ -121,14 +121,14 @@ void place_selected_value(System& system, EntryState& state) {
 // A right press anywhere in the band clears the slot over which the right button comes up,
 // whichever slot it went down over; a release between two slots clears nothing.
 void clear_value_slots(System& system, EntryState& state) {
-    if (state.mouse.right != -1 || !inside(value_slot_band, state.mouse)) {
+    if (!is_down(state.mouse, mouse_button::right) || !inside(value_slot_band, state.mouse)) {
         return;
     }
-    hold_until_release(system, state.mouse, &MouseReading::right, [&](const MouseReading& now) {
+    hold_until_release(system, state.mouse, mouse_button::right, [&](const MouseState& now) {
         carry_out_commands(system, state);
         for (std::size_t slot = 0; slot < value_slots.size(); ++slot) {
             const ValueSlot& place = value_slots[slot];
-            if (now.right == 0 && inside(place.hit, now)) {
+            if (!is_down(now, mouse_button::right) && inside(place.hit, now)) {
                 hide_pointer(system);
                 system.screen().filled_box(place.clear, Colour::dark_grey);
                 grey_entrer(system.screen());

@@ -57,11 +57,11 @@ void track_buttons(Round& round) {
 void track_places(Round& round) {
     for (int place = 0; place < place_count; ++place) {
         const Rect hit = place_hit(place);
-        if (round.mouse.left != -1 || !hit.contains({round.mouse.x, round.mouse.y})) {
+        if (!is_down(round.mouse, mouse_button::left) || !hit.contains(round.mouse.position)) {
             continue;
         }
-        hold_until_release(round.system, round.mouse, &MouseReading::left);
-        if (hit.contains({round.mouse.x, round.mouse.y})) {
+        hold_until_release(round.system, round.mouse, mouse_button::left);
+        if (hit.contains(round.mouse.position)) {
             round.commands.push({Kind::choose_place, place});
         }
     }

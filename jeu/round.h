@@ -74,7 +74,7 @@ struct Round {
 
     RoundEnd end = RoundEnd::running;
     CommandQueue<RoundCommand> commands;
-    MouseReading mouse{};
+    MouseState mouse{};
 };
 
 // What the command line asks for: `--seconds N`, the seconds the player has (10 to 600,

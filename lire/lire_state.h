@@ -67,7 +67,7 @@ struct LireState {
     int last_shown_number = 0;
     // The same record was shown a second time in a row: a third request shows nothing.
     bool second_view_flag = false;
-    MouseReading mouse{};
+    MouseState mouse{};
     CommandQueue<LireCommand> commands;
 };
 

@@ -95,8 +95,8 @@ constexpr LireButton buttons[] = {
                 {blue, Colour::light_cyan}, {blue, Colour::cyan}, jouer_label, LireCommand::play),
 };
 
-bool pressed_inside(const MouseReading& mouse, const LireButton& button) {
-    return mouse.left == -1 && button.hit.contains({mouse.x, mouse.y});
+bool pressed_inside(const MouseState& mouse, const LireButton& button) {
+    return is_down(mouse, mouse_button::left) && button.hit.contains(mouse.position);
 }
 
 // One step at the press, one after the first delay, then one per repeat delay while the pointer
@@ -106,12 +106,12 @@ void auto_repeat(LireState& state, const LireButton& button) {
     redraw(state, button, true);
     give(state, button.command);
     system.delay_counts(first_repeat_delay_counts);
-    hold_until_release(system, state.mouse, &MouseReading::left, [&](const MouseReading& now) {
+    hold_until_release(system, state.mouse, mouse_button::left, [&](const MouseState& now) {
         carry_out_commands(state);
-        if (now.left != -1) {
+        if (!is_down(now, mouse_button::left)) {
             return;
         }
-        if (button.hit.contains({now.x, now.y})) {
+        if (button.hit.contains(now.position)) {
             give(state, button.command);
         }
         system.delay_counts(repeat_delay_counts);

@@ -4,24 +4,24 @@ namespace numerix {
 
 namespace {
 
-bool left_down_inside(const MouseReading& mouse, const Rect& hit) {
-    return mouse.left == -1 && hit.contains({mouse.x, mouse.y});
+bool left_down_inside(const MouseState& mouse, const Rect& hit) {
+    return is_down(mouse, mouse_button::left) && hit.contains(mouse.position);
 }
 
-bool released_inside(const MouseReading& mouse, const Rect& hit) {
-    return mouse.left == 0 && hit.contains({mouse.x, mouse.y});
+bool released_inside(const MouseState& mouse, const Rect& hit) {
+    return !is_down(mouse, mouse_button::left) && hit.contains(mouse.position);
 }
 
 }  // namespace
 
-void hold_until_release(System& system, MouseReading& mouse, std::int16_t MouseReading::*button,
-                        const std::function<void(const MouseReading&)>& each) {
+void hold_until_release(System& system, MouseState& mouse, std::uint16_t button,
+                        const std::function<void(const MouseState&)>& each) {
     do {
         mouse = mouse_status(system);
         if (each) {
             each(mouse);
         }
-    } while (mouse.*button == -1);
+    } while (is_down(mouse, button));
 }
 
 void redraw_tracked_button(System& system, LabelRule rule, const TrackedButton& button,
@@ -39,14 +39,14 @@ void redraw_tracked_button(System& system, LabelRule rule, const TrackedButton& 
     show_pointer(system);
 }
 
-bool press_tracking(System& system, LabelRule rule, MouseReading& mouse,
-                    const TrackedButton& button, const std::function<void()>& after_reading) {
+bool press_tracking(System& system, LabelRule rule, MouseState& mouse, const TrackedButton& button,
+                    const std::function<void()>& after_reading) {
     if (!left_down_inside(mouse, button.hit)) {
         return false;
     }
     redraw_tracked_button(system, rule, button, true);
     // Only the first reading with the left button up decides: inside acts, outside cancels.
-    hold_until_release(system, mouse, &MouseReading::left, [&](const MouseReading& now) {
+    hold_until_release(system, mouse, mouse_button::left, [&](const MouseState& now) {
         if (after_reading) {
             after_reading();
         }

@@ -24,10 +24,10 @@ struct TrackedButton {
     std::function<void()> action;
 };
 
-// Reads the mouse until `button` (&MouseReading::left or &MouseReading::right) is up, handing
-// every reading to `each` (the last one with the button up) and leaving it in `mouse`.
-void hold_until_release(System& system, MouseReading& mouse, std::int16_t MouseReading::*button,
-                        const std::function<void(const MouseReading&)>& each = {});
+// Reads the mouse until `button` (mouse_button::left or mouse_button::right) is up, handing every
+// reading to `each` (the last one with the button up) and leaving it in `mouse`.
+void hold_until_release(System& system, MouseState& mouse, std::uint16_t button,
+                        const std::function<void(const MouseState&)>& each = {});
 
 // Redraws the button in one state with its label, the pointer hidden meanwhile: the one redraw
 // sequence of press tracking, also used by lire's auto-repeating arrows.
@@ -38,8 +38,8 @@ void redraw_tracked_button(System& system, LabelRule rule, const TrackedButton& 
 // reads the mouse until the left button is up and leaves that last reading in `mouse`, calling
 // `after_reading` after every reading, before the release is looked at (a program carries out
 // there what its keys asked for meanwhile). Returns whether it tracked a press.
-bool press_tracking(System& system, LabelRule rule, MouseReading& mouse,
-                    const TrackedButton& button, const std::function<void()>& after_reading = {});
+bool press_tracking(System& system, LabelRule rule, MouseState& mouse, const TrackedButton& button,
+                    const std::function<void()>& after_reading = {});
 
 // A row of a button table as press tracking takes it; `give` receives the row's command at an
 // accepted release.
