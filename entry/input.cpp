@@ -195,11 +195,11 @@ void carry_out_commands(System& system, EntryState& state) {
             case Kind::enter:
                 enter_handler(system, state);
                 break;
-            case Kind::escape:
-                escape_handler(system);
             case Kind::encore:
                 new_entry(system, state);
                 break;
+            case Kind::escape:
+                escape_handler(system);
         }
     }
 }
