@@ -105,7 +105,9 @@ void auto_repeat(LireState& state, const LireButton& button) {
     System& system = state.system;
     redraw(state, button, true);
     give(state, button.command);
-    system.delay_counts(first_repeat_delay_counts);
+    // An arrow key steps at once, also while the button is held.
+    const auto keys_meanwhile = [&state] { carry_out_commands(state); };
+    system.delay_counts(first_repeat_delay_counts, keys_meanwhile);
     hold_until_release(system, state.mouse, mouse_button::left, [&](const MouseState& now) {
         carry_out_commands(state);
         if (!is_down(now, mouse_button::left)) {
@@ -114,7 +116,7 @@ void auto_repeat(LireState& state, const LireButton& button) {
         if (button.hit.contains(now.position)) {
             give(state, button.command);
         }
-        system.delay_counts(repeat_delay_counts);
+        system.delay_counts(repeat_delay_counts, keys_meanwhile);
     });
     redraw(state, button, false);
 }
