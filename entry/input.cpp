@@ -40,7 +40,11 @@ void give(System& system, EntryState& state, EntryCommand command) {
     carry_out_commands(system, state);
 }
 
+// A button the loop skips while its enabling condition is false.
 void track(System& system, EntryState& state, const LayoutElement& element) {
+    if (!element.button.enabled(state)) {
+        return;
+    }
     press_tracking(
         system, LabelRule::centred, state.mouse,
         tracked_button(element.button, state,
@@ -160,9 +164,7 @@ void input_pass(System& system, EntryState& state) {
     place_selected_value(system, state);
     clear_value_slots(system, state);
     enable_entrer(system, state);
-    if (state.entrer_enabled) {
-        track(system, state, layout_element(Role::entrer_button));
-    }
+    track(system, state, layout_element(Role::entrer_button));
 }
 
 }  // namespace

@@ -80,14 +80,20 @@ constexpr LayoutElement digit_key(int x, int y, int width) {
                        .command = {Kind::type_digit, digit}}};
 }
 
-constexpr LayoutElement word_button(Role role, int x, WordGlyph word, Rect hit, Kind command) {
+constexpr LayoutElement word_button(Role role, int x, WordGlyph word, Rect hit, Kind command,
+                                    EntryButton::Condition enabling_condition = nullptr) {
     return {.role = role,
             .button = {.frame = button_frame(x, 346, 80, 25),
                        .hit = hit,
                        .sunken_look = tracked_in(Colour::white),
                        .raised_look = tracked_in(Colour::white),
                        .label = word,
+                       .enabling_condition = enabling_condition,
                        .command = {command}}};
+}
+
+constexpr bool entrer_enabled(const EntryState& state) {
+    return state.entrer_enabled;
 }
 
 constexpr LayoutElement panel_word(Point anchor, WordGlyph word, bool cyan_at_end) {
@@ -134,7 +140,8 @@ inline constexpr auto layout = [] {
         digit_key<9>(355, 250, 24),
         digit_key<0>(305, 275, 74),
         LayoutElement{.role = Role::display_outline, .area = {200, 215, 260, 266}},
-        word_button(Role::entrer_button, 100, word_glyph_entrer, {101, 346, 179, 371}, Kind::enter),
+        word_button(Role::entrer_button, 100, word_glyph_entrer, {101, 346, 179, 371}, Kind::enter,
+                    entrer_enabled),
         word_button(Role::encore_button, 190, word_glyph_encore, {190, 346, 270, 371},
                     Kind::encore),
         word_button(Role::fin_button, 280, word_glyph_fin, {280, 346, 360, 371}, Kind::escape),
