@@ -62,7 +62,7 @@ template <int value>
 constexpr LayoutElement value_button(int x, int y) {
     return {.role = Role::value_button,
             .button = {.frame = button_frame(x, y, 46, 24),
-                       .hit = {x, y, x + 44, y + 22},
+                       .hit_rectangle = {x, y, x + 44, y + 22},
                        .sunken_look = tracked_in(Colour::light_grey),
                        .raised_look = tracked_in(Colour::light_grey),
                        .label = number_label<value>,
@@ -73,7 +73,7 @@ template <int digit>
 constexpr LayoutElement digit_key(int x, int y, int width) {
     return {.role = Role::digit_key,
             .button = {.frame = button_frame(x, y, width, 24),
-                       .hit = {x + 1, y + 1, x + width - 1, y + 23},
+                       .hit_rectangle = {x + 1, y + 1, x + width - 1, y + 23},
                        .sunken_look = tracked_in(Colour::light_grey),
                        .raised_look = tracked_in(Colour::light_grey),
                        .label = number_label<digit>,
@@ -84,7 +84,7 @@ constexpr LayoutElement word_button(Role role, int x, WordGlyph word, Rect hit, 
                                     EntryButton::Condition enabling_condition = nullptr) {
     return {.role = role,
             .button = {.frame = button_frame(x, 346, 80, 25),
-                       .hit = hit,
+                       .hit_rectangle = hit,
                        .sunken_look = tracked_in(Colour::white),
                        .raised_look = tracked_in(Colour::white),
                        .label = word,

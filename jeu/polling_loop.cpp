@@ -24,7 +24,7 @@ using RoundButton = Button<Round, RoundCommand>;
 constexpr RoundButton round_button(Rect frame, ButtonLook look, LabelGlyph label,
                                    RoundCommand command) {
     return {.frame = frame,
-            .hit = inside_outline(frame),
+            .hit_rectangle = inside_outline(frame),
             .sunken_look = look,
             .raised_look = look,
             .label = label,

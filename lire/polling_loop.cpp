@@ -52,7 +52,7 @@ constexpr LireButton lire_button(Rect frame, ButtonLook start_up_look, LabelGlyp
                                  ButtonLook raised_look, LabelGlyph label, LireCommand command) {
     LireButton button{};
     button.frame = frame;
-    button.hit = inside_outline(frame);
+    button.hit_rectangle = inside_outline(frame);
     button.sunken_look = sunken_look;
     button.raised_look = raised_look;
     button.label = label;
@@ -96,7 +96,7 @@ constexpr LireButton buttons[] = {
 };
 
 bool pressed_inside(const MouseState& mouse, const LireButton& button) {
-    return is_down(mouse, mouse_button::left) && button.hit.contains(mouse.position);
+    return is_down(mouse, mouse_button::left) && button.hit_rectangle.contains(mouse.position);
 }
 
 // One step at the press, one after the first delay, then one per repeat delay while the pointer
@@ -113,7 +113,7 @@ void auto_repeat(LireState& state, const LireButton& button) {
         if (!is_down(now, mouse_button::left)) {
             return;
         }
-        if (button.hit.contains(now.position)) {
+        if (button.hit_rectangle.contains(now.position)) {
             give(state, button.command);
         }
         system.delay_counts(repeat_delay_counts, keys_meanwhile);

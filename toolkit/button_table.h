@@ -15,8 +15,8 @@ template <typename State, typename Command>
 struct Button {
     using Condition = bool (*)(const State&);
 
-    Rect frame;  // reference corner to far corner, as button_frame makes it
-    Rect hit;    // inclusive: where the left button acts
+    Rect frame;          // reference corner to far corner, as button_frame makes it
+    Rect hit_rectangle;  // inclusive: where the left button acts
     ButtonLook sunken_look;
     ButtonLook raised_look;
     LabelGlyph label = nullptr;  // drawn from the label point after each redraw; null for none

@@ -41,7 +41,7 @@ void redraw_tracked_button(System& system, LabelRule rule, const TrackedButton& 
 
 bool press_tracking(System& system, LabelRule rule, MouseState& mouse, const TrackedButton& button,
                     const std::function<void()>& after_reading) {
-    if (!left_down_inside(mouse, button.hit)) {
+    if (!left_down_inside(mouse, button.hit_rectangle)) {
         return false;
     }
     redraw_tracked_button(system, rule, button, true);
@@ -50,7 +50,7 @@ bool press_tracking(System& system, LabelRule rule, MouseState& mouse, const Tra
         if (after_reading) {
             after_reading();
         }
-        if (released_inside(now, button.hit) &&
+        if (released_inside(now, button.hit_rectangle) &&
             (!button.extra_condition || button.extra_condition()) && button.action) {
             button.action();
         }

@@ -18,7 +18,7 @@ struct TrackedButton {
     Rect frame;
     ButtonLook sunken_look;
     ButtonLook raised_look;
-    Rect hit;                               // inclusive
+    Rect hit_rectangle;                     // inclusive
     std::function<void(Canvas&)> label;     // drawn from the label point after each redraw
     std::function<bool()> extra_condition;  // checked at the release; empty means none
     std::function<void()> action;
@@ -48,7 +48,7 @@ TrackedButton tracked_button(const Button<State, Command>& button, const State& 
     TrackedButton tracked{.frame = button.frame,
                           .sunken_look = button.sunken_look,
                           .raised_look = button.raised_look,
-                          .hit = button.hit,
+                          .hit_rectangle = button.hit_rectangle,
                           .label = {},
                           .extra_condition = {},
                           .action = [give, &button] { give(button.command); }};

@@ -33,7 +33,7 @@ struct PressTrackingTest : ::testing::Test {
         .frame = frame,
         .sunken_look = {Colour::dark_grey, Colour::white},
         .raised_look = {Colour::dark_grey, Colour::light_grey},
-        .hit = hit,
+        .hit_rectangle = hit,
         .label = [](Canvas& canvas) { canvas.plot_step(1, 1); },
         .extra_condition = {},
         .action =
