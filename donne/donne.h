@@ -10,7 +10,6 @@
 //
 // The whole program state is one DonneState; the procedures below are its steps.
 
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +19,7 @@
 #include "data/deal_settings.h"
 #include "platform/session_report.h"
 #include "runtime/system.h"
+#include "toolkit/command_queue.h"
 #include "toolkit/mouse.h"
 
 namespace numerix {
@@ -49,8 +49,8 @@ struct DonneState {
     std::optional<DealSettings> kept;
 
     bool done = false;
-    std::deque<DonneCommand> commands;
-    MouseReading mouse{};
+    CommandQueue<DonneCommand> commands;
+    MouseState mouse{};
 };
 
 // What the command line asks for: `--report-fd FD`, and `--again`, a deal with the choices kept

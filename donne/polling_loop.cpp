@@ -58,21 +58,12 @@ std::optional<DonneCommand> command_of_key(KeyPress key) {
     return std::nullopt;
 }
 
-// The pointer is inside a button strictly within its frame, so the outline is outside.
-constexpr Rect hit_rectangle(ButtonFrame frame) {
-    return {frame.x + 1, frame.y + 1, frame.x + frame.w - 1, frame.y + frame.h - 1};
-}
-
 void track_buttons(DonneState& state) {
-    for (const DealButton& button : buttons()) {
-        press_tracking(state.system, button.rule, state.mouse,
-                       {.frame = button.frame,
-                        .sunken_look = button.look,
-                        .raised_look = button.look,
-                        .hit = hit_rectangle(button.frame),
-                        .label = button.label,
-                        .extra_condition = {},
-                        .action = [&state, &button] { state.commands.push_back(button.command); }});
+    for (const auto& [rule, button] : buttons()) {
+        press_tracking(state.system, rule, state.mouse,
+                       tracked_button(button, state, [&state](const DonneCommand& command) {
+                           state.commands.push(command);
+                       }));
     }
 }
 
@@ -139,7 +130,7 @@ void set_up_traps(DonneState& state) {
         traps.define(trap, key.flags, key.scan);
         traps.bind(trap, [&state, press = KeyPress{key.flags, key.scan}] {
             if (const auto command = command_of_key(press)) {
-                state.commands.push_back(*command);
+                state.commands.push(*command);
             }
         });
         traps.enable(trap);
@@ -151,10 +142,12 @@ void polling_loop(DonneState& state) {
     while (!state.done) {
         state.mouse = mouse_status(state.system);
         track_buttons(state);
-        while (!state.commands.empty() && !state.done) {
-            const DonneCommand command = state.commands.front();
-            state.commands.pop_front();
-            carry_out(state, command);
+        while (!state.done) {
+            const std::optional<DonneCommand> command = state.commands.take();
+            if (!command) {
+                break;
+            }
+            carry_out(state, *command);
         }
     }
 }

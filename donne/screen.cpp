@@ -30,8 +30,8 @@ constexpr int button_top(int row) {
 constexpr int choice_x(int k) {
     return 196 + 55 * k;
 }
-constexpr ButtonFrame choice_frame(int row, int k) {
-    return {choice_x(k), button_top(row), 46, 24};
+constexpr Rect choice_frame(int row, int k) {
+    return button_frame(choice_x(k), button_top(row), 46, 24);
 }
 
 constexpr ChoiceRow rows[] = {{7, "grands nombres"}, {11, "secondes"}, {15, "faisable"}};
@@ -48,56 +48,42 @@ void seconds_label(Canvas& canvas) {
 }
 
 constexpr DealButton table[] = {
-    {choice_frame(7, 0), LabelRule::centred, choice_look, large_label<0>, {Kind::choose_large, 0}},
-    {choice_frame(7, 1), LabelRule::centred, choice_look, large_label<1>, {Kind::choose_large, 1}},
-    {choice_frame(7, 2), LabelRule::centred, choice_look, large_label<2>, {Kind::choose_large, 2}},
-    {choice_frame(7, 3), LabelRule::centred, choice_look, large_label<3>, {Kind::choose_large, 3}},
-    {choice_frame(7, 4), LabelRule::centred, choice_look, large_label<4>, {Kind::choose_large, 4}},
-    {{476, button_top(7), 94, 24},
-     LabelRule::centred,
-     text_choice_look,
-     [](Canvas& c) { print_at(c, 7, 62, "au hasard", text_choice_look.ink); },
-     {Kind::choose_large, -1}},
-    {choice_frame(11, 0),
-     LabelRule::centred,
-     choice_look,
-     seconds_label<30>,
-     {Kind::choose_seconds, 30}},
-    {choice_frame(11, 1),
-     LabelRule::centred,
-     choice_look,
-     seconds_label<45>,
-     {Kind::choose_seconds, 45}},
-    {choice_frame(11, 2),
-     LabelRule::centred,
-     choice_look,
-     seconds_label<60>,
-     {Kind::choose_seconds, 60}},
-    {choice_frame(11, 3),
-     LabelRule::centred,
-     choice_look,
-     seconds_label<90>,
-     {Kind::choose_seconds, 90}},
-    {choice_frame(15, 0),
-     LabelRule::centred,
-     text_choice_look,
-     [](Canvas& c) { print_at(c, 15, 27, "oui", text_choice_look.ink); },
-     {Kind::choose_solvable, 1}},
-    {{252, button_top(15), 46, 24},
-     LabelRule::centred,
-     text_choice_look,
-     [](Canvas& c) { print_at(c, 15, 34, "non", text_choice_look.ink); },
-     {Kind::choose_solvable, 0}},
-    {{210, 320, 84, 30},
-     LabelRule::indented,
-     deal_word_look,
-     [](Canvas& c) { word_glyph_jouer(c, JouerPlacement::button_label); },
-     {Kind::play}},
-    {{334, 320, 96, 30}, LabelRule::indented, deal_word_look, word_glyph_retour, {Kind::leave}},
+    deal_button(choice_frame(7, 0), LabelRule::centred, choice_look, large_label<0>,
+                {Kind::choose_large, 0}),
+    deal_button(choice_frame(7, 1), LabelRule::centred, choice_look, large_label<1>,
+                {Kind::choose_large, 1}),
+    deal_button(choice_frame(7, 2), LabelRule::centred, choice_look, large_label<2>,
+                {Kind::choose_large, 2}),
+    deal_button(choice_frame(7, 3), LabelRule::centred, choice_look, large_label<3>,
+                {Kind::choose_large, 3}),
+    deal_button(choice_frame(7, 4), LabelRule::centred, choice_look, large_label<4>,
+                {Kind::choose_large, 4}),
+    deal_button(button_frame(476, button_top(7), 94, 24), LabelRule::centred, text_choice_look,
+                [](Canvas& c) { print_at(c, 7, 62, "au hasard", text_choice_look.ink); },
+                {Kind::choose_large, -1}),
+    deal_button(choice_frame(11, 0), LabelRule::centred, choice_look, seconds_label<30>,
+                {Kind::choose_seconds, 30}),
+    deal_button(choice_frame(11, 1), LabelRule::centred, choice_look, seconds_label<45>,
+                {Kind::choose_seconds, 45}),
+    deal_button(choice_frame(11, 2), LabelRule::centred, choice_look, seconds_label<60>,
+                {Kind::choose_seconds, 60}),
+    deal_button(choice_frame(11, 3), LabelRule::centred, choice_look, seconds_label<90>,
+                {Kind::choose_seconds, 90}),
+    deal_button(choice_frame(15, 0), LabelRule::centred, text_choice_look,
+                [](Canvas& c) { print_at(c, 15, 27, "oui", text_choice_look.ink); },
+                {Kind::choose_solvable, 1}),
+    deal_button(button_frame(252, button_top(15), 46, 24), LabelRule::centred, text_choice_look,
+                [](Canvas& c) { print_at(c, 15, 34, "non", text_choice_look.ink); },
+                {Kind::choose_solvable, 0}),
+    deal_button(button_frame(210, 320, 84, 30), LabelRule::indented, deal_word_look,
+                [](Canvas& c) { word_glyph_jouer(c, JouerPlacement::button_label); }, {Kind::play}),
+    deal_button(button_frame(334, 320, 96, 30), LabelRule::indented, deal_word_look,
+                word_glyph_retour, {Kind::leave}),
 };
 
-constexpr Rect button_area(ButtonFrame frame) {
-    return {frame.x + 1, frame.y + 1, frame.x + frame.w, frame.y + frame.h};
+// What a button paints: its frame but the reference row and column.
+constexpr Rect button_area(Rect frame) {
+    return {frame.left + 1, frame.top + 1, frame.right, frame.bottom};
 }
 
 void frame(Canvas& canvas, Rect around, Colour colour) {
@@ -151,8 +137,8 @@ void draw_screen(Canvas& canvas, const DealSettings& settings) {
     for (const ChoiceRow& row : rows) {
         draw_caption(canvas, row);
     }
-    for (const DealButton& button : table) {
-        raised_button(canvas, button.rule, button.frame, button.look);
+    for (const auto& [rule, button] : table) {
+        raised_button(canvas, rule, button.frame, button.raised_look);
         button.label(canvas);
     }
     mark_choices(canvas, settings);
@@ -161,7 +147,7 @@ void draw_screen(Canvas& canvas, const DealSettings& settings) {
 }
 
 void mark_choices(Canvas& canvas, const DealSettings& settings) {
-    for (const DealButton& button : table) {
+    for (const auto& [rule, button] : table) {
         if (button.command.kind != Kind::play && button.command.kind != Kind::leave) {
             frame(canvas, button_area(button.frame),
                   is_chosen(settings, button.command) ? Colour::yellow : Colour::dark_grey);

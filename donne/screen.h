@@ -15,27 +15,35 @@
 #include "data/deal_settings.h"
 #include "donne.h"
 #include "gfx/canvas.h"
+#include "toolkit/button_table.h"
 #include "toolkit/buttons.h"
 
 namespace numerix {
 
 namespace donne_screen {
 
-constexpr ButtonFrame panel{29, 64, 580, 316};
+constexpr Rect panel = button_frame(29, 64, 580, 316);
 constexpr int title_row = 3;
 constexpr int bottom_row = 29;
 // The message a refused deal leaves, in the row above the bottom one.
 constexpr int message_row = 28;
 
-// A choice button: its frame, its label drawn from the label point, and what it asks for.
+// A button of the screen: a row of the button table, and where its label starts.
 using Label = void (*)(Canvas&);
 struct DealButton {
-    ButtonFrame frame;
     LabelRule rule;
-    ButtonLook look;
-    Label label;
-    DonneCommand command;
+    Button<DonneState, DonneCommand> row;
 };
+constexpr DealButton deal_button(Rect frame, LabelRule rule, ButtonLook look, Label label,
+                                 DonneCommand command) {
+    return {rule,
+            {.frame = frame,
+             .hit_rectangle = inside_outline(frame),
+             .sunken_look = look,
+             .raised_look = look,
+             .label = label,
+             .command = command}};
+}
 
 // A row of choices: its caption's text position, and its buttons.
 struct ChoiceRow {

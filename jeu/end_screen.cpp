@@ -94,15 +94,22 @@ void print_centred(Canvas& canvas, int row, std::string_view text) {
 }
 
 // A dealt round's end: "Encore" and "Retour" take the places of "Annuler" and "Valider".
-struct RoadButton {
-    ButtonFrame frame;
+using RoadButton = Button<Round, RoadCommand>;
+struct PlacedRoadButton {
     LabelRule rule;
-    LabelGlyph label;
-    RoadCommand command;
+    RoadButton button;
 };
-constexpr RoadButton road_buttons[] = {
-    {annuler_frame, LabelRule::centred, word_glyph_encore, RoadCommand::encore},
-    {valider_frame, LabelRule::indented, word_glyph_retour, RoadCommand::retour},
+constexpr RoadButton road_button(Rect frame, LabelGlyph label, RoadCommand command) {
+    return {.frame = frame,
+            .hit_rectangle = inside_outline(frame),
+            .sunken_look = word_look,
+            .raised_look = word_look,
+            .label = label,
+            .command = command};
+}
+constexpr PlacedRoadButton road_buttons[] = {
+    {LabelRule::centred, road_button(annuler_frame, word_glyph_encore, RoadCommand::encore)},
+    {LabelRule::indented, road_button(valider_frame, word_glyph_retour, RoadCommand::retour)},
 };
 
 // Its keys, on traps of their own above the round's, with NumLock on and CapsLock off as those.
@@ -121,16 +128,11 @@ constexpr RoadKey road_keys[] = {
 };
 
 void draw_road_buttons(Canvas& canvas) {
-    for (const RoadButton& button : road_buttons) {
-        raised_button(canvas, button.rule, button.frame, word_look);
+    for (const auto& [rule, button] : road_buttons) {
+        raised_button(canvas, rule, button.frame, word_look);
         button.label(canvas);
     }
     print_centred(canvas, dismissal_row, "Entrée : Encore   Échap : Retour");
-}
-
-// The pointer is inside a button strictly within its frame, so the outline is outside.
-constexpr Rect hit_rectangle(ButtonFrame frame) {
-    return {frame.x + 1, frame.y + 1, frame.x + frame.w - 1, frame.y + frame.h - 1};
 }
 
 }  // namespace
@@ -200,27 +202,22 @@ void wait_for_encore_or_retour(Round& round) {
     for (const RoadKey& key : road_keys) {
         traps.define(key.trap, key.flags, key.scan);
         traps.bind(key.trap,
-                   [&round, command = key.command] { round.road_commands.push_back(command); });
+                   [&round, command = key.command] { round.road_commands.push(command); });
         traps.enable(key.trap);
     }
     while (round.road_commands.empty()) {
         round.mouse = mouse_status(round.system);
-        for (const RoadButton& button : road_buttons) {
-            press_tracking(
-                round.system, button.rule, round.mouse,
-                {.frame = button.frame,
-                 .sunken_look = word_look,
-                 .raised_look = word_look,
-                 .hit = hit_rectangle(button.frame),
-                 .label = button.label,
-                 .extra_condition = {},
-                 .action = [&round, &button] { round.road_commands.push_back(button.command); }});
+        for (const auto& [rule, button] : road_buttons) {
+            press_tracking(round.system, rule, round.mouse,
+                           tracked_button(button, round, [&round](RoadCommand command) {
+                               round.road_commands.push(command);
+                           }));
         }
     }
     for (const RoadKey& key : road_keys) {
         traps.disable(key.trap);
     }
-    if (round.road_commands.front() == RoadCommand::encore) {
+    if (round.road_commands.take() == RoadCommand::encore) {
         round.report.tell(encore_line);
     }
 }

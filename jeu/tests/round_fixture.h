@@ -26,8 +26,8 @@ inline Point place_point(int place) {
     return jeu_screen::tile_corner(place) + Point{22, 12};
 }
 inline Point operator_point(int k) {
-    const ButtonFrame frame = jeu_screen::operator_frame(k);
-    return {frame.x + frame.w / 2, frame.y + frame.h / 2};
+    const Rect frame = jeu_screen::operator_frame(k);
+    return {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
 }
 inline constexpr Point annuler_point{540, 165};
 inline constexpr Point valider_point{540, 205};

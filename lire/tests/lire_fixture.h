@@ -170,10 +170,10 @@ namespace numerix {
 
 // The colours inside a button's face other than the face colour itself: the colours its label
 // is drawn in ({3} for a usable "Jouer", {8} for a dark grey one).
-inline std::set<int> label_colours(const PageMemory& page, ButtonFrame frame, Colour face) {
+inline std::set<int> label_colours(const PageMemory& page, Rect frame, Colour face) {
     std::set<int> colours;
-    for (int y = frame.y + 2; y <= frame.y + frame.h - 2; ++y) {
-        for (int x = frame.x + 2; x <= frame.x + frame.w - 2; ++x) {
+    for (int y = frame.top + 2; y <= frame.bottom - 2; ++y) {
+        for (int x = frame.left + 2; x <= frame.right - 2; ++x) {
             if (page.at({x, y}) != index_of(face)) {
                 colours.insert(page.at({x, y}));
             }
