@@ -77,11 +77,6 @@ struct DisplayServer::Client {
     std::uint32_t queries = 0;
     Clock::time_point last_query{};
     // What the client's socket had no room for yet, in the order it goes.
-    struct Outgoing {
-        std::string packet;
-        bool pointer_move = false;
-        bool with_page = false;  // the welcome hands over the page's memfd
-    };
     std::deque<Outgoing> outbox;
     std::size_t outbox_bytes = 0;
 
@@ -149,7 +144,7 @@ DisplayServer::~DisplayServer() {
     ::unlink(socket_.c_str());
     ::close(lock_);
     // A goodbye tells the clients the display closed as it should; a display that dies cannot.
-    const std::string goodbye = encode(message::Goodbye{});
+    const std::string goodbye = encode<DisplayToProgram>(message::Goodbye{});
     for (auto& client : clients_) {
         if (!client->gone) {
             send_packet(client->fd, goodbye, -1, true);
@@ -199,12 +194,10 @@ void DisplayServer::run_once(std::optional<Clock::time_point> wake_by,
             }
             // Everything already waiting, so a hide/show/status burst is one wake-up.
             for (int burst = 0; burst < 64 && !client.gone; ++burst) {
-                auto message = receive_message(client.fd);
-                if (!message) {
+                if (!handle(client, receive_packet(client.fd))) {
                     disconnect(client);
                     break;
                 }
-                handle(client, *message);
                 pollfd more{client.fd, POLLIN, 0};
                 if (::poll(&more, 1, 0) <= 0) {
                     break;
@@ -289,17 +282,33 @@ void DisplayServer::accept_client() {
     clients_.push_back(std::move(client));
 }
 
-void DisplayServer::handle(Client& client, const Message& message) {
-    if (!client.greeted) {
-        handle_hello(client, message);
-    } else if (client.program) {
-        handle_program(client, message);
-    } else {
-        handle_control(client, message);
+bool DisplayServer::handle(Client& client, const std::optional<std::string>& packet) {
+    if (!packet) {
+        return false;
     }
+    // Each connection is read as the direction it is: a kind of another does not decode.
+    if (!client.greeted) {
+        const auto hello = decode<ClientGreeting>(*packet);
+        if (hello) {
+            handle_hello(client, *hello);
+        }
+        return hello.has_value();
+    }
+    if (client.program) {
+        const auto message = decode<ProgramToDisplay>(*packet);
+        if (message) {
+            handle_program(client, *message);
+        }
+        return message.has_value();
+    }
+    const auto request = decode<ControlToDisplay>(*packet);
+    if (request) {
+        handle_control(client, *request);
+    }
+    return request.has_value();
 }
 
-void DisplayServer::handle_program(Client& program, const Message& message) {
+void DisplayServer::handle_program(Client& program, const ProgramToDisplay::Message& message) {
     std::visit(
         Overloaded{
             [&](const message::HidePointer&) { change_counter(program, -1); },
@@ -329,22 +338,17 @@ void DisplayServer::handle_program(Client& program, const Message& message) {
                     on_tone(tone.frequency_hz, tone.duration_ticks);
                 }
             },
-            [&](const auto&) { disconnect(program); },  // not something a program says
         },
         message);
 }
 
-void DisplayServer::handle_hello(Client& client, const Message& message) {
-    const auto* program = std::get_if<message::HelloProgram>(&message);
-    const auto* control = std::get_if<message::HelloControl>(&message);
-    if (!program && !control) {
-        disconnect(client);
-        return;
-    }
+void DisplayServer::handle_hello(Client& client, const ClientGreeting::Message& hello) {
+    const auto* program = std::get_if<message::HelloProgram>(&hello);
+    const auto* control = std::get_if<message::HelloControl>(&hello);
     const auto refuse = [&](const std::string& reason) {
         std::cerr << "numerix-display: refused " << (program ? "a program" : "numerix-ctl")
                   << " (pid " << client.pid << "): " << reason << "\n";
-        send(client, message::Refused{reason});
+        send(client, {encode<DisplayGreeting>(message::Refused{reason})});
         disconnect(client);
     };
     if (const std::uint16_t protocol = program ? program->protocol : control->protocol;
@@ -370,10 +374,10 @@ void DisplayServer::handle_hello(Client& client, const Message& message) {
         }
         client.child = !alone;
     }
-    send(client, message::Welcome{.pointer = current_});
+    send(client, {encode<DisplayGreeting>(message::Welcome{.pointer = current_}), false, true});
 }
 
-void DisplayServer::handle_control(Client& client, const Message& message) {
+void DisplayServer::handle_control(Client& client, const ControlToDisplay::Message& message) {
     std::visit(
         Overloaded{
             [&](const message::Move& move) {
@@ -406,7 +410,9 @@ void DisplayServer::handle_control(Client& client, const Message& message) {
                 reply(client, true);
             },
             [&](const message::ToneLog&) { reply(client, true, tone_log_text()); },
-            [&](const message::Pointer&) { send(client, message::PointerReply{pointer()}); },
+            [&](const message::Pointer&) {
+                send(client, {encode<DisplayToControl>(message::PointerReply{pointer()})});
+            },
             [&](const message::ClientList&) { reply(client, true, client_list_text()); },
             [&](const message::WaitIdle& wait) {
                 // Unless the caller knows a program is on its way, there is nothing to wait for.
@@ -423,7 +429,6 @@ void DisplayServer::handle_control(Client& client, const Message& message) {
                 reply(client, true);
                 quit_requested_ = true;
             },
-            [&](const auto&) { reply(client, false, "not a request numerix-ctl makes"); },
         },
         message);
 }
@@ -472,17 +477,14 @@ template <typename News>
 void DisplayServer::tell(Client& program, News news) {
     news.news = ++program.news_sent;
     program.quiet.reset();
-    send(program, news);
+    // A program busy elsewhere only needs to learn where the pointer ended up.
+    send(program, {encode<DisplayToProgram>(news), std::same_as<News, message::PointerMove>});
 }
 
-void DisplayServer::send(Client& client, const Message& message) {
+void DisplayServer::send(Client& client, Outgoing outgoing) {
     if (client.gone) {
         return;
     }
-    Client::Outgoing outgoing{encode(message),
-                              std::holds_alternative<message::PointerMove>(message),
-                              std::holds_alternative<message::Welcome>(message)};
-    // A program busy elsewhere only needs to learn where the pointer ended up.
     if (outgoing.pointer_move && !client.outbox.empty() && client.outbox.back().pointer_move) {
         client.outbox_bytes -= client.outbox.back().packet.size();
         client.outbox.pop_back();
@@ -501,7 +503,7 @@ void DisplayServer::send(Client& client, const Message& message) {
 void DisplayServer::flush(Client& client) {
     // Never waits: a client that does not read must not stop the display.
     while (!client.outbox.empty() && !client.gone) {
-        const Client::Outgoing& next = client.outbox.front();
+        const Outgoing& next = client.outbox.front();
         switch (
             send_packet(client.fd, next.packet, next.with_page ? shared_page_.fd() : -1, true)) {
             case SendOutcome::sent:
@@ -525,7 +527,7 @@ void DisplayServer::answer_idle_waits() {
     });
     if (asked && program && now - program->last_query >= quiet_query_interval) {
         program->last_query = now;
-        send(*program, message::QuietQuery{++program->queries});
+        send(*program, {encode<DisplayToProgram>(message::QuietQuery{++program->queries})});
         program = foreground();
     }
     const bool waiting = program && program->quiet &&
@@ -631,7 +633,7 @@ std::string DisplayServer::client_list_text() const {
 }
 
 void DisplayServer::reply(Client& client, bool ok, std::string text) {
-    send(client, message::Reply{ok, std::move(text)});
+    send(client, {encode<DisplayToControl>(message::Reply{ok, std::move(text)})});
 }
 
 }  // namespace numerix

@@ -84,10 +84,11 @@ class DisplayServer {
     DisplayServer(int listener, int lock, std::filesystem::path socket, SharedPage page);
 
     void accept_client();
-    void handle(Client& client, const Message& message);
-    void handle_hello(Client& client, const Message& message);
-    void handle_program(Client& program, const Message& message);
-    void handle_control(Client& client, const Message& message);
+    // False when the packet is not a message this client may send: it is then let go.
+    bool handle(Client& client, const std::optional<std::string>& packet);
+    void handle_hello(Client& client, const ClientGreeting::Message& hello);
+    void handle_program(Client& program, const ProgramToDisplay::Message& message);
+    void handle_control(Client& client, const ControlToDisplay::Message& message);
     void disconnect(Client& client);
     // A hide (-1) or show (+1) of `program`.
     void change_counter(Client& program, int step);
@@ -96,8 +97,14 @@ class DisplayServer {
     // Sends news to a program, numbered: a button change, a move, a key, the whole state.
     template <typename News>
     void tell(Client& program, News news);
-    // Queues a message for the client and sends what its socket has room for, never waiting.
-    void send(Client& client, const Message& message);
+    // A packet for a client, as it waits in its outbox.
+    struct Outgoing {
+        std::string packet;
+        bool pointer_move = false;
+        bool with_page = false;  // the welcome hands over the page's memfd
+    };
+    // Queues a packet for the client and sends what its socket has room for, never waiting.
+    void send(Client& client, Outgoing outgoing);
     void flush(Client& client);
     void drop_silent_clients();
     void answer_idle_waits();
