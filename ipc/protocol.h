@@ -232,7 +232,8 @@ struct PointerReply {
 
 // The messages that may travel one way: a direction's packets are encoded and decoded only as
 // its own kinds, so a message sent the wrong way does not compile, and a packet of another
-// direction's kind does not decode.
+// direction's kind does not decode. A kind is added with its struct above and its name in its
+// direction's list; protocol.cpp makes the codec of each direction listed here.
 template <typename... Kinds>
 struct Direction {
     using Message = std::variant<Kinds...>;
