@@ -57,6 +57,7 @@ class WebView {
 
     std::optional<std::uint32_t> shown_generation_;
     PointerReport shown_pointer_;
+    std::string shown_foreground_;
     Clock::time_point last_update_{};
     std::optional<Clock::time_point> update_due_;
 
