@@ -39,7 +39,7 @@ class WebView {
     // Readable while browser input waits for serve().
     int wake_fd() const { return wake_fd_; }
     // Hands the browsers' input to the server, and the page and pointer to the browsers when
-    // they changed and an update is due.
+    // they changed and an update is due; tells them when another program comes to the front.
     void serve(DisplayServer& server);
     // When serve() has work at the latest: an update falling due; nothing while none is.
     std::optional<Clock::time_point> next_turn() const;

@@ -319,7 +319,11 @@
       event.preventDefault();
     }
   });
-  document.addEventListener("pointercancel", (event) => is_finger(event) && finger_up(event, false));
+  document.addEventListener("pointercancel", (event) => {
+    if (is_finger(event)) {
+      finger_up(event, false);
+    }
+  });
   document.addEventListener("contextmenu", (event) => event.preventDefault());
 
   // The browser keeps its reload, full-screen and developer keys and its Ctrl shortcuts.
