@@ -146,13 +146,20 @@ class BrowserView(unittest.TestCase):
 
     def test_the_browsers_are_told_of_each_program_that_comes_to_the_front(self):
         browser = self.opened()
-        self.display.run("splash")  # draws over entry's page and ends
-        self.entry.kill()
         names = []
-        while names[-1:] != [b""]:
-            if (message := browser.recv())[:1] == b"N":
-                names.append(message[1:])
-        self.assertEqual(names, [b"splash", b"entry", b""])
+
+        def told(name):
+            while names[-1:] != [name]:
+                if (message := browser.recv())[:1] == b"N":
+                    names.append(message[1:])
+
+        probe = self.display.start("display-probe")  # comes in front of entry, and stays
+        told(b"display-probe")
+        probe.kill()
+        told(b"entry")
+        self.entry.kill()
+        told(b"")
+        self.assertEqual(names, [b"display-probe", b"entry", b""])
 
     def test_a_changing_page_is_sent_at_most_60_times_a_second_and_a_still_one_not_at_all(self):
         browser = self.browser()
