@@ -385,6 +385,11 @@ DisplayServer::Client* DisplayServer::foreground() const {
     return latest;
 }
 
+std::string DisplayServer::foreground_name() const {
+    const Client* program = foreground();
+    return program ? program->name : std::string{};
+}
+
 std::uint32_t DisplayServer::page_generation() const {
     return shared_page_.page().generation.load(std::memory_order_acquire);
 }

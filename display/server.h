@@ -68,6 +68,8 @@ class DisplayServer {
     // What the window needs to draw the pointer overlay.
     PointerReport pointer() const { return {counter_.value(), current_.position}; }
     const PageMemory& page() const { return shared_page_.page(); }
+    // The name the foreground program gave in its hello ("jeu"); empty while none is connected.
+    std::string foreground_name() const;
 
   private:
     struct Client;

@@ -95,6 +95,11 @@ bool WebView::take_input(DisplayServer& server) {
 }
 
 void WebView::show(const DisplayServer& server) {
+    // Programs come and go only in the server's turn, which every view's turn follows.
+    if (std::string foreground = server.foreground_name(); foreground != shown_foreground_) {
+        shown_foreground_ = foreground;
+        server_->show_foreground(std::move(foreground));
+    }
     const auto now = Clock::now();
     // Read before the page is copied: a change made meanwhile is seen at the next turn, which
     // the program's word that it drew brings.

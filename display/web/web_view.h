@@ -39,7 +39,8 @@ class WebView final : public View {
     // The browsers' input, each browser a source of its own; a browser closing never ends
     // the display.
     bool take_input(DisplayServer& server) override;
-    // Sends the page and pointer to the browsers once they changed and an update is due.
+    // Sends the page and pointer to the browsers once they changed and an update is due, and
+    // tells them when another program comes to the front.
     void show(const DisplayServer& server) override;
     void play_tone(int frequency_hz, double duration_ticks) override;
     // Tells the browsers that the session is over, waiting a little for them to take it in.
@@ -55,6 +56,7 @@ class WebView final : public View {
 
     std::optional<std::uint32_t> shown_generation_;
     PointerReport shown_pointer_;
+    std::string shown_foreground_;
     Clock::time_point last_update_{};
     std::optional<Clock::time_point> update_due_;
 
