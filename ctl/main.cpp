@@ -5,12 +5,14 @@
 // exit status 2, before any display is asked; what the display refuses or cannot do, 1.
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "gfx/text_grid.h"
 #include "ipc/control_client.h"
 #include "ipc/key_names.h"
+#include "platform/whole_number.h"
 
 namespace {
 
@@ -57,8 +60,9 @@ constexpr CommandLine command{
     "$XDG_RUNTIME_DIR/numerix/display, else at /tmp/numerix-<uid>/display.\n"};
 
 bool number(const std::string& text, int& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size();
+    const std::optional<int> parsed = whole_number(text);
+    value = parsed.value_or(value);
+    return parsed.has_value();
 }
 
 std::optional<std::uint16_t> button(const std::string& name) {
@@ -84,8 +88,49 @@ struct Request {
     std::optional<int> timeout_ms;  // wait-idle, 10000 unless given
     bool with_pointer = false;
     bool program_expected = false;
-    int (*perform)(ControlClient& display, const Request& request) = nullptr;  // the verb's
 };
+
+// What the verb's words say, read into the request. Empty, or the mistake.
+using WordReader = std::optional<std::string> (*)(Request& request);
+
+std::optional<std::string> read_point(Request& request) {
+    const auto& words = request.words;
+    if (!number(words[0], request.point.x) || !number(words[1], request.point.y)) {
+        return request.verb + " needs X and Y as whole numbers";
+    }
+    if (!on_page(request.point)) {
+        return "the point is off the page (0..639, 0..479)";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> read_button(Request& request) {
+    const auto which = button(request.words.back());
+    if (!which) {
+        return "the button is left or right, not " + request.words.back();
+    }
+    request.button = *which;
+    return std::nullopt;
+}
+
+std::optional<std::string> read_point_and_button(Request& request) {
+    auto mistake = read_point(request);
+    if (!mistake && request.words.size() == 3) {
+        mistake = read_button(request);
+    }
+    return mistake;
+}
+
+std::optional<std::string> read_key(Request& request) {
+    if (!(request.key = key_from_name(request.words[0]))) {
+        return "unknown key " + request.words[0];
+    }
+    return std::nullopt;
+}
+
+// What the verb does once the request is found sound: it asks the display and prints its
+// answer, or fails with the reason (status 1).
+using Perform = int (*)(ControlClient& display, const Request& request);
 
 int fail(const std::string& message) {
     std::cerr << "numerix-ctl: " << message << "\n";
@@ -126,81 +171,109 @@ int show_pointer_report(ControlClient& display, const Request&) {
     return 0;
 }
 
+// An option of a verb that takes a whole number (`--ms 50`), within `least` to `most`.
+struct NumberOption {
+    std::string_view name;
+    std::optional<int> Request::*value = nullptr;
+    int least = std::numeric_limits<int>::min();
+    int most = std::numeric_limits<int>::max();
+    std::string_view out_of_range{};
+};
+
+// An option of a verb that is there or not (`--pointer`).
+struct FlagOption {
+    std::string_view name;
+    bool Request::*value = nullptr;
+};
+
 // Each verb: how many words it takes after it once its options are out, how a mistake names
-// them, and what it does once the request is found sound (1 with the reason when the display
-// cannot).
+// them, how they are read, what it does, and its options, taken out first.
 struct Verb {
     std::string_view name;
     std::size_t least;
     std::size_t most;
     std::string_view takes;
-    int (*perform)(ControlClient& display, const Request& request);
+    WordReader read;  // nothing to read when null
+    Perform perform;
+    std::array<NumberOption, 2> numbers{};
+    FlagOption flag{};
 };
 
 constexpr Verb verbs[] = {
-    {"move", 2, 2, "X and Y",
+    {"move", 2, 2, "X and Y", read_point,
      [](ControlClient& display, const Request& request) {
          return done(display.move(request.point));
      }},
-    {"press", 1, 1, "left or right",
+    {"press", 1, 1, "left or right", read_button,
      [](ControlClient& display, const Request& request) {
          return done(display.press(request.button));
      }},
-    {"release", 1, 1, "left or right",
+    {"release", 1, 1, "left or right", read_button,
      [](ControlClient& display, const Request& request) {
          return done(display.release(request.button));
      }},
-    {"click", 2, 3, "X and Y, then left or right",
+    {"click", 2, 3, "X and Y, then left or right", read_point_and_button,
      [](ControlClient& display, const Request& request) {
          return done(display.click(request.point, request.button));
      }},
-    {"key", 1, 1, "a key name",
+    {"key",
+     1,
+     1,
+     "a key name",
+     read_key,
      [](ControlClient& display, const Request& request) {
          // Without flags, the display's keyboard adds those of its locks.
          return done(request.flags ? display.key(KeyPress{static_cast<std::uint8_t>(*request.flags),
                                                           request.key->scan})
                                    : display.key(*request.key));
-     }},
-    {"shot", 1, 1, "a file name", shot},
-    {"pixel", 2, 2, "X and Y",
+     },
+     {{{"--flags", &Request::flags, 0, 255, "the flags are 0 to 255"}}}},
+    {"shot", 1, 1, "a file name", nullptr, shot, {}, {"--pointer", &Request::with_pointer}},
+    {"pixel", 2, 2, "X and Y", read_point,
      [](ControlClient& display, const Request& request) {
          std::cout << static_cast<int>(display.page().at(request.point)) << "\n";
          return 0;
      }},
-    {"text", 0, 0, "no arguments",
+    {"text", 0, 0, "no arguments", nullptr,
      [](ControlClient& display, const Request&) {
          for (const auto& row : text_grid_rows(display.page())) {
              std::cout << row << "\n";
          }
          return 0;
      }},
-    {"tones", 0, 0, "no arguments",
+    {"tones", 0, 0, "no arguments", nullptr,
      [](ControlClient& display, const Request&) {
          std::string reason;
          return print(display.tone_log(reason), reason);
      }},
-    {"pointer", 0, 0, "no arguments", show_pointer_report},
-    {"wait-idle", 0, 0, "no arguments",
+    {"pointer", 0, 0, "no arguments", nullptr, show_pointer_report},
+    {"wait-idle",
+     0,
+     0,
+     "no arguments",
+     nullptr,
      [](ControlClient& display, const Request& request) {
          return done(
              display.wait_idle(std::chrono::milliseconds{request.quiet_ms.value_or(50)},
                                std::chrono::milliseconds{request.timeout_ms.value_or(10000)},
                                request.program_expected ? ControlClient::NoProgram::wait_for_one
                                                         : ControlClient::NoProgram::fail));
-     }},
-    {"clients", 0, 0, "no arguments",
+     },
+     {{{"--ms", &Request::quiet_ms}, {"--timeout-ms", &Request::timeout_ms}}},
+     {"--expect-program", &Request::program_expected}},
+    {"clients", 0, 0, "no arguments", nullptr,
      [](ControlClient& display, const Request&) {
          std::string reason;
          return print(display.client_list(reason), reason);
      }},
-    {"quit", 0, 0, "no arguments",
+    {"quit", 0, 0, "no arguments", nullptr,
      [](ControlClient& display, const Request&) { return done(display.quit()); }},
 };
 
-// Takes `--name N` out of `words` into `value`. Empty, or the mistake.
-std::optional<std::string> take_number_option(std::vector<std::string>& words,
-                                              const std::string& name, std::optional<int>& value) {
-    const auto at = std::ranges::find(words, name);
+// Takes the number option out of `words` into the request. Empty, or the mistake.
+std::optional<std::string> take_number_option(Request& request, const NumberOption& option) {
+    auto& words = request.words;
+    const auto at = std::ranges::find(words, option.name);
     if (at == words.end()) {
         return std::nullopt;
     }
@@ -208,73 +281,50 @@ std::optional<std::string> take_number_option(std::vector<std::string>& words,
     const bool whole = at + 1 != words.end() && number(*(at + 1), given);
     words.erase(at, at + 1 == words.end() ? at + 1 : at + 2);
     if (!whole) {
-        return name + " needs a whole number";
+        return std::string{option.name} + " needs a whole number";
     }
-    value = given;
+    if (given < option.least || given > option.most) {
+        return std::string{option.out_of_range};
+    }
+    request.*option.value = given;
     return std::nullopt;
-}
-
-// Takes the flag option `name` out of `words`: whether it was there.
-bool take_flag(std::vector<std::string>& words, const std::string& name) {
-    return std::erase(words, name) > 0;
 }
 
 // The verb's own options taken out of request.words. Empty, or the mistake.
-std::optional<std::string> take_options(Request& request) {
-    auto& words = request.words;
-    if (request.verb == "key") {
-        if (auto mistake = take_number_option(words, "--flags", request.flags)) {
-            return mistake;
+std::optional<std::string> take_options(Request& request, const Verb& verb) {
+    for (const NumberOption& option : verb.numbers) {
+        if (!option.value) {
+            continue;
         }
-        if (request.flags && (*request.flags < 0 || *request.flags > 255)) {
-            return "the flags are 0 to 255";
+        if (auto mistake = take_number_option(request, option)) {
+            return mistake;
         }
     }
-    if (request.verb == "wait-idle") {
-        if (auto mistake = take_number_option(words, "--ms", request.quiet_ms)) {
-            return mistake;
-        }
-        if (auto mistake = take_number_option(words, "--timeout-ms", request.timeout_ms)) {
-            return mistake;
-        }
-        request.program_expected = take_flag(words, "--expect-program");
-    }
-    if (request.verb == "shot") {
-        request.with_pointer = take_flag(words, "--pointer");
+    if (verb.flag.value) {
+        request.*verb.flag.value = std::erase(request.words, verb.flag.name) > 0;
     }
     return std::nullopt;
 }
 
-// What the words of the verb say. Empty, or the mistake.
-std::optional<std::string> read_words(Request& request) {
-    const auto& words = request.words;
-    const bool needs_point =
-        request.verb == "move" || request.verb == "click" || request.verb == "pixel";
-    if (needs_point) {
-        if (!number(words[0], request.point.x) || !number(words[1], request.point.y)) {
-            return request.verb + " needs X and Y as whole numbers";
-        }
-        if (!on_page(request.point)) {
-            return "the point is off the page (0..639, 0..479)";
-        }
+// The number of words against what the verb takes. Empty, or the mistake.
+std::optional<std::string> count_words(const Request& request, const Verb& verb) {
+    const std::size_t count = request.words.size();
+    if (count < verb.least) {
+        return request.verb + " needs " + std::string{verb.takes};
     }
-    const bool names_button = request.verb == "press" || request.verb == "release" ||
-                              (request.verb == "click" && words.size() == 3);
-    if (names_button) {
-        const auto which = button(words.back());
-        if (!which) {
-            return "the button is left or right, not " + words.back();
+    if (count > verb.most) {
+        std::string extra;
+        for (std::size_t i = verb.most; i < count; ++i) {
+            extra += (extra.empty() ? "" : " ") + request.words[i];
         }
-        request.button = *which;
-    }
-    if (request.verb == "key" && !(request.key = key_from_name(words[0]))) {
-        return "unknown key " + words[0];
+        return request.verb + " takes " + std::string{verb.takes} + ", not " + extra;
     }
     return std::nullopt;
 }
 
-// The request, or the exit status of a mistake once it is reported.
-std::variant<Request, int> parse(const std::vector<std::string>& arguments) {
+// The request and its verb, or the exit status of a mistake once it is reported.
+std::variant<std::pair<Request, const Verb*>, int> parse(
+    const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
         return command.mistake("a verb is needed");
     }
@@ -284,12 +334,11 @@ std::variant<Request, int> parse(const std::vector<std::string>& arguments) {
     if (is_option(request.verb)) {
         return command.unknown_option(request.verb);
     }
-    const auto rule = std::ranges::find(verbs, request.verb, &Verb::name);
-    if (rule == std::end(verbs)) {
+    const auto verb = std::ranges::find(verbs, request.verb, &Verb::name);
+    if (verb == std::end(verbs)) {
         return command.mistake("unknown verb " + request.verb);
     }
-    request.perform = rule->perform;
-    if (const auto mistake = take_options(request)) {
+    if (const auto mistake = take_options(request, *verb)) {
         return command.mistake(*mistake);
     }
     // The verb's own options are taken out by now.
@@ -297,22 +346,13 @@ std::variant<Request, int> parse(const std::vector<std::string>& arguments) {
         stray != request.words.end()) {
         return command.unknown_option(*stray);
     }
-    const std::size_t count = request.words.size();
-    if (count < rule->least) {
-        return command.mistake(request.verb + " needs " + std::string{rule->takes});
-    }
-    if (count > rule->most) {
-        std::string extra;
-        for (std::size_t i = rule->most; i < count; ++i) {
-            extra += (extra.empty() ? "" : " ") + request.words[i];
-        }
-        return command.mistake(request.verb + " takes " + std::string{rule->takes} + ", not " +
-                               extra);
-    }
-    if (const auto mistake = read_words(request)) {
+    if (const auto mistake = count_words(request, *verb)) {
         return command.mistake(*mistake);
     }
-    return request;
+    if (const auto mistake = verb->read ? verb->read(request) : std::nullopt) {
+        return command.mistake(*mistake);
+    }
+    return std::pair{std::move(request), &*verb};
 }
 
 int run(const std::vector<std::string>& arguments) {
@@ -328,8 +368,8 @@ int run(const std::vector<std::string>& arguments) {
     if (!display) {
         return fail(reason);
     }
-    const Request& request = std::get<Request>(parsed);
-    return request.perform(*display, request);
+    const auto& [request, verb] = std::get<std::pair<Request, const Verb*>>(parsed);
+    return verb->perform(*display, request);
 }
 
 }  // namespace

@@ -1,21 +1,12 @@
 #include "choice.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "platform/whole_number.h"
 
 namespace numerix {
 
 namespace {
-
-// A whole number that is all of `text`.
-std::optional<int> whole_number(std::string_view text) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return number;
-}
 
 // The part of `text` up to `separator` (all of it when there is none); `text` keeps the rest.
 std::string_view take_until(std::string_view& text, char separator) {
@@ -88,8 +79,8 @@ std::string choice_text(const Choice& choice) {
 
 std::optional<Choice> choice_from_text(std::string_view text) {
     const auto colon = text.find(':');
-    const auto number = whole_number(text.substr(0, colon));
-    if (!number || *number < 0 || *number > highest_record_number) {
+    const auto number = whole_number_in(text.substr(0, colon), 0, highest_record_number);
+    if (!number) {
         return std::nullopt;
     }
     Choice choice{*number, std::nullopt};

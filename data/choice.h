@@ -32,7 +32,7 @@ struct ChosenPuzzle {
 };
 
 ChosenPuzzle chosen_puzzle_of(const Record& record);
-// "25 100 9 4 1 8 -> 784", as the session says it.
+// "25 100 9 4 1 8 -> 784": the draw of a Record as the session says it, chosen or dealt.
 std::string puzzle_text(const ChosenPuzzle& puzzle);
 
 struct Choice {

@@ -25,60 +25,45 @@ std::string padded_line(long number) {
 }
 
 Result<std::vector<int>> read_free_numbers(const path& folder) {
-    Result<NumberReader> reader = NumberReader::open(folder / data_file::free_numbers);
-    if (!reader) {
-        return reader.error();
-    }
-    return free_numbers_of(*reader);
+    NUMERIX_TRY_ASSIGN(NumberReader reader, NumberReader::open(folder / data_file::free_numbers));
+    return free_numbers_of(reader);
 }
 
 // Every Record of "chi.dat" in file order. A rewrite reads and checks them all before it writes
 // anything, so a damaged file changes nothing.
 Result<std::vector<Record>> read_all_records(const path& folder) {
-    Result<NumberReader> reader = NumberReader::open(folder / data_file::records);
-    if (!reader) {
-        return reader.error();
-    }
-    return read_records(*reader);
+    NUMERIX_TRY_ASSIGN(NumberReader reader, NumberReader::open(folder / data_file::records));
+    return read_records(reader);
 }
 
 // The Records of "chi.dat" handed to `visit` in file order, until it returns false.
 Status visit_records(const path& folder, const std::function<bool(const Record&)>& visit) {
-    Result<NumberReader> reader = NumberReader::open(folder / data_file::records);
-    if (!reader) {
-        return reader.error();
-    }
-    return for_each_record(*reader, visit);
+    NUMERIX_TRY_ASSIGN(NumberReader reader, NumberReader::open(folder / data_file::records));
+    return for_each_record(reader, visit);
 }
 
 // Copy-through rewrite of "chi.dat" from `records`, as read from it: `keep` sees each Record in
 // file order and says whether it stays. Kept Records are written in layout A.
 template <typename Keep>
 Status write_records(const path& folder, const std::vector<Record>& records, Keep keep) {
-    Result<Rewrite> rewrite =
-        Rewrite::begin(folder / data_file::records, folder / data_file::records_temporary);
-    if (!rewrite) {
-        return rewrite.error();
-    }
+    NUMERIX_TRY_ASSIGN(Rewrite rewrite, Rewrite::begin(folder / data_file::records,
+                                                       folder / data_file::records_temporary));
     for (const Record& record : records) {
         if (keep(record)) {
-            NUMERIX_TRY(rewrite->keep(record_text(record, Layout::a)));
+            NUMERIX_TRY(rewrite.keep(record_text(record, Layout::a)));
         }
     }
-    return rewrite->finish();
+    return rewrite.finish();
 }
 
 // Replaces "fisup.dat" by `numbers`, one a line in compact form, through "fisup2.dat".
 Status rewrite_free_numbers(const path& folder, const std::vector<int>& numbers) {
-    Result<Rewrite> rewrite = Rewrite::begin(folder / data_file::free_numbers,
-                                             folder / data_file::free_numbers_temporary);
-    if (!rewrite) {
-        return rewrite.error();
-    }
+    NUMERIX_TRY_ASSIGN(Rewrite rewrite, Rewrite::begin(folder / data_file::free_numbers,
+                                                       folder / data_file::free_numbers_temporary));
     for (int number : numbers) {
-        NUMERIX_TRY(rewrite->keep(compact_line(number)));
+        NUMERIX_TRY(rewrite.keep(compact_line(number)));
     }
-    return rewrite->finish();
+    return rewrite.finish();
 }
 
 int highest_of(const std::vector<Record>& records) {
@@ -90,11 +75,8 @@ int highest_of(const std::vector<Record>& records) {
 }
 
 Result<OpenRecord> read_open_record_from(const path& folder) {
-    Result<NumberReader> reader = NumberReader::open(folder / data_file::open_record);
-    if (!reader) {
-        return reader.error();
-    }
-    return open_record_of(*reader);
+    NUMERIX_TRY_ASSIGN(NumberReader reader, NumberReader::open(folder / data_file::open_record));
+    return open_record_of(reader);
 }
 
 Status write_open_record_to(const path& folder, OpenRecord open) {
@@ -167,25 +149,19 @@ Result<std::variant<ChosenNumber, Unchosen>> chosen_number(const path& folder,
     if (handed) {
         chosen.number = handed->number;
     } else {
-        Result<OpenRecord> open = read_open_record_from(folder);
-        if (!open) {
-            return open.error();
+        NUMERIX_TRY_ASSIGN(OpenRecord open, read_open_record_from(folder));
+        if (open.flag != chosen_flag) {
+            return Chosen{no_open_record(open)};
         }
-        if (open->flag != chosen_flag) {
-            return Chosen{no_open_record(*open)};
-        }
-        chosen.number = open->number;
+        chosen.number = open.number;
     }
-    Result<std::vector<Record>> records = read_all_records(folder);
-    if (!records) {
-        return records.error();
-    }
+    NUMERIX_TRY_ASSIGN(std::vector<Record> records, read_all_records(folder));
     if (handed) {
-        if (auto unchosen = still_held(*records, *handed)) {
+        if (auto unchosen = still_held(records, *handed)) {
             return Chosen{*unchosen};
         }
     }
-    chosen.records = std::move(*records);
+    chosen.records = std::move(records);
     return Chosen{std::move(chosen)};
 }
 
@@ -251,10 +227,7 @@ Result<HandOver> hand_over_of(NumberReader& reader) {
 DataSet::DataSet(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 Status DataSet::initialise() {
-    Result<FolderLock> lock = lock_for_change(folder_);
-    if (!lock) {
-        return lock.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_change(folder_));
     LineWriter open_record;
     open_record.padded(0).zone().padded(0).end_line();
     LineWriter old_hand_over;
@@ -279,14 +252,11 @@ Status DataSet::initialise() {
     std::vector<Rewrite> replacements;
     replacements.reserve(std::size(files));
     for (const auto& [name, text] : files) {
-        Result<Rewrite> replacement =
-            Rewrite::begin(folder_ / name, replacement_of(folder_ / name));
-        if (!replacement) {
-            return replacement.error();
-        }
-        NUMERIX_TRY(replacement->keep(text));
-        NUMERIX_TRY(replacement->ready());
-        replacements.push_back(std::move(*replacement));
+        NUMERIX_TRY_ASSIGN(Rewrite replacement,
+                           Rewrite::begin(folder_ / name, replacement_of(folder_ / name)));
+        NUMERIX_TRY(replacement.keep(text));
+        NUMERIX_TRY(replacement.ready());
+        replacements.push_back(std::move(replacement));
     }
     for (Rewrite& replacement : replacements) {
         NUMERIX_TRY(replacement.put_in_place());
@@ -295,19 +265,13 @@ Status DataSet::initialise() {
 }
 
 Result<std::optional<Unchosen>> DataSet::purge_open_record(const std::optional<Choice>& handed) {
-    Result<FolderLock> lock = lock_for_change(folder_);
-    if (!lock) {
-        return lock.error();
-    }
-    auto chosen = chosen_number(folder_, handed);
-    if (!chosen) {
-        return chosen.error();
-    }
-    if (const auto* unchosen = std::get_if<Unchosen>(&*chosen)) {
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_change(folder_));
+    NUMERIX_TRY_ASSIGN(auto chosen, chosen_number(folder_, handed));
+    if (const auto* unchosen = std::get_if<Unchosen>(&chosen)) {
         return std::optional{*unchosen};
     }
-    const std::vector<Record>& records = std::get<ChosenNumber>(*chosen).records;
-    const int number = std::get<ChosenNumber>(*chosen).number;
+    const std::vector<Record>& records = std::get<ChosenNumber>(chosen).records;
+    const int number = std::get<ChosenNumber>(chosen).number;
     // The placeholder stays whatever the number: every reader of "chi.dat" needs a first
     // Record, and renumbering counts from it.
     NUMERIX_TRY(write_records(folder_, records, [&](const Record& record) {
@@ -322,10 +286,7 @@ Result<std::optional<Unchosen>> DataSet::purge_open_record(const std::optional<C
 }
 
 Result<int> DataSet::highest_number() {
-    Result<FolderLock> lock = lock_for_reading(folder_);
-    if (!lock) {
-        return lock.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_reading(folder_));
     int highest = 0;
     NUMERIX_TRY(visit_records(folder_, [&highest](const Record& record) {
         highest = std::max(highest, record.number);
@@ -335,40 +296,28 @@ Result<int> DataSet::highest_number() {
 }
 
 Result<std::vector<Record>> DataSet::records() {
-    Result<FolderLock> lock = lock_for_reading(folder_);
-    if (!lock) {
-        return lock.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_reading(folder_));
     return read_all_records(folder_);
 }
 
 Result<std::optional<int>> DataSet::save_new(Record record) {
-    Result<FolderLock> lock = lock_for_change(folder_);
-    if (!lock) {
-        return lock.error();
-    }
-    Result<std::vector<int>> free_numbers = read_free_numbers(folder_);
-    if (!free_numbers) {
-        return free_numbers.error();
-    }
-    Result<std::vector<Record>> records = read_all_records(folder_);
-    if (!records) {
-        return records.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_change(folder_));
+    NUMERIX_TRY_ASSIGN(std::vector<int> free_numbers, read_free_numbers(folder_));
+    NUMERIX_TRY_ASSIGN(std::vector<Record> records, read_all_records(folder_));
     // A listed number that a Record still carries is not free, whatever the list says: giving
     // it out would make two Records of one number.
     std::bitset<end_marker> carried;
-    for (const Record& record : *records) {
+    for (const Record& record : records) {
         carried.set(static_cast<std::size_t>(record.number));
     }
     int smallest = end_marker;
-    for (int number : *free_numbers) {
+    for (int number : free_numbers) {
         if (number < smallest && !carried.test(static_cast<std::size_t>(number))) {
             smallest = number;
         }
     }
     const bool reused = smallest != end_marker;
-    record.number = reused ? smallest : highest_of(*records) + 1;
+    record.number = reused ? smallest : highest_of(records) + 1;
     if (record.number > highest_record_number) {
         return std::optional<int>{};
     }
@@ -376,8 +325,8 @@ Result<std::optional<int>> DataSet::save_new(Record record) {
     // this new Record.
     NUMERIX_TRY(forget_choice_if(folder_, [&](int named) { return named == record.number; }));
     if (reused) {
-        std::erase(*free_numbers, smallest);
-        NUMERIX_TRY(rewrite_free_numbers(folder_, *free_numbers));
+        std::erase(free_numbers, smallest);
+        NUMERIX_TRY(rewrite_free_numbers(folder_, free_numbers));
     }
     const Status appended =
         append_whole_to(folder_ / data_file::records, record_text(record, Layout::b));
@@ -392,37 +341,22 @@ Result<std::optional<int>> DataSet::save_new(Record record) {
 }
 
 Status DataSet::remove(int number) {
-    Result<FolderLock> lock = lock_for_change(folder_);
-    if (!lock) {
-        return lock.error();
-    }
-    Result<std::vector<Record>> records = read_all_records(folder_);
-    if (!records) {
-        return records.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_change(folder_));
+    NUMERIX_TRY_ASSIGN(std::vector<Record> records, read_all_records(folder_));
     NUMERIX_TRY(forget_choice_if(folder_, [&](int named) { return named == number; }));
-    NUMERIX_TRY(write_records(folder_, *records,
+    NUMERIX_TRY(write_records(folder_, records,
                               [&](const Record& record) { return record.number != number; }));
     return append_whole_to(folder_ / data_file::free_numbers, padded_line(number));
 }
 
 Result<bool> DataSet::is_free(int number) {
-    Result<FolderLock> lock = lock_for_reading(folder_);
-    if (!lock) {
-        return lock.error();
-    }
-    Result<std::vector<int>> free_numbers = read_free_numbers(folder_);
-    if (!free_numbers) {
-        return free_numbers.error();
-    }
-    return std::find(free_numbers->begin(), free_numbers->end(), number) != free_numbers->end();
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_reading(folder_));
+    NUMERIX_TRY_ASSIGN(std::vector<int> free_numbers, read_free_numbers(folder_));
+    return std::find(free_numbers.begin(), free_numbers.end(), number) != free_numbers.end();
 }
 
 Result<std::optional<Record>> DataSet::find(int number) {
-    Result<FolderLock> lock = lock_for_reading(folder_);
-    if (!lock) {
-        return lock.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_reading(folder_));
     // Read to the end even once found: every reader reports a damaged file alike.
     std::optional<Record> found;
     NUMERIX_TRY(visit_records(folder_, [&](const Record& record) {
@@ -435,17 +369,11 @@ Result<std::optional<Record>> DataSet::find(int number) {
 }
 
 Status DataSet::renumber() {
-    Result<FolderLock> lock = lock_for_change(folder_);
-    if (!lock) {
-        return lock.error();
-    }
-    Result<std::vector<Record>> records = read_all_records(folder_);
-    if (!records) {
-        return records.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_change(folder_));
+    NUMERIX_TRY_ASSIGN(std::vector<Record> records, read_all_records(folder_));
     std::vector<Record> renumbered;
     std::bitset<end_marker> numbers_kept;  // by the Record that carried them before
-    for (Record record : *records) {
+    for (Record record : records) {
         if (record.digits[0] != 0 || renumbered.empty()) {
             const int counter = static_cast<int>(renumbered.size());
             if (counter < end_marker) {
@@ -467,10 +395,7 @@ Status DataSet::renumber() {
 }
 
 Status DataSet::write_hand_over(const HandOver& hand_over) {
-    Result<FolderLock> lock = lock_for_change(folder_);
-    if (!lock) {
-        return lock.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_change(folder_));
     const Record& record = hand_over.record;
     LineWriter lines;
     for (int value : record.values) {
@@ -494,44 +419,26 @@ Status DataSet::write_hand_over(const HandOver& hand_over) {
 }
 
 Result<HandOver> DataSet::read_hand_over() {
-    Result<FolderLock> lock = lock_for_reading(folder_);
-    if (!lock) {
-        return lock.error();
-    }
-    Result<NumberReader> reader = NumberReader::open(folder_ / data_file::hand_over);
-    if (!reader) {
-        return reader.error();
-    }
-    return hand_over_of(*reader);
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_reading(folder_));
+    NUMERIX_TRY_ASSIGN(NumberReader reader, NumberReader::open(folder_ / data_file::hand_over));
+    return hand_over_of(reader);
 }
 
 Status DataSet::write_open_record(OpenRecord open) {
-    Result<FolderLock> lock = lock_for_change(folder_);
-    if (!lock) {
-        return lock.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_change(folder_));
     return write_open_record_to(folder_, open);
 }
 
 Result<OpenRecord> DataSet::read_open_record() {
-    Result<FolderLock> lock = lock_for_reading(folder_);
-    if (!lock) {
-        return lock.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_reading(folder_));
     return read_open_record_from(folder_);
 }
 
 Result<Choice> DataSet::choose(int number) {
-    Result<FolderLock> lock = lock_for_change(folder_);
-    if (!lock) {
-        return lock.error();
-    }
-    Result<std::vector<Record>> records = read_all_records(folder_);
-    if (!records) {
-        return records.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_change(folder_));
+    NUMERIX_TRY_ASSIGN(std::vector<Record> records, read_all_records(folder_));
     Choice choice{number, std::nullopt};
-    if (const Record* record = carrying(*records, number)) {
+    if (const Record* record = carrying(records, number)) {
         choice.puzzle = chosen_puzzle_of(*record);
     }
     NUMERIX_TRY(write_open_record_to(folder_, {chosen_flag, number}));
@@ -540,18 +447,12 @@ Result<Choice> DataSet::choose(int number) {
 
 Result<std::variant<Record, Unchosen>> DataSet::chosen_record(const std::optional<Choice>& handed) {
     using Chosen = std::variant<Record, Unchosen>;
-    Result<FolderLock> lock = lock_for_reading(folder_);
-    if (!lock) {
-        return lock.error();
-    }
-    auto chosen = chosen_number(folder_, handed);
-    if (!chosen) {
-        return chosen.error();
-    }
-    if (const auto* unchosen = std::get_if<Unchosen>(&*chosen)) {
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_reading(folder_));
+    NUMERIX_TRY_ASSIGN(auto chosen, chosen_number(folder_, handed));
+    if (const auto* unchosen = std::get_if<Unchosen>(&chosen)) {
         return Chosen{*unchosen};
     }
-    const ChosenNumber& found = std::get<ChosenNumber>(*chosen);
+    const ChosenNumber& found = std::get<ChosenNumber>(chosen);
     const Record* record = carrying(found.records, found.number);
     if (record == nullptr) {
         return Chosen{no_record_carries(found.number)};
@@ -560,10 +461,7 @@ Result<std::variant<Record, Unchosen>> DataSet::chosen_record(const std::optiona
 }
 
 Status DataSet::write_solutions(std::string_view steps, std::string_view count) {
-    Result<FolderLock> lock = lock_for_change(folder_);
-    if (!lock) {
-        return lock.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_change(folder_));
     NUMERIX_TRY(replace_whole(folder_ / data_file::solution, steps));
     return replace_whole(folder_ / data_file::solution_count, count);
 }

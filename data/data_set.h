@@ -38,7 +38,7 @@ constexpr const char* solution_count = "sol2.dat";
 // program that takes the folder's lock removes them.
 constexpr const char* leftovers[] = {
     records_temporary, free_numbers_temporary, "chi.dat.new", "fisup.dat.new", "ouv.dat.new",
-    "ch.dat.new",      "oldch.dat.new",        "sol.dat.new", "sol2.dat.new",
+    "ch.dat.new",      "oldch.dat.new",        "sol.dat.new", "sol2.dat.new",  "donne.dat.new",
 };
 }  // namespace data_file
 

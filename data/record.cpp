@@ -60,19 +60,16 @@ Result<Record> read_record(NumberReader& reader) {
 Status for_each_record(NumberReader& reader, const std::function<bool(const Record&)>& visit) {
     int lowest = 0;
     do {
-        Result<Record> record = read_record(reader);
-        if (!record) {
-            return record.error();
-        }
-        if (record->number < lowest || record->number > highest_record_number) {
+        NUMERIX_TRY_ASSIGN(Record record, read_record(reader));
+        if (record.number < lowest || record.number > highest_record_number) {
             return FileError{reader.file_name(), "cannot read",
-                             "record number " + std::to_string(record->number) + " on line " +
+                             "record number " + std::to_string(record.number) + " on line " +
                                  std::to_string(reader.line_of_last_number()) + " is not " +
                                  std::to_string(lowest) + " to " +
                                  std::to_string(highest_record_number)};
         }
         lowest = 1;
-        if (!visit(*record)) {
+        if (!visit(record)) {
             break;
         }
     } while (!reader.at_end());

@@ -13,11 +13,8 @@ constexpr std::size_t block_size = 8192;
 }  // namespace
 
 Result<Rewrite> Rewrite::begin(std::filesystem::path file, std::filesystem::path temporary) {
-    Result<OutputFile> output = OutputFile::create(temporary);
-    if (!output) {
-        return output.error();
-    }
-    return Rewrite(std::move(file), std::move(temporary), std::move(*output));
+    NUMERIX_TRY_ASSIGN(OutputFile output, OutputFile::create(temporary));
+    return Rewrite(std::move(file), std::move(temporary), std::move(output));
 }
 
 Rewrite::Rewrite(std::filesystem::path file, std::filesystem::path temporary, OutputFile output)
@@ -75,21 +72,15 @@ std::filesystem::path replacement_of(const std::filesystem::path& file) {
 }
 
 Status replace_whole(const std::filesystem::path& file, std::string_view text) {
-    Result<Rewrite> rewrite = Rewrite::begin(file, replacement_of(file));
-    if (!rewrite) {
-        return rewrite.error();
-    }
-    NUMERIX_TRY(rewrite->keep(text));
-    return rewrite->finish();
+    NUMERIX_TRY_ASSIGN(Rewrite rewrite, Rewrite::begin(file, replacement_of(file)));
+    NUMERIX_TRY(rewrite.keep(text));
+    return rewrite.finish();
 }
 
 Status append_whole_to(const std::filesystem::path& file, std::string_view text) {
-    Result<OutputFile> output = OutputFile::append(file);
-    if (!output) {
-        return output.error();
-    }
-    NUMERIX_TRY(output->append_whole(text));
-    return output->close();
+    NUMERIX_TRY_ASSIGN(OutputFile output, OutputFile::append(file));
+    NUMERIX_TRY(output.append_whole(text));
+    return output.close();
 }
 
 }  // namespace numerix

@@ -17,10 +17,8 @@ std::string score_line_text(const ScoreLine& line) {
 }
 
 Status append_score(const DataSet& data, const ScoreLine& line) {
-    Result<FolderLock> lock = FolderLock::take(data.folder(), FolderLock::Mode::changing);
-    if (!lock) {
-        return lock.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock,
+                       FolderLock::take(data.folder(), FolderLock::Mode::changing));
     const auto file = data.folder() / data_file::scores;
     std::error_code ignored;
     const bool new_file = !std::filesystem::exists(file, ignored);
@@ -40,20 +38,15 @@ Result<std::vector<ScoreLine>> score_lines_of(NumberReader reader) {
 }
 
 Result<std::vector<ScoreLine>> read_scores(const DataSet& data) {
-    Result<FolderLock> lock = FolderLock::take(data.folder(), FolderLock::Mode::reading);
-    if (!lock) {
-        return lock.error();
-    }
+    NUMERIX_TRY_ASSIGN(const FolderLock lock,
+                       FolderLock::take(data.folder(), FolderLock::Mode::reading));
     const auto file = data.folder() / data_file::scores;
     std::error_code ignored;
     if (!std::filesystem::exists(file, ignored)) {
         return std::vector<ScoreLine>{};
     }
-    Result<NumberReader> reader = NumberReader::open(file);
-    if (!reader) {
-        return reader.error();
-    }
-    return score_lines_of(std::move(*reader));
+    NUMERIX_TRY_ASSIGN(NumberReader reader, NumberReader::open(file));
+    return score_lines_of(std::move(reader));
 }
 
 }  // namespace numerix

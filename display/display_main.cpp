@@ -17,17 +17,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "platform/whole_number.h"
 #include "server.h"
 #include "web/web_view.h"
 #include "window/window.h"
@@ -77,14 +79,12 @@ std::variant<Options, int> parse(const std::vector<std::string>& arguments) {
         if (arguments[i] == "--headless") {
             options.headless = true;
         } else if (arguments[i] == "--scale") {
-            int scale = 0;
             const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
-            const auto [end, error] =
-                std::from_chars(value.data(), value.data() + value.size(), scale);
-            if (error != std::errc{} || end != value.data() + value.size() || scale < 1) {
+            const auto scale = whole_number_in(value, 1, std::numeric_limits<int>::max());
+            if (!scale) {
                 return command.mistake("--scale needs a whole number of at least 1");
             }
-            options.scale = scale;
+            options.scale = *scale;
         } else if (arguments[i] == "--web") {
             options.web = parse_web_address(i + 1 < arguments.size() ? arguments[++i] : "");
             if (!options.web) {
@@ -189,6 +189,101 @@ void say_ready() {
     }
 }
 
+// The signals that end the display are let in only while it waits, so one that comes just
+// before the wait still ends it: an idle display need not wake to look. Returns the mask to
+// wait with.
+sigset_t catch_ending_signals() {
+    std::signal(SIGTERM, [](int) { stop_signal = 1; });
+    std::signal(SIGINT, [](int) { stop_signal = 1; });
+    std::signal(SIGHUP, [](int) { stop_signal = 1; });
+    // Whoever reads its messages may go first; the display carries on all the same.
+    std::signal(SIGPIPE, SIG_IGN);
+    sigset_t ending{};
+    sigemptyset(&ending);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&ending, signal);
+    }
+    sigset_t while_waiting{};
+    ::pthread_sigmask(SIG_BLOCK, &ending, &while_waiting);
+    return while_waiting;
+}
+
+std::unique_ptr<View> open_window(const Options& options) {
+    std::string reason;
+    auto window = Window::open(options.scale, shot_folder(), reason);
+    if (!window) {
+        std::cerr << "numerix-display: cannot open a window: " << reason << "\n"
+                  << "To play without a desktop, run `numerix --web PORT` and open the "
+                     "address it prints in a web browser.\n";
+    }
+    return window;
+}
+
+// Opens the browser view and prints the addresses to open.
+std::unique_ptr<View> open_web_view(const WebAddress& address) {
+    std::string reason;
+    auto web = WebView::open(address, reason);
+    if (!web) {
+        std::cerr << "numerix-display: " << reason << "\n";
+        return nullptr;
+    }
+    for (const std::string& url : urls_to_open(web->url())) {
+        std::cout << url << "\n";
+    }
+    if (!web->loopback()) {
+        std::cerr << "numerix-display: the browser view can be reached from other machines: "
+                     "anyone with its address and key can play\n";
+    }
+    return web;
+}
+
+// The views the options ask for (none when headless), or empty once a view that could not
+// open has said why.
+std::optional<std::vector<std::unique_ptr<View>>> open_views(const Options& options) {
+    std::vector<std::unique_ptr<View>> views;
+    if (!options.headless) {
+        views.push_back(open_window(options));
+        if (!views.back()) {
+            return std::nullopt;
+        }
+    }
+    if (options.web) {
+        views.push_back(open_web_view(*options.web));
+        if (!views.back()) {
+            return std::nullopt;
+        }
+    }
+    return views;
+}
+
+// The display sleeps until a program says something (that it drew, say), a view has news (the
+// desktop for the window, a browser's input), or a view's timed work falls due; then each view
+// takes its turn. Returns when the display is to close.
+void serve(DisplayServer& server, const std::vector<std::unique_ptr<View>>& views,
+           const sigset_t& signals_while_waiting) {
+    std::vector<int> views_wake_on;
+    for (const auto& view : views) {
+        if (view->wake_fd() >= 0) {
+            views_wake_on.push_back(view->wake_fd());
+        }
+    }
+    while (!server.quit_requested() && !stop_signal) {
+        std::optional<Clock::time_point> wake_by;
+        for (const auto& view : views) {
+            if (const auto turn = view->next_turn()) {
+                wake_by = std::min(wake_by.value_or(*turn), *turn);
+            }
+        }
+        server.run_once(wake_by, views_wake_on, &signals_while_waiting);
+        for (const auto& view : views) {
+            if (!view->take_input(server)) {
+                return;  // the window was closed
+            }
+            view->show(server);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,22 +295,7 @@ int main(int argc, char** argv) {
     if (const int* mistake_status = std::get_if<int>(&parsed)) {
         return *mistake_status;
     }
-    const Options* options = &std::get<Options>(parsed);
-    std::signal(SIGTERM, [](int) { stop_signal = 1; });
-    std::signal(SIGINT, [](int) { stop_signal = 1; });
-    std::signal(SIGHUP, [](int) { stop_signal = 1; });
-    // Whoever reads its messages may go first; the display carries on all the same.
-    std::signal(SIGPIPE, SIG_IGN);
-    // The signals that end the display are let in only while it waits, so one that comes just
-    // before the wait still ends it: an idle display need not wake to look.
-    sigset_t ending{};
-    sigemptyset(&ending);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        sigaddset(&ending, signal);
-    }
-    sigset_t while_waiting{};
-    ::pthread_sigmask(SIG_BLOCK, &ending, &while_waiting);
-
+    const sigset_t signals_while_waiting = catch_ending_signals();
     // The socket first: a second display says at once that one is running, before the window
     // or the sound device has anything to say.
     std::string reason;
@@ -224,67 +304,19 @@ int main(int argc, char** argv) {
         std::cerr << "numerix-display: " << reason << "\n";
         return 1;
     }
-    std::unique_ptr<Window> window;
-    if (!options->headless) {
-        window = Window::open(options->scale, shot_folder(), reason);
-        if (!window) {
-            std::cerr << "numerix-display: cannot open a window: " << reason << "\n"
-                      << "To play without a desktop, run `numerix --web PORT` and open the "
-                         "address it prints in a web browser.\n";
-            return 1;
-        }
-    }
-    std::unique_ptr<WebView> web;
-    if (options->web) {
-        web = WebView::open(*options->web, reason);
-        if (!web) {
-            std::cerr << "numerix-display: " << reason << "\n";
-            return 1;
-        }
-        for (const std::string& url : urls_to_open(web->url())) {
-            std::cout << url << "\n";
-        }
-        if (!web->loopback()) {
-            std::cerr << "numerix-display: the browser view can be reached from other machines: "
-                         "anyone with its address and key can play\n";
-        }
+    const auto views = open_views(std::get<Options>(parsed));
+    if (!views) {
+        return 1;
     }
     say_ready();
     server->on_tone = [&](int frequency_hz, double duration_ticks) {
-        if (window) {
-            window->play_tone(frequency_hz, duration_ticks);
-        }
-        if (web) {
-            web->play_tone(frequency_hz, duration_ticks);
+        for (const auto& view : *views) {
+            view->play_tone(frequency_hz, duration_ticks);
         }
     };
-    // The display sleeps until a program says something (that it drew, say), the desktop has
-    // news for the window, a browser sends input, or a view's timed work falls due.
-    std::vector<int> views_wake_on;
-    if (window && window->wake_fd() >= 0) {
-        views_wake_on.push_back(window->wake_fd());
-    }
-    if (web) {
-        views_wake_on.push_back(web->wake_fd());
-    }
-    while (!server->quit_requested() && !stop_signal) {
-        std::optional<Clock::time_point> wake_by;
-        for (const auto turn :
-             {window ? window->next_turn() : std::nullopt, web ? web->next_turn() : std::nullopt}) {
-            if (turn) {
-                wake_by = std::min(wake_by.value_or(*turn), *turn);
-            }
-        }
-        server->run_once(wake_by, views_wake_on, &while_waiting);
-        if (web) {
-            web->serve(*server);
-        }
-        if (window) {
-            if (!window->handle_events(*server)) {
-                break;  // the window was closed
-            }
-            window->present(*server);
-        }
+    serve(*server, *views, signals_while_waiting);
+    for (const auto& view : *views) {
+        view->say_goodbye();
     }
     return 0;
 }

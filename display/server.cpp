@@ -1,19 +1,12 @@
 #include "server.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <deque>
+#include <concepts>
 #include <iostream>
-#include <sstream>
-#include <type_traits>
 
 namespace numerix {
 
@@ -21,28 +14,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// While numerix-ctl waits for it, the foreground program is asked this often whether it waits
-// in mouse status with nothing new. It answers only from there, so an answer older than the
-// limit means it has gone to work (or to wait on something else).
-constexpr auto quiet_query_interval = 20ms;
-constexpr auto quiet_answer_limit = 60ms;
-
 // No client may hold the display up, take it over or make it grow without end:
 // - one that has not said hello this long after connecting is dropped (it holds a descriptor);
 constexpr auto hello_limit = 1s;
 // - at most this many clients are served at once; one more is refused at its hello, saying why;
 constexpr std::size_t max_clients = 64;
 // - and at most this many connections are open at once, those waiting to say hello included;
-//   one more is closed before anything can be said to it.
+//   one more is closed before anything can be said to it;
 constexpr std::size_t max_connections = max_clients + 16;
-// - what waits to be sent to one client is kept up to this much; one that lets more pile up
-//   does not read, and is dropped;
-constexpr std::size_t outbox_limit_bytes = 1 << 20;
-// - out of descriptors, the listener rests this long rather than wake again at once.
-constexpr auto listener_rest = 100ms;
-
-// The tone log keeps the latest tones.
-constexpr std::size_t tone_log_length = 1000;
+// - what waits to be sent to one client is kept up to the outbox's limit; one that lets more
+//   pile up does not read, and is dropped (outbox.h).
 
 }  // namespace
 
@@ -58,32 +39,16 @@ struct DisplayServer::Client {
     InputSource input_source() const { return {InputSource::Kind::control, order}; }
     Clock::time_point connected_at;
     // A child (a program that came while another was connected) has its own hides and shows
-    // undone when it leaves: what it changed of the counter, as it took effect. Only its own,
-    // so the order in which the display hears the child leave and the parent show again does
-    // not matter.
+    // undone when it leaves (pointer_counter.h).
     bool child = false;
     int counter_change = 0;
 
     // News sent to the program, counted.
     std::uint32_t news_sent = 0;
-    // Since when the program has waited in mouse status with nothing new (no button change,
-    // move or key it had not taken in, no drawing), as it last said.
-    struct Quiet {
-        Clock::time_point since;
-        Clock::time_point heard;
-        std::uint32_t generation;
-    };
-    std::optional<Quiet> quiet;
-    std::uint32_t queries = 0;
-    Clock::time_point last_query{};
-    // What the client's socket had no room for yet, in the order it goes.
-    struct Outgoing {
-        std::string packet;
-        bool pointer_move = false;
-        bool with_page = false;  // the welcome hands over the page's memfd
-    };
-    std::deque<Outgoing> outbox;
-    std::size_t outbox_bytes = 0;
+    // What it has said of its quiet: waiting in mouse status with nothing new (no button
+    // change, move or key it had not taken in, no drawing).
+    ProgramQuiet quiet;
+    Outbox outbox;
 
     // A wait-idle request of numerix-ctl.
     std::optional<IdleWait> idle_wait;
@@ -91,65 +56,27 @@ struct DisplayServer::Client {
 
 std::unique_ptr<DisplayServer> DisplayServer::open(const std::filesystem::path& socket,
                                                    std::string& reason) {
-    if (reason = prepare_socket_folder(socket); !reason.empty()) {
+    auto listener = Listener::open(socket, reason);
+    if (!listener) {
         return nullptr;
-    }
-    // One display at a time on a socket: the lock beside it is taken before anything there is
-    // removed or bound, and held while the display lives. It is never removed, so that two
-    // displays starting together always lock the same file.
-    const std::string lock_name = socket.string() + ".lock";
-    const int lock = ::open(lock_name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (lock < 0) {
-        reason = "cannot open " + lock_name + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    const auto refuse = [&](std::string why) {
-        ::close(lock);
-        reason = std::move(why);
-        return nullptr;
-    };
-    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        return refuse("a display is already running at " + socket.string());
-    }
-    if (const int live = connect_to_display(socket); live >= 0) {
-        ::close(live);
-        return refuse("a display is already running at " + socket.string());
-    }
-    // Nothing answers there: a socket of ours left there is a display's that died. Anything else
-    // stays as it is.
-    struct stat left {};
-    if (::lstat(socket.c_str(), &left) == 0) {
-        if (!S_ISSOCK(left.st_mode)) {
-            return refuse(socket.string() + " is not a socket; numerix-display leaves it alone");
-        }
-        if (left.st_uid != ::getuid()) {
-            return refuse("the socket " + socket.string() + " belongs to another user");
-        }
-        ::unlink(socket.c_str());
     }
     auto page = SharedPage::create(reason);
     if (!page) {
-        return refuse(reason);
-    }
-    const int listener = listen_for_clients(socket, reason);
-    if (listener < 0) {
-        return refuse(reason);
+        return nullptr;
     }
     return std::unique_ptr<DisplayServer>{
-        new DisplayServer{listener, lock, socket, std::move(*page)}};
+        new DisplayServer{std::move(*listener), std::move(*page)}};
 }
 
-DisplayServer::DisplayServer(int listener, int lock, std::filesystem::path socket, SharedPage page)
-    : listener_(listener), lock_(lock), socket_(std::move(socket)), shared_page_(std::move(page)) {}
+DisplayServer::DisplayServer(Listener listener, SharedPage page)
+    : listener_(std::move(listener)), shared_page_(std::move(page)) {}
 
 DisplayServer::~DisplayServer() {
     // The socket goes first: a program that ends on the goodbye, and a session that then looks
     // for the display, must find it gone, not still answering while it closes.
-    ::close(listener_);
-    ::unlink(socket_.c_str());
-    ::close(lock_);
+    listener_.reset();
     // A goodbye tells the clients the display closed as it should; a display that dies cannot.
-    const std::string goodbye = encode(message::Goodbye{});
+    const std::string goodbye = encode<DisplayToProgram>(message::Goodbye{});
     for (auto& client : clients_) {
         if (!client->gone) {
             send_packet(client->fd, goodbye, -1, true);
@@ -161,22 +88,45 @@ DisplayServer::~DisplayServer() {
 void DisplayServer::run_once(std::optional<Clock::time_point> wake_by,
                              std::span<const int> also_wake_on,
                              const sigset_t* signals_while_waiting) {
-    std::optional<Clock::time_point> deadline = next_deadline();
-    if (wake_by && (!deadline || *wake_by < *deadline)) {
-        deadline = wake_by;
+    const bool listening = listener_->listening(Clock::now());
+    std::vector<pollfd> watched = watch_list(also_wake_on, listening);
+    if (wait(watched, wake_by, signals_while_waiting) > 0) {
+        // Clients first: one accepted below is not in `watched`.
+        const std::size_t clients_watched = clients_.size();
+        serve_clients(std::span{watched}.first(clients_watched));
+        if (listening && (watched[clients_watched].revents & POLLIN)) {
+            accept_client();
+        }
     }
+    drop_silent_clients();
+    answer_idle_waits();
+    std::erase_if(clients_, [](const auto& client) { return client->gone; });
+}
+
+// The clients, each in its turn, then the listener when it is watched, then the views'.
+std::vector<pollfd> DisplayServer::watch_list(std::span<const int> also_wake_on,
+                                              bool listening) const {
     std::vector<pollfd> watched;
     for (const auto& client : clients_) {
         const short events = client->outbox.empty() ? POLLIN : POLLIN | POLLOUT;
         watched.push_back({client->fd, events, 0});
     }
-    const std::size_t clients_watched = clients_.size();
-    const bool listening = !listener_rests_until_ || Clock::now() >= *listener_rests_until_;
     if (listening) {
-        watched.push_back({listener_, POLLIN, 0});
+        watched.push_back({listener_->fd(), POLLIN, 0});
     }
     for (const int fd : also_wake_on) {
         watched.push_back({fd, POLLIN, 0});
+    }
+    return watched;
+}
+
+// Until something is ready, the earlier of `wake_by` and the server's own deadline, or a
+// signal: what ppoll returns.
+int DisplayServer::wait(std::vector<pollfd>& watched, std::optional<Clock::time_point> wake_by,
+                        const sigset_t* signals_while_waiting) const {
+    std::optional<Clock::time_point> deadline = next_deadline();
+    if (wake_by && (!deadline || *wake_by < *deadline)) {
+        deadline = wake_by;
     }
     timespec timeout{};
     if (deadline) {
@@ -185,39 +135,31 @@ void DisplayServer::run_once(std::optional<Clock::time_point> wake_by,
         timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
         timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
     }
-    const int ready = ::ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr,
-                              signals_while_waiting);
-    if (ready > 0) {
-        // Clients first: one accepted below is not in `watched`.
-        for (std::size_t i = 0; i < clients_watched; ++i) {
-            Client& client = *clients_[i];
-            if (watched[i].revents & POLLOUT) {
-                flush(client);
-            }
-            if (!(watched[i].revents & (POLLIN | POLLHUP | POLLERR)) || client.gone) {
-                continue;
-            }
-            // Everything already waiting, so a hide/show/status burst is one wake-up.
-            for (int burst = 0; burst < 64 && !client.gone; ++burst) {
-                auto message = receive_message(client.fd);
-                if (!message) {
-                    disconnect(client);
-                    break;
-                }
-                handle(client, *message);
-                pollfd more{client.fd, POLLIN, 0};
-                if (::poll(&more, 1, 0) <= 0) {
-                    break;
-                }
-            }
+    return ::ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr,
+                   signals_while_waiting);
+}
+
+void DisplayServer::serve_clients(std::span<const pollfd> watched) {
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        Client& client = *clients_[i];
+        if (watched[i].revents & POLLOUT) {
+            flush(client);
         }
-        if (listening && (watched[clients_watched].revents & POLLIN)) {
-            accept_client();
+        if (!(watched[i].revents & (POLLIN | POLLHUP | POLLERR)) || client.gone) {
+            continue;
+        }
+        // Everything already waiting, so a hide/show/status burst is one wake-up.
+        for (int burst = 0; burst < 64 && !client.gone; ++burst) {
+            if (!handle(client, receive_packet(client.fd))) {
+                disconnect(client);
+                break;
+            }
+            pollfd more{client.fd, POLLIN, 0};
+            if (::poll(&more, 1, 0) <= 0) {
+                break;
+            }
         }
     }
-    drop_silent_clients();
-    answer_idle_waits();
-    std::erase_if(clients_, [](const auto& client) { return client->gone; });
 }
 
 void DisplayServer::drop_silent_clients() {
@@ -240,111 +182,96 @@ std::optional<Clock::time_point> DisplayServer::next_deadline() const {
     for (const auto& client : clients_) {
         if (client->idle_wait) {
             consider(client->idle_wait->deadline);
-            if (program && program->quiet) {
-                consider(program->quiet->since + client->idle_wait->quiet);
+            if (const auto since = program ? program->quiet.said_since() : std::nullopt) {
+                consider(*since + client->idle_wait->quiet);
             }
         }
     }
     // Someone waits for the program to settle: it is asked again in time.
     if (earliest && program) {
-        consider(program->last_query + quiet_query_interval);
+        consider(program->quiet.next_question());
     }
     for (const auto& client : clients_) {
         if (!client->greeted) {
             consider(client->connected_at + hello_limit);
         }
     }
-    if (listener_rests_until_) {
-        consider(*listener_rests_until_);
+    if (const auto rests_until = listener_->rests_until()) {
+        consider(*rests_until);
     }
     return earliest;
 }
 
 void DisplayServer::accept_client() {
-    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
-        // Out of descriptors the connection stays queued; waking for it at once would spin.
-        const bool out_of_descriptors = errno == EMFILE || errno == ENFILE;
-        listener_rests_until_ =
-            out_of_descriptors ? std::optional{Clock::now() + listener_rest} : std::nullopt;
-        return;
-    }
-    listener_rests_until_.reset();
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
-        // Only the user who runs the display may draw on it or read it.
-        ::close(fd);
+    const auto accepted = listener_->accept();
+    if (!accepted) {
         return;
     }
     if (clients_.size() >= max_connections) {
-        ::close(fd);
+        ::close(accepted->fd);
         return;
     }
     auto client = std::make_unique<Client>();
-    client->fd = fd;
-    client->pid = peer.pid;
+    client->fd = accepted->fd;
+    client->pid = accepted->pid;
     client->order = ++connections_;
     client->connected_at = Clock::now();
     clients_.push_back(std::move(client));
 }
 
-void DisplayServer::handle(Client& client, const Message& message) {
-    if (!client.greeted) {
-        handle_hello(client, message);
-    } else if (client.program) {
-        handle_program(client, message);
-    } else {
-        handle_control(client, message);
+bool DisplayServer::handle(Client& client, const std::optional<std::string>& packet) {
+    if (!packet) {
+        return false;
     }
+    // Each connection is read as the direction it is: a kind of another does not decode.
+    if (!client.greeted) {
+        const auto hello = decode<ClientGreeting>(*packet);
+        if (hello) {
+            handle_hello(client, *hello);
+        }
+        return hello.has_value();
+    }
+    if (client.program) {
+        const auto message = decode<ProgramToDisplay>(*packet);
+        if (message) {
+            handle_program(client, *message);
+        }
+        return message.has_value();
+    }
+    const auto request = decode<ControlToDisplay>(*packet);
+    if (request) {
+        handle_control(client, *request);
+    }
+    return request.has_value();
 }
 
-void DisplayServer::handle_program(Client& program, const Message& message) {
+void DisplayServer::handle_program(Client& program, const ProgramToDisplay::Message& message) {
     std::visit(
         Overloaded{
-            [&](const message::HidePointer&) { change_counter(program, -1); },
-            [&](const message::ShowPointer&) { change_counter(program, +1); },
+            [&](const message::HidePointer&) { program.counter_change += counter_.step(-1); },
+            [&](const message::ShowPointer&) { program.counter_change += counter_.step(+1); },
             [&](const message::Quiet& quiet) {
-                // A report written before the latest news or drawing no longer holds.
-                if (quiet.query == program.queries && quiet.news_taken == program.news_sent &&
-                    quiet.generation == page_generation()) {
-                    const auto now = Clock::now();
-                    program.quiet =
-                        Client::Quiet{now - std::chrono::milliseconds{std::max(quiet.quiet_ms, 0)},
-                                      now, quiet.generation};
-                } else {
-                    program.quiet.reset();
-                }
+                program.quiet.heard(quiet, program.news_sent, page_generation(), Clock::now());
             },
             // Nothing to do here: its arrival wakes the display, whose views then look at the page.
             [](const message::Drawn&) {},
             [&](const message::Tone& tone) {
-                std::ostringstream line;
-                line << tone.frequency_hz << " Hz " << tone.duration_ticks << " ticks";
-                tone_log_.push_back(line.str());
-                if (tone_log_.size() > tone_log_length) {
-                    tone_log_.pop_front();
-                }
+                tone_log_.add(tone.frequency_hz, tone.duration_ticks);
                 if (on_tone) {
                     on_tone(tone.frequency_hz, tone.duration_ticks);
                 }
             },
-            [&](const auto&) { disconnect(program); },  // not something a program says
         },
         message);
 }
 
-void DisplayServer::handle_hello(Client& client, const Message& message) {
-    const auto* program = std::get_if<message::HelloProgram>(&message);
-    const auto* control = std::get_if<message::HelloControl>(&message);
-    if (!program && !control) {
-        disconnect(client);
-        return;
-    }
+void DisplayServer::handle_hello(Client& client, const ClientGreeting::Message& hello) {
+    const auto* program = std::get_if<message::HelloProgram>(&hello);
+    const auto* control = std::get_if<message::HelloControl>(&hello);
     const auto refuse = [&](const std::string& reason) {
         std::cerr << "numerix-display: refused " << (program ? "a program" : "numerix-ctl")
                   << " (pid " << client.pid << "): " << reason << "\n";
-        send(client, message::Refused{reason});
+        send(client, {encode<DisplayGreeting>(message::Refused{reason})});
         disconnect(client);
     };
     if (const std::uint16_t protocol = program ? program->protocol : control->protocol;
@@ -366,14 +293,14 @@ void DisplayServer::handle_hello(Client& client, const Message& message) {
             return other.get() != &client && other->program && !other->gone;
         });
         if (alone) {
-            counter_ = -1;  // as the driver's reset at program start: pointer hidden
+            counter_.reset();
         }
         client.child = !alone;
     }
-    send(client, message::Welcome{.pointer = current_});
+    send(client, {encode<DisplayGreeting>(message::Welcome{.pointer = current_}), false, true});
 }
 
-void DisplayServer::handle_control(Client& client, const Message& message) {
+void DisplayServer::handle_control(Client& client, const ControlToDisplay::Message& message) {
     std::visit(
         Overloaded{
             [&](const message::Move& move) {
@@ -405,8 +332,10 @@ void DisplayServer::handle_control(Client& client, const Message& message) {
                 press_pc_key(key.key);
                 reply(client, true);
             },
-            [&](const message::ToneLog&) { reply(client, true, tone_log_text()); },
-            [&](const message::Pointer&) { send(client, message::PointerReply{pointer()}); },
+            [&](const message::ToneLog&) { reply(client, true, tone_log_.text()); },
+            [&](const message::Pointer&) {
+                send(client, {encode<DisplayToControl>(message::PointerReply{pointer()})});
+            },
             [&](const message::ClientList&) { reply(client, true, client_list_text()); },
             [&](const message::WaitIdle& wait) {
                 // Unless the caller knows a program is on its way, there is nothing to wait for.
@@ -423,7 +352,6 @@ void DisplayServer::handle_control(Client& client, const Message& message) {
                 reply(client, true);
                 quit_requested_ = true;
             },
-            [&](const auto&) { reply(client, false, "not a request numerix-ctl makes"); },
         },
         message);
 }
@@ -439,19 +367,12 @@ void DisplayServer::disconnect(Client& client) {
         return;
     }
     if (client.child) {
-        counter_ = std::min(counter_ - client.counter_change, 0);
+        counter_.undo(client.counter_change);
     }
     // The program underneath takes over from where the pointer is now.
     if (Client* next = foreground()) {
         tell(*next, message::PointerState{.pointer = current_});
     }
-}
-
-void DisplayServer::change_counter(Client& program, int step) {
-    // Showing never raises the counter above 0, as the driver's counter.
-    const int changed = std::min(counter_ + step, 0);
-    program.counter_change += changed - counter_;
-    counter_ = changed;
 }
 
 DisplayServer::Client* DisplayServer::foreground() const {
@@ -464,6 +385,11 @@ DisplayServer::Client* DisplayServer::foreground() const {
     return latest;
 }
 
+std::string DisplayServer::foreground_name() const {
+    const Client* program = foreground();
+    return program ? program->name : std::string{};
+}
+
 std::uint32_t DisplayServer::page_generation() const {
     return shared_page_.page().generation.load(std::memory_order_acquire);
 }
@@ -471,25 +397,16 @@ std::uint32_t DisplayServer::page_generation() const {
 template <typename News>
 void DisplayServer::tell(Client& program, News news) {
     news.news = ++program.news_sent;
-    program.quiet.reset();
-    send(program, news);
+    program.quiet.forget();
+    // A program busy elsewhere only needs to learn where the pointer ended up.
+    send(program, {encode<DisplayToProgram>(news), std::same_as<News, message::PointerMove>});
 }
 
-void DisplayServer::send(Client& client, const Message& message) {
+void DisplayServer::send(Client& client, Outbox::Packet packet) {
     if (client.gone) {
         return;
     }
-    Client::Outgoing outgoing{encode(message),
-                              std::holds_alternative<message::PointerMove>(message),
-                              std::holds_alternative<message::Welcome>(message)};
-    // A program busy elsewhere only needs to learn where the pointer ended up.
-    if (outgoing.pointer_move && !client.outbox.empty() && client.outbox.back().pointer_move) {
-        client.outbox_bytes -= client.outbox.back().packet.size();
-        client.outbox.pop_back();
-    }
-    client.outbox_bytes += outgoing.packet.size();
-    client.outbox.push_back(std::move(outgoing));
-    if (client.outbox_bytes > outbox_limit_bytes) {
+    if (!client.outbox.queue(std::move(packet))) {
         std::cerr << "numerix-display: dropped " << (client.program ? client.name : "numerix-ctl")
                   << " (pid " << client.pid << "), which does not read what the display sends\n";
         disconnect(client);
@@ -499,21 +416,8 @@ void DisplayServer::send(Client& client, const Message& message) {
 }
 
 void DisplayServer::flush(Client& client) {
-    // Never waits: a client that does not read must not stop the display.
-    while (!client.outbox.empty() && !client.gone) {
-        const Client::Outgoing& next = client.outbox.front();
-        switch (
-            send_packet(client.fd, next.packet, next.with_page ? shared_page_.fd() : -1, true)) {
-            case SendOutcome::sent:
-                client.outbox_bytes -= next.packet.size();
-                client.outbox.pop_front();
-                break;
-            case SendOutcome::full:
-                return;  // sent when the socket has room again
-            case SendOutcome::gone:
-                disconnect(client);
-                return;
-        }
+    if (!client.gone && !client.outbox.flush(client.fd, shared_page_.fd())) {
+        disconnect(client);
     }
 }
 
@@ -523,32 +427,37 @@ void DisplayServer::answer_idle_waits() {
     const bool asked = std::any_of(clients_.begin(), clients_.end(), [](const auto& client) {
         return client->idle_wait.has_value();
     });
-    if (asked && program && now - program->last_query >= quiet_query_interval) {
-        program->last_query = now;
-        send(*program, message::QuietQuery{++program->queries});
+    if (const auto query = asked && program ? program->quiet.ask(now) : std::nullopt) {
+        send(*program, {encode<DisplayToProgram>(message::QuietQuery{*query})});
         program = foreground();
     }
-    const bool waiting = program && program->quiet &&
-                         now - program->quiet->heard <= quiet_answer_limit &&
-                         program->quiet->generation == page_generation();
+    const auto quiet_since = program ? program->quiet.since(now, page_generation()) : std::nullopt;
     for (auto& client : clients_) {
         if (client->gone || !client->idle_wait) {
             continue;
         }
         const IdleWait wait = *client->idle_wait;
-        if (waiting && now - program->quiet->since >= wait.quiet) {
-            client->idle_wait.reset();
-            reply(*client, true);
-        } else if (now >= wait.deadline) {
-            client->idle_wait.reset();
-            std::string reason = "not idle after " + std::to_string(wait.timeout.count()) + " ms: ";
-            reason += !program ? "no program is connected"
-                               : "the program " + program->name + " (pid " +
-                                     std::to_string(program->pid) +
-                                     ") did not settle into waiting for input";
-            reply(*client, false, reason);
+        switch (wait.verdict(quiet_since, now)) {
+            case IdleWait::Verdict::waiting:
+                break;
+            case IdleWait::Verdict::settled:
+                client->idle_wait.reset();
+                reply(*client, true);
+                break;
+            case IdleWait::Verdict::timed_out:
+                client->idle_wait.reset();
+                reply(*client, false, not_idle_reason(wait, program));
+                break;
         }
     }
+}
+
+std::string DisplayServer::not_idle_reason(const IdleWait& wait, const Client* program) const {
+    std::string reason = "not idle after " + std::to_string(wait.timeout.count()) + " ms: ";
+    reason += !program ? "no program is connected"
+                       : "the program " + program->name + " (pid " + std::to_string(program->pid) +
+                             ") did not settle into waiting for input";
+    return reason;
 }
 
 void DisplayServer::move_pointer(Point position) {
@@ -564,25 +473,18 @@ void DisplayServer::move_pointer(Point position) {
 }
 
 void DisplayServer::change_button(std::uint16_t button, bool pressed, InputSource source) {
-    std::uint16_t& held = held_buttons_[source];
-    held = static_cast<std::uint16_t>(pressed ? held | button : held & ~button);
-    if (held == 0) {
-        held_buttons_.erase(source);
-    }
+    held_buttons_.change(source, button, pressed);
     update_buttons();
 }
 
 void DisplayServer::release_buttons_of(InputSource source) {
-    if (held_buttons_.erase(source) > 0) {
+    if (held_buttons_.release_all_of(source)) {
         update_buttons();
     }
 }
 
 void DisplayServer::update_buttons() {
-    std::uint16_t buttons = 0;
-    for (const auto& [source, held] : held_buttons_) {
-        buttons |= held;
-    }
+    const std::uint16_t buttons = held_buttons_.down();
     if (buttons == current_.buttons) {
         return;
     }
@@ -606,18 +508,6 @@ void DisplayServer::press_key(KeyPress key) {
     }
 }
 
-std::string DisplayServer::tone_log_text() const {
-    std::string text;
-    for (const auto& line : tone_log_) {
-        text += line + "\n";
-    }
-    // Too long for one answer: the latest tones matter most.
-    if (text.size() > max_message_text) {
-        text.erase(0, text.find('\n', text.size() - max_message_text) + 1);
-    }
-    return text;
-}
-
 std::string DisplayServer::client_list_text() const {
     const Client* program = foreground();
     std::string text;
@@ -631,7 +521,7 @@ std::string DisplayServer::client_list_text() const {
 }
 
 void DisplayServer::reply(Client& client, bool ok, std::string text) {
-    send(client, message::Reply{ok, std::move(text)});
+    send(client, {encode<DisplayToControl>(message::Reply{ok, std::move(text)})});
 }
 
 }  // namespace numerix

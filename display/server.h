@@ -1,16 +1,15 @@
 #pragma once
-// The heart of numerix-display, without any window: the shared page, the connected clients,
-// the pointer and its counter, the tone log, the news for the foreground program and the
-// answers to numerix-ctl. The window (or nothing, when headless) feeds it the
-// person's input and presents what it holds.
+// The heart of numerix-display, without any view: the shared page, the connected clients, the
+// news for the foreground program and the answers to numerix-ctl, made of small pieces (the
+// listener, each client's outbox, the pointer counter, the held buttons, the tone log). The
+// views (view.h; none when headless) feed it the person's input and show what it holds.
 
+#include <poll.h>
 #include <signal.h>
 
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,20 +17,17 @@
 #include <vector>
 
 #include "device/device.h"
+#include "held_buttons.h"
+#include "idle_watch.h"
 #include "ipc/protocol.h"
 #include "ipc/socket.h"
 #include "keyboard.h"
+#include "listener.h"
+#include "outbox.h"
+#include "pointer_counter.h"
+#include "tone_log.h"
 
 namespace numerix {
-
-// Where the person's input comes from: the window, one numerix-ctl connection, one browser.
-// Each holds its own buttons down; a button is down while any of them holds it.
-struct InputSource {
-    enum class Kind : std::uint8_t { window, control, browser };
-    Kind kind = Kind::window;
-    std::uint64_t number = 0;  // which connection or browser
-    auto operator<=>(const InputSource&) const = default;
-};
 
 class DisplayServer {
   public:
@@ -70,59 +66,56 @@ class DisplayServer {
 
     bool quit_requested() const { return quit_requested_; }
     // What the window needs to draw the pointer overlay.
-    PointerReport pointer() const { return {counter_, current_.position}; }
+    PointerReport pointer() const { return {counter_.value(), current_.position}; }
     const PageMemory& page() const { return shared_page_.page(); }
+    // The name the foreground program gave in its hello ("jeu"); empty while none is connected.
+    std::string foreground_name() const;
 
   private:
     struct Client;
-    struct IdleWait {
-        std::chrono::milliseconds quiet;
-        std::chrono::milliseconds timeout;
-        Clock::time_point deadline;
-    };
 
-    DisplayServer(int listener, int lock, std::filesystem::path socket, SharedPage page);
+    DisplayServer(Listener listener, SharedPage page);
 
+    // The steps of a turn: what to watch, the wait, the clients that spoke.
+    std::vector<pollfd> watch_list(std::span<const int> also_wake_on, bool listening) const;
+    int wait(std::vector<pollfd>& watched, std::optional<Clock::time_point> wake_by,
+             const sigset_t* signals_while_waiting) const;
+    void serve_clients(std::span<const pollfd> watched);
     void accept_client();
-    void handle(Client& client, const Message& message);
-    void handle_hello(Client& client, const Message& message);
-    void handle_program(Client& program, const Message& message);
-    void handle_control(Client& client, const Message& message);
+    // False when the packet is not a message this client may send: it is then let go.
+    bool handle(Client& client, const std::optional<std::string>& packet);
+    void handle_hello(Client& client, const ClientGreeting::Message& hello);
+    void handle_program(Client& program, const ProgramToDisplay::Message& message);
+    void handle_control(Client& client, const ControlToDisplay::Message& message);
     void disconnect(Client& client);
-    // A hide (-1) or show (+1) of `program`.
-    void change_counter(Client& program, int step);
     // Tells the foreground program when the buttons held, all sources together, changed.
     void update_buttons();
     // Sends news to a program, numbered: a button change, a move, a key, the whole state.
     template <typename News>
     void tell(Client& program, News news);
-    // Queues a message for the client and sends what its socket has room for, never waiting.
-    void send(Client& client, const Message& message);
+    // Queues a packet for the client and sends what its socket has room for, never waiting.
+    void send(Client& client, Outbox::Packet packet);
     void flush(Client& client);
     void drop_silent_clients();
     void answer_idle_waits();
+    std::string not_idle_reason(const IdleWait& wait, const Client* program) const;
     std::uint32_t page_generation() const;
     Client* foreground() const;
     std::optional<Clock::time_point> next_deadline() const;
-    std::string tone_log_text() const;
     std::string client_list_text() const;
     void reply(Client& client, bool ok, std::string text = {});
 
-    int listener_;
-    int lock_;  // held while the display lives
-    std::filesystem::path socket_;
+    std::optional<Listener> listener_;  // let go of first when the display closes
     SharedPage shared_page_;
     std::vector<std::unique_ptr<Client>> clients_;
     std::uint64_t connections_ = 0;
-    // While out of descriptors, the listener is not watched until then.
-    std::optional<Clock::time_point> listener_rests_until_;
 
-    int counter_ = -1;
+    PointerCounter counter_;
     MouseState current_{0, {page_width / 2, page_height / 2}};
-    std::map<InputSource, std::uint16_t> held_buttons_;  // only sources that hold some
+    HeldButtons held_buttons_;
     EmulatedKeyboard keyboard_;
 
-    std::deque<std::string> tone_log_;  // the latest tones
+    ToneLog tone_log_;
     bool quit_requested_ = false;
 };
 

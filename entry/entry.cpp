@@ -17,19 +17,20 @@ void run_entry(System& system, DataSet& data_set, EntryState& state) {
 
 void start_up(System& system) {
     system.screen().select_graphics_mode();
-    draw_element(system.screen(), layout_element(Role::background_panel), DigitColours{});
+    draw_element(system.screen(), layout_element(Role::background_panel));
 }
 
 namespace {
 
 void enable_traps(System& system, EntryState& state) {
+    using Kind = EntryCommand::Kind;
     Traps& traps = system.traps();
     traps.define(trap_keypad_enter, key_flag::extended | key_flag::num_lock, scan_code::enter);
     traps.define(trap_enter, key_flag::num_lock, scan_code::enter);
     traps.define(trap_escape, key_flag::num_lock, scan_code::escape);
-    traps.bind(trap_keypad_enter, [&system, &state] { enter_handler(system, state); });
-    traps.bind(trap_enter, [&system, &state] { enter_handler(system, state); });
-    traps.bind(trap_escape, [&system] { escape_handler(system); });
+    traps.bind(trap_keypad_enter, [&state] { state.commands.push({Kind::enter}); });
+    traps.bind(trap_enter, [&state] { state.commands.push({Kind::enter}); });
+    traps.bind(trap_escape, [&state] { state.commands.push({Kind::escape}); });
     for (const int trap : {trap_keypad_enter, trap_enter, trap_escape}) {
         traps.enable(trap);
     }
@@ -38,10 +39,10 @@ void enable_traps(System& system, EntryState& state) {
 }  // namespace
 
 void screen_setup(System& system, EntryState& state) {
-    state.colours = DigitColours{.digit = Colour::white, .move_pixel = Colour::dark_grey};
+    state.colours = entry_digit_colours;
     for (const LayoutElement& element : layout) {
         if (element.role != Role::background_panel) {
-            draw_element(system.screen(), element, state.colours);
+            draw_element(system.screen(), element);
         }
     }
     state.digits[0] = 1;

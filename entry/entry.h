@@ -5,7 +5,8 @@
 //     start-up -> screen set-up -> input loop -> save -> saved state --"Encore"--> screen set-up
 //
 // and ends only through the Escape handler (Escape or "Fin"), a refused save (no record number
-// left) or a file error.
+// left) or a file error. The keys and the buttons queue commands, which the loops carry out
+// after every reading of the mouse (carry_out_commands).
 
 #include "data/data_set.h"
 #include "entry_state.h"
@@ -34,11 +35,14 @@ void screen_setup(System& system, EntryState& state);
 // Passes of the input loop until an accepted entry is ready to be saved.
 void input_loop(System& system, EntryState& state);
 
-// Keys 16 and 17 and the "Entrer" button: accepts the entry once six values and three typed
-// digits are there, as "Entrer" shows it white; otherwise the refusal tone sounds.
+// Runs the traps that are due and carries out every command queued, oldest first.
+void carry_out_commands(System& system, EntryState& state);
+
+// The command of keys 16 and 17 and the "Entrer" button: accepts the entry once six values and
+// three typed digits are there, as "Entrer" shows it white; otherwise the refusal tone sounds.
 void enter_handler(System& system, EntryState& state);
-// Key 18 and the "Fin" button: the four panel words turn cyan and the program ends. The screen
-// is left as it is.
+// The command of key 18 and the "Fin" button: the four panel words turn cyan and the program ends.
+// The screen is left as it is.
 [[noreturn]] void escape_handler(System& system);
 
 // Chooses the record number, appends the Record and confirms it in the message box. With no
@@ -47,7 +51,8 @@ void save_record(System& system, DataSet& data_set, EntryState& state);
 
 // After a save: waits for "Encore" (returns, the entry cleared for the next set-up) or "Fin".
 void saved_state(System& system, EntryState& state);
-// "Encore": clears the values and the tiles for a new entry.
+// The command of "Encore": clears the values and the tiles for a new entry and leaves the saved
+// state.
 void new_entry(System& system, EntryState& state);
 
 }  // namespace numerix

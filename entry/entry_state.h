@@ -1,10 +1,11 @@
 #pragma once
 // The entry state: everything entry keeps between the drawing of its screen, its input loop and
-// its save. One EntryState lives for the whole run of the program; the trap handlers share it
-// with the main flow.
+// its save. One EntryState lives for the whole run of the program; the trap handlers only queue
+// commands on it.
 
 #include <array>
 
+#include "toolkit/command_queue.h"
 #include "toolkit/digits.h"
 #include "toolkit/mouse.h"
 
@@ -12,6 +13,16 @@ namespace numerix {
 
 constexpr int digit_cell_count = 3;
 constexpr int value_slot_count = 6;
+
+// What a key or a button asks of entry. The trap handlers and the buttons only queue commands;
+// entry carries them out after every reading of the mouse, at a button's release (while it is
+// still drawn sunken) and at the end of a save, so that nothing is drawn in the middle of
+// another drawing.
+struct EntryCommand {
+    enum class Kind { pick_value, type_digit, enter, escape, encore };
+    Kind kind = Kind::enter;
+    int number = 0;  // pick_value: the value; type_digit: the digit
+};
 
 struct EntryState {
     // digits[0] is digit 1. A digit and what its cell shows may differ: after each set-up digit 1
@@ -28,7 +39,9 @@ struct EntryState {
     bool entrer_enabled = false;
     bool done = false;  // ends the input loop at the end of a pass
     int record_number = 0;
-    MouseReading mouse;
+    bool awaiting_encore = false;  // the saved state, until "Encore"
+    MouseState mouse;
+    CommandQueue<EntryCommand> commands;
     DigitColours colours;
 };
 

@@ -24,50 +24,39 @@ bool entry_complete(const EntryState& state) {
     return six_values_placed(state) && three_digits_typed(state);
 }
 
-bool inside(Rect area, const MouseReading& mouse) {
-    return area.contains({mouse.x, mouse.y});
+bool inside(Rect area, const MouseState& mouse) {
+    return area.contains(mouse.position);
 }
 
-// Value buttons and digit keys are tracked in light grey, the word buttons in white.
-TrackedButton tracked_button(const LayoutElement& element, DigitColours colours,
-                             std::function<void()> action) {
-    const bool word_button = element.word != nullptr;
-    const ButtonLook look{.face = Colour::dark_grey,
-                          .ink = word_button ? Colour::white : Colour::light_grey};
-    std::function<void(Canvas&)> label;
-    if (word_button) {
-        label = [word = element.word](Canvas& canvas) { word(canvas); };
-    } else {
-        label = [value = element.label, colours](Canvas& canvas) {
-            label_glyph(canvas, value, colours);
-        };
+// A reading of the mouse at the top of a pass, then what the keys asked for meanwhile.
+void read_mouse(System& system, EntryState& state) {
+    state.mouse = mouse_status(system);
+    carry_out_commands(system, state);
+}
+
+// A button's command is carried out at its release, while it is still drawn sunken.
+void give(System& system, EntryState& state, EntryCommand command) {
+    state.commands.push(command);
+    carry_out_commands(system, state);
+}
+
+// A button the loop skips while its enabling condition is false.
+void track(System& system, EntryState& state, const LayoutElement& element) {
+    if (!element.button.enabled(state)) {
+        return;
     }
-    return {.frame = element.frame,
-            .sunken_look = look,
-            .raised_look = look,
-            .hit = element.hit,
-            .label = std::move(label),
-            .extra_condition = {},
-            .action = std::move(action)};
-}
-
-void track(System& system, EntryState& state, const LayoutElement& element,
-           std::function<void()> action) {
-    press_tracking(system, LabelRule::centred, state.mouse,
-                   tracked_button(element, state.colours, std::move(action)));
+    press_tracking(
+        system, LabelRule::centred, state.mouse,
+        tracked_button(element.button, state,
+                       [&system, &state](EntryCommand command) { give(system, state, command); }),
+        [&system, &state] { carry_out_commands(system, state); });
 }
 
 // The value buttons, then the digit keys, in the order of the layout.
 void track_value_buttons_and_digit_keys(System& system, EntryState& state) {
     for (const LayoutElement& element : layout) {
-        if (element.role == Role::value_button) {
-            track(system, state, element,
-                  [&state, &element] { state.selected_value = element.label; });
-        } else if (element.role == Role::digit_key) {
-            track(system, state, element, [&state, &element] {
-                state.pending_digit = element.label;
-                state.digit_pending = true;
-            });
+        if (element.role == Role::value_button || element.role == Role::digit_key) {
+            track(system, state, element);
         }
     }
 }
@@ -100,12 +89,12 @@ void grey_entrer(Canvas& canvas) {
 void clear_digit_cells(System& system, EntryState& state) {
     for (std::size_t cell = 0; cell < digit_cells.size(); ++cell) {
         const Rect interior = digit_cells[cell].interior;
-        if (state.mouse.right != -1 || !inside(interior, state.mouse)) {
+        if (!is_down(state.mouse, mouse_button::right) || !inside(interior, state.mouse)) {
             continue;
         }
-        do {
-            state.mouse = mouse_status(system);
-            if (state.mouse.right == 0 && inside(interior, state.mouse)) {
+        hold_until_release(system, state.mouse, mouse_button::right, [&](const MouseState& now) {
+            carry_out_commands(system, state);
+            if (!is_down(now, mouse_button::right) && inside(interior, now)) {
                 hide_pointer(system);
                 system.screen().filled_box(interior, Colour::black);
                 grey_entrer(system.screen());
@@ -113,7 +102,7 @@ void clear_digit_cells(System& system, EntryState& state) {
                 state.cell_filled[cell] = false;
                 show_pointer(system);
             }
-        } while (state.mouse.right == -1);
+        });
     }
 }
 
@@ -136,14 +125,14 @@ void place_selected_value(System& system, EntryState& state) {
 // A right press anywhere in the band clears the slot over which the right button comes up,
 // whichever slot it went down over; a release between two slots clears nothing.
 void clear_value_slots(System& system, EntryState& state) {
-    if (state.mouse.right != -1 || !inside(value_slot_band, state.mouse)) {
+    if (!is_down(state.mouse, mouse_button::right) || !inside(value_slot_band, state.mouse)) {
         return;
     }
-    do {
-        state.mouse = mouse_status(system);
+    hold_until_release(system, state.mouse, mouse_button::right, [&](const MouseState& now) {
+        carry_out_commands(system, state);
         for (std::size_t slot = 0; slot < value_slots.size(); ++slot) {
             const ValueSlot& place = value_slots[slot];
-            if (state.mouse.right == 0 && inside(place.hit, state.mouse)) {
+            if (!is_down(now, mouse_button::right) && inside(place.hit, now)) {
                 hide_pointer(system);
                 system.screen().filled_box(place.clear, Colour::dark_grey);
                 grey_entrer(system.screen());
@@ -151,7 +140,7 @@ void clear_value_slots(System& system, EntryState& state) {
                 show_pointer(system);
             }
         }
-    } while (state.mouse.right == -1);
+    });
 }
 
 // "Entrer" is usable, and white, while six values and three typed digits are present. The word
@@ -168,17 +157,14 @@ void enable_entrer(System& system, EntryState& state) {
 // One pass: read the mouse once, try every button against that reading, then act on what it
 // left to do.
 void input_pass(System& system, EntryState& state) {
-    state.mouse = mouse_status(system);
+    read_mouse(system, state);
     track_value_buttons_and_digit_keys(system, state);
     place_typed_digit(system, state);
     clear_digit_cells(system, state);
     place_selected_value(system, state);
     clear_value_slots(system, state);
     enable_entrer(system, state);
-    if (state.entrer_enabled) {
-        track(system, state, layout_element(Role::entrer_button),
-              [&system, &state] { enter_handler(system, state); });
-    }
+    track(system, state, layout_element(Role::entrer_button));
 }
 
 }  // namespace
@@ -193,6 +179,30 @@ void input_loop(System& system, EntryState& state) {
         // a draw with an empty slot or a digit the screen no longer shows: it counts for no more
         // than an Enter with five values.
         state.done = false;
+    }
+}
+
+void carry_out_commands(System& system, EntryState& state) {
+    using Kind = EntryCommand::Kind;
+    system.service();
+    while (const std::optional<EntryCommand> command = state.commands.take()) {
+        switch (command->kind) {
+            case Kind::pick_value:
+                state.selected_value = command->number;
+                break;
+            case Kind::type_digit:
+                state.pending_digit = command->number;
+                state.digit_pending = true;
+                break;
+            case Kind::enter:
+                enter_handler(system, state);
+                break;
+            case Kind::encore:
+                new_entry(system, state);
+                break;
+            case Kind::escape:
+                escape_handler(system);
+        }
     }
 }
 
@@ -225,25 +235,22 @@ void saved_state(System& system, EntryState& state) {
     recolour_word(canvas, Role::fin_button, Colour::white);
     show_pointer(system);
 
-    bool encore = false;
-    while (!encore) {
-        state.mouse = mouse_status(system);
-        track(system, state, layout_element(Role::encore_button), [&] {
-            hide_pointer(system);
-            new_entry(system, state);
-            encore = true;
-        });
-        if (!encore) {
-            track(system, state, layout_element(Role::fin_button),
-                  [&system] { escape_handler(system); });
+    state.awaiting_encore = true;
+    while (state.awaiting_encore) {
+        read_mouse(system, state);
+        track(system, state, layout_element(Role::encore_button));
+        if (state.awaiting_encore) {
+            track(system, state, layout_element(Role::fin_button));
         }
     }
 }
 
 void new_entry(System& system, EntryState& state) {
+    hide_pointer(system);
     state.values = {};
     system.screen().filled_box(tile_row, Colour::dark_grey);
     state.done = false;
+    state.awaiting_encore = false;
 }
 
 }  // namespace numerix

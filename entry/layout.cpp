@@ -23,10 +23,10 @@ void draw_display_outline(Canvas& canvas, Rect area) {
 
 }  // namespace
 
-void draw_element(Canvas& canvas, const LayoutElement& element, DigitColours colours) {
+void draw_element(Canvas& canvas, const LayoutElement& element) {
     switch (element.role) {
         case Role::background_panel:
-            raised_button(canvas, LabelRule::centred, element.frame, look_of(element));
+            raised_button(canvas, LabelRule::centred, element.area, look_of(element));
             break;
         case Role::digit_display:
         case Role::message_box:
@@ -34,17 +34,14 @@ void draw_element(Canvas& canvas, const LayoutElement& element, DigitColours col
             break;
         case Role::value_button:
         case Role::digit_key:
-            raised_button(canvas, LabelRule::centred, element.frame, look_of(element));
-            label_glyph(canvas, element.label, colours);
-            break;
-        case Role::display_outline:
-            draw_display_outline(canvas, element.area);
-            break;
         case Role::entrer_button:
         case Role::encore_button:
         case Role::fin_button:
-            raised_button(canvas, LabelRule::centred, element.frame, look_of(element));
-            element.word(canvas);
+            raised_button(canvas, LabelRule::centred, element.button.frame, look_of(element));
+            element.button.label(canvas);
+            break;
+        case Role::display_outline:
+            draw_display_outline(canvas, element.area);
             break;
         case Role::panel_word:
             draw_panel_word(canvas, element, Colour::dark_grey);
@@ -61,9 +58,9 @@ void draw_panel_word(Canvas& canvas, const LayoutElement& element, Colour colour
 void recolour_word(Canvas& canvas, Role button, Colour colour) {
     const LayoutElement& element = layout_element(button);
     // The move onto the label point is plotted in the face colour, so it stays invisible.
-    canvas.plot(label_point(LabelRule::centred, element.frame, false), Colour::dark_grey);
+    canvas.plot(label_point(LabelRule::centred, element.button.frame, false), Colour::dark_grey);
     canvas.set_colour(colour);
-    element.word(canvas);
+    element.button.label(canvas);
 }
 
 void draw_digit_in_cell(Canvas& canvas, int cell, int digit, DigitColours colours) {

@@ -7,6 +7,7 @@
 
 #include "entry_state.h"
 #include "gfx/canvas.h"
+#include "toolkit/button_table.h"
 #include "toolkit/buttons.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/screen_regions.h"
@@ -27,37 +28,72 @@ enum class Role {
 };
 
 using WordGlyph = void (*)(Canvas&);
+using EntryButton = Button<EntryState, EntryCommand>;
+
+// The digits of the value buttons, the digit keys, the digit cells and the value tiles.
+constexpr DigitColours entry_digit_colours{.digit = Colour::white, .move_pixel = Colour::dark_grey};
 
 struct LayoutElement {
     Role role = Role::background_panel;
-    ButtonFrame frame{};  // raised buttons
-    Rect area{};          // filled boxes and the outline
-    Point anchor{};       // panel words: a blue dot here, the word drawn from it
+    // Buttons: where they are, how press tracking draws them and what they give. The start-up
+    // screen draws them raised with ink `ink`; the word buttons are tracked in white.
+    EntryButton button{};
+    Rect area{};     // the background panel's frame, filled boxes and the outline
+    Point anchor{};  // panel words: a blue dot here, the word drawn from it
     Colour ink = Colour::light_grey;
-    int label = 0;             // value buttons and digit keys: the number shown and chosen
-    WordGlyph word = nullptr;  // word buttons and panel words
-    Rect hit{};                // buttons: where the left button acts
+    WordGlyph word = nullptr;  // panel words
     bool cyan_at_end = false;  // panel words the Escape handler redraws in cyan
 };
 
 namespace layout_detail {
 
-constexpr LayoutElement value_button(int x, int y, int value) {
+using Kind = EntryCommand::Kind;
+
+template <int value>
+void number_label(Canvas& canvas) {
+    label_glyph(canvas, value, entry_digit_colours);
+}
+
+constexpr ButtonLook tracked_in(Colour ink) {
+    return {.face = Colour::dark_grey, .ink = ink};
+}
+
+template <int value>
+constexpr LayoutElement value_button(int x, int y) {
     return {.role = Role::value_button,
-            .frame = {x, y, 46, 24},
-            .label = value,
-            .hit = {x, y, x + 44, y + 22}};
+            .button = {.frame = button_frame(x, y, 46, 24),
+                       .hit_rectangle = {x, y, x + 44, y + 22},
+                       .sunken_look = tracked_in(Colour::light_grey),
+                       .raised_look = tracked_in(Colour::light_grey),
+                       .label = number_label<value>,
+                       .command = {Kind::pick_value, value}}};
 }
 
-constexpr LayoutElement digit_key(int x, int y, int width, int digit) {
+template <int digit>
+constexpr LayoutElement digit_key(int x, int y, int width) {
     return {.role = Role::digit_key,
-            .frame = {x, y, width, 24},
-            .label = digit,
-            .hit = {x + 1, y + 1, x + width - 1, y + 23}};
+            .button = {.frame = button_frame(x, y, width, 24),
+                       .hit_rectangle = {x + 1, y + 1, x + width - 1, y + 23},
+                       .sunken_look = tracked_in(Colour::light_grey),
+                       .raised_look = tracked_in(Colour::light_grey),
+                       .label = number_label<digit>,
+                       .command = {Kind::type_digit, digit}}};
 }
 
-constexpr LayoutElement word_button(Role role, int x, WordGlyph word, Rect hit) {
-    return {.role = role, .frame = {x, 346, 80, 25}, .word = word, .hit = hit};
+constexpr LayoutElement word_button(Role role, int x, WordGlyph word, Rect hit, Kind command,
+                                    EntryButton::Condition enabling_condition = nullptr) {
+    return {.role = role,
+            .button = {.frame = button_frame(x, 346, 80, 25),
+                       .hit_rectangle = hit,
+                       .sunken_look = tracked_in(Colour::white),
+                       .raised_look = tracked_in(Colour::white),
+                       .label = word,
+                       .enabling_condition = enabling_condition,
+                       .command = {command}}};
+}
+
+constexpr bool entrer_enabled(const EntryState& state) {
+    return state.entrer_enabled;
 }
 
 constexpr LayoutElement panel_word(Point anchor, WordGlyph word, bool cyan_at_end) {
@@ -74,38 +110,41 @@ inline void jouer(Canvas& canvas) {
 inline constexpr auto layout = [] {
     using namespace layout_detail;
     return std::array{
-        LayoutElement{
-            .role = Role::background_panel, .frame = {29, 100, 404, 282}, .ink = Colour::dark_grey},
+        LayoutElement{.role = Role::background_panel,
+                      .area = button_frame(29, 100, 404, 282),
+                      .ink = Colour::dark_grey},
         LayoutElement{.role = Role::digit_display, .area = {200, 215, 260, 266}},
         LayoutElement{.role = Role::message_box, .area = message_panel},
-        value_button(44, 120, 1),
-        value_button(99, 120, 2),
-        value_button(154, 120, 3),
-        value_button(209, 120, 4),
-        value_button(264, 120, 5),
-        value_button(319, 120, 6),
-        value_button(374, 120, 7),
-        value_button(44, 160, 8),
-        value_button(99, 160, 9),
-        value_button(154, 160, 10),
-        value_button(209, 160, 25),
-        value_button(264, 160, 50),
-        value_button(319, 160, 75),
-        value_button(374, 160, 100),
-        digit_key(305, 200, 24, 1),
-        digit_key(330, 200, 24, 2),
-        digit_key(355, 200, 24, 3),
-        digit_key(305, 225, 24, 4),
-        digit_key(330, 225, 24, 5),
-        digit_key(355, 225, 24, 6),
-        digit_key(305, 250, 24, 7),
-        digit_key(330, 250, 24, 8),
-        digit_key(355, 250, 24, 9),
-        digit_key(305, 275, 74, 0),
+        value_button<1>(44, 120),
+        value_button<2>(99, 120),
+        value_button<3>(154, 120),
+        value_button<4>(209, 120),
+        value_button<5>(264, 120),
+        value_button<6>(319, 120),
+        value_button<7>(374, 120),
+        value_button<8>(44, 160),
+        value_button<9>(99, 160),
+        value_button<10>(154, 160),
+        value_button<25>(209, 160),
+        value_button<50>(264, 160),
+        value_button<75>(319, 160),
+        value_button<100>(374, 160),
+        digit_key<1>(305, 200, 24),
+        digit_key<2>(330, 200, 24),
+        digit_key<3>(355, 200, 24),
+        digit_key<4>(305, 225, 24),
+        digit_key<5>(330, 225, 24),
+        digit_key<6>(355, 225, 24),
+        digit_key<7>(305, 250, 24),
+        digit_key<8>(330, 250, 24),
+        digit_key<9>(355, 250, 24),
+        digit_key<0>(305, 275, 74),
         LayoutElement{.role = Role::display_outline, .area = {200, 215, 260, 266}},
-        word_button(Role::entrer_button, 100, word_glyph_entrer, {101, 346, 179, 371}),
-        word_button(Role::encore_button, 190, word_glyph_encore, {190, 346, 270, 371}),
-        word_button(Role::fin_button, 280, word_glyph_fin, {280, 346, 360, 371}),
+        word_button(Role::entrer_button, 100, word_glyph_entrer, {101, 346, 179, 371}, Kind::enter,
+                    entrer_enabled),
+        word_button(Role::encore_button, 190, word_glyph_encore, {190, 346, 270, 371},
+                    Kind::encore),
+        word_button(Role::fin_button, 280, word_glyph_fin, {280, 346, 360, 371}, Kind::escape),
         panel_word({500, 44}, jouer, true),
         panel_word({500, 74}, word_glyph_quitter, true),
         panel_word({500, 104}, word_glyph_fichiers, true),
@@ -167,7 +206,7 @@ inline constexpr Rect value_slot_band{58, 310, 396, 332};
 inline constexpr Rect tile_row{55, 300, 400, 342};
 
 // Draws one element as it looks after a set-up.
-void draw_element(Canvas& canvas, const LayoutElement& element, DigitColours colours);
+void draw_element(Canvas& canvas, const LayoutElement& element);
 
 // A panel word (its blue dot, then the word in `colour`).
 void draw_panel_word(Canvas& canvas, const LayoutElement& element, Colour colour);

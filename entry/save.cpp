@@ -37,6 +37,8 @@ void save_record(System& system, DataSet& data_set, EntryState& state) {
         const Traps::Hold hold{system.traps()};
         number = system.check(data_set.save_new(composed_record(state)));
     }
+    // A key pressed during the save acts now, the save complete: Escape ends the program here.
+    carry_out_commands(system, state);
     if (!number) {
         system.tone(refusal_tone_hz, refusal_tone_ticks);
         system.end();

@@ -1,9 +1,9 @@
 #include "review_sheet.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string_view>
 
+#include "platform/whole_number.h"
 #include "png_file.h"
 
 namespace numerix {
@@ -27,11 +27,7 @@ int review_sheet_main(const char* tool, int argc, char** argv,
                       const std::function<Picture(int scale)>& make) {
     int scale = 4;
     if (argc == 3) {
-        const std::string_view text = argv[2];
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-        if (error != std::errc{} || end != text.data() + text.size()) {
-            scale = 0;
-        }
+        scale = whole_number(argv[2]).value_or(0);
     }
     if (argc < 2 || argc > 3 || scale < 1 || scale > 8) {
         std::fprintf(stderr, "usage: %s FILE.png [scale 1 to 8]\n", tool);

@@ -33,11 +33,12 @@ ControlClient::~ControlClient() {
 }
 
 template <typename Answer>
-std::optional<Answer> ControlClient::request(const Message& message, std::string& reason) {
-    if (!send_message(fd_, message)) {
+std::optional<Answer> ControlClient::request(const ControlToDisplay::Message& message,
+                                             std::string& reason) {
+    if (!send_message<ControlToDisplay>(fd_, message)) {
         // A display that closed as it should left its goodbye behind, still to be read.
         const bool closed = readable_within(fd_, std::chrono::milliseconds{0}) && [&] {
-            const auto last = receive_message(fd_);
+            const auto last = receive_message<DisplayToControl>(fd_);
             return last && std::holds_alternative<message::Goodbye>(*last);
         }();
         reason = closed ? "the display has closed" : "the display went away";
@@ -52,7 +53,7 @@ std::optional<Answer> ControlClient::request(const Message& message, std::string
         reason = "the display did not answer within " + std::to_string(patience.count()) + " ms";
         return std::nullopt;
     }
-    const auto answer = receive_message(fd_);
+    const auto answer = receive_message<DisplayToControl>(fd_);
     if (const auto* reply = answer ? std::get_if<message::Reply>(&*answer) : nullptr;
         reply && !reply->ok) {
         reason = reply->text;
@@ -67,7 +68,7 @@ std::optional<Answer> ControlClient::request(const Message& message, std::string
     return *expected;
 }
 
-ControlError ControlClient::simple(const Message& message) {
+ControlError ControlClient::simple(const ControlToDisplay::Message& message) {
     std::string reason;
     if (!request<message::Reply>(message, reason)) {
         return reason;
@@ -75,7 +76,8 @@ ControlError ControlClient::simple(const Message& message) {
     return std::nullopt;
 }
 
-std::optional<std::string> ControlClient::text(const Message& message, std::string& reason) {
+std::optional<std::string> ControlClient::text(const ControlToDisplay::Message& message,
+                                               std::string& reason) {
     const auto reply = request<message::Reply>(message, reason);
     return reply ? std::optional{reply->text} : std::nullopt;
 }

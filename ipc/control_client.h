@@ -62,10 +62,10 @@ class ControlClient {
     // The display's answer to `message`, or empty with the reason; a reply that reports a
     // failure gives its text as the reason.
     template <typename Answer>
-    std::optional<Answer> request(const Message& message, std::string& reason);
+    std::optional<Answer> request(const ControlToDisplay::Message& message, std::string& reason);
     // For requests answered with a reply: nothing or the reason; the reply's text.
-    ControlError simple(const Message& message);
-    std::optional<std::string> text(const Message& message, std::string& reason);
+    ControlError simple(const ControlToDisplay::Message& message);
+    std::optional<std::string> text(const ControlToDisplay::Message& message, std::string& reason);
 
     int fd_ = -1;
     std::optional<SharedPage> page_;

@@ -63,11 +63,11 @@ DisplayClient::~DisplayClient() {
     ::close(fd_);
 }
 
-void DisplayClient::send(const Message& message) {
+void DisplayClient::send(const ProgramToDisplay::Message& message) {
     // A display that has gone is found out on the reading side, where its goodbye, if it said
     // one, is still to be read.
     if (!display_gone_) {
-        send_message(fd_, message);
+        send_message<ProgramToDisplay>(fd_, message);
     }
 }
 
@@ -101,7 +101,7 @@ bool DisplayClient::take_in(std::optional<Clock::duration> timeout) {
             last_take_in_ = Clock::now();  // nothing more was there at this moment
             break;
         }
-        const auto message = receive_message(fd_);
+        const auto message = receive_message<DisplayToProgram>(fd_);
         if (!message) {
             display_gone_ = true;
             break;

@@ -59,7 +59,7 @@ class DisplayClient : public Device {
   private:
     DisplayClient(int fd, SharedPage page, std::filesystem::path socket_path, MouseState pointer);
 
-    void send(const Message& message);
+    void send(const ProgramToDisplay::Message& message);
     // Says `drawn` when the page has changed since the program last said so.
     void tell_drawn();
     // Takes in the news the display sent (keys, button changes, moves), waiting up to `timeout`

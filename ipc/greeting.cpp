@@ -12,9 +12,9 @@ constexpr std::chrono::milliseconds welcome_limit{5000};
 
 }  // namespace
 
-std::optional<Greeted> greet(int fd, const Message& hello, bool writable,
+std::optional<Greeted> greet(int fd, const ClientGreeting::Message& hello, bool writable,
                              const std::filesystem::path& socket, std::string& reason) {
-    if (!send_message(fd, hello)) {
+    if (!send_message<ClientGreeting>(fd, hello)) {
         reason = "the display at " + socket.string() + " hung up";
         return std::nullopt;
     }
@@ -25,7 +25,7 @@ std::optional<Greeted> greet(int fd, const Message& hello, bool writable,
         return std::nullopt;
     }
     int page_fd = -1;
-    const auto answer = receive_message(fd, &page_fd);
+    const auto answer = receive_message<DisplayGreeting>(fd, &page_fd);
     const auto* welcome = answer ? std::get_if<message::Welcome>(&*answer) : nullptr;
     if (welcome && welcome->protocol == protocol_version) {
         if (auto page = SharedPage::map(page_fd, writable)) {  // the page's descriptor taken over

@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 
 namespace numerix {
@@ -16,29 +17,50 @@ namespace {
 constexpr char magic[4] = {'N', 'M', 'R', 'X'};
 constexpr std::size_t packet_capacity = 65536;
 
-// The values that messages carry inside their fields, laid out as their parts in order.
-template <typename Value>
-concept HasParts = (std::same_as<std::remove_const_t<Value>, Point> ||
-                    std::same_as<std::remove_const_t<Value>, MouseState> ||
-                    std::same_as<std::remove_const_t<Value>, KeyPress> ||
-                    std::same_as<std::remove_const_t<Value>, PcKey> ||
-                    std::same_as<std::remove_const_t<Value>, PointerReport>);
+// Stands for any one field when counting how many an aggregate has.
+struct AnyField {
+    template <typename Field>
+    operator Field() const;
+};
 
-template <HasParts Value>
-auto parts(Value& value) {
-    using Plain = std::remove_const_t<Value>;
-    if constexpr (std::same_as<Plain, Point>) {
-        return std::tie(value.x, value.y);
-    } else if constexpr (std::same_as<Plain, MouseState>) {
-        return std::tie(value.buttons, value.position);
-    } else if constexpr (std::same_as<Plain, KeyPress>) {
-        return std::tie(value.flags, value.scan);
-    } else if constexpr (std::same_as<Plain, PcKey>) {
-        return std::tie(value.scan, value.extended);
+// How many fields an aggregate has: the most initializers it takes.
+template <typename Aggregate, typename... Counted>
+constexpr std::size_t field_count() {
+    if constexpr (requires { Aggregate{Counted{}..., AnyField{}}; }) {
+        return field_count<Aggregate, Counted..., AnyField>();
     } else {
-        return std::tie(value.counter, value.position);
+        return sizeof...(Counted);
     }
 }
+
+// The fields of a message or of a value it carries, in their order of declaration.
+template <typename Aggregate>
+auto fields_of(Aggregate& value) {
+    constexpr std::size_t count = field_count<std::remove_const_t<Aggregate>>();
+    static_assert(count <= 5, "fields_of reads up to five fields: give it one more line");
+    if constexpr (count == 0) {
+        return std::tie();
+    } else if constexpr (count == 1) {
+        auto& [a] = value;
+        return std::tie(a);
+    } else if constexpr (count == 2) {
+        auto& [a, b] = value;
+        return std::tie(a, b);
+    } else if constexpr (count == 3) {
+        auto& [a, b, c] = value;
+        return std::tie(a, b, c);
+    } else if constexpr (count == 4) {
+        auto& [a, b, c, d] = value;
+        return std::tie(a, b, c, d);
+    } else {
+        auto& [a, b, c, d, e] = value;
+        return std::tie(a, b, c, d, e);
+    }
+}
+
+// A value laid out as its fields (a Point as x then y), rather than as a number or text.
+template <typename Value>
+concept HasParts = std::is_class_v<Value> && !std::same_as<Value, std::string>;
 
 // The fields of a message, laid down in their order.
 class Writer {
@@ -56,7 +78,7 @@ class Writer {
     }
     template <HasParts Value>
     void put(const Value& value) {
-        std::apply([&](const auto&... part) { (put(part), ...); }, parts(value));
+        std::apply([&](const auto&... part) { (put(part), ...); }, fields_of(value));
     }
 };
 
@@ -97,7 +119,7 @@ class Reader {
     }
     template <HasParts Value>
     void get(Value& value) {
-        std::apply([&](auto&... part) { (get(part), ...); }, parts(value));
+        std::apply([&](auto&... part) { (get(part), ...); }, fields_of(value));
     }
 
   private:
@@ -106,7 +128,7 @@ class Reader {
 };
 
 template <typename Kind>
-std::optional<Message> decode_as(Reader reader) {
+std::optional<Kind> decode_as(Reader reader) {
     Kind message;
     if constexpr (requires { message.protocol; }) {
         // A greeting of another protocol is read only as far as its protocol number, which
@@ -117,61 +139,106 @@ std::optional<Message> decode_as(Reader reader) {
             return message;
         }
     }
-    std::apply([&](auto&... field) { (reader.get(field), ...); }, Kind::fields(message));
+    reader.get(message);
     if (!reader.ok() || !reader.at_end()) {
         return std::nullopt;
     }
     return message;
 }
 
-template <std::size_t... Index>
-std::optional<Message> decode_kind(std::uint8_t kind, const Reader& reader,
-                                   std::index_sequence<Index...>) {
-    std::optional<Message> message;
-    // The alternative whose kind has this number, if any.
-    const auto try_kind = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
-        using Kind = std::variant_alternative_t<I, Message>;
-        if (static_cast<std::uint8_t>(Kind::kind) != kind) {
-            return false;
+template <typename... Kinds>
+constexpr bool numbered_apart() {
+    constexpr std::uint8_t numbers[] = {Kinds::kind...};
+    for (std::size_t i = 0; i < sizeof...(Kinds); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (numbers[i] == numbers[j]) {
+                return false;
+            }
         }
-        message = decode_as<Kind>(reader);
-        return true;
-    };
-    (void)(try_kind(std::integral_constant<std::size_t, Index>{}) || ...);
-    return message;
+    }
+    return true;
 }
+
+// The codec of one direction, made from its list of kinds.
+template <typename Way>
+struct Codec;
+
+template <typename... Kinds>
+struct Codec<Direction<Kinds...>> {
+    using Message = std::variant<Kinds...>;
+    static_assert(numbered_apart<Kinds...>(), "two kinds of one direction share a number");
+
+    static std::string encode(const Message& message) {
+        Writer writer;
+        writer.bytes.append(magic, sizeof magic);
+        std::visit(
+            [&](const auto& kind) {
+                writer.put(kind.kind);
+                writer.put(kind);
+            },
+            message);
+        return std::move(writer.bytes);
+    }
+
+    static std::optional<Message> decode(std::uint8_t kind, const Reader& reader) {
+        std::optional<Message> message;
+        // The kind of this number, if the direction has one.
+        const auto try_kind = [&]<typename Kind>() {
+            if (Kind::kind != kind) {
+                return false;
+            }
+            if (auto decoded = decode_as<Kind>(reader)) {
+                message = std::move(*decoded);
+            }
+            return true;
+        };
+        (void)(try_kind.template operator()<Kinds>() || ...);
+        return message;
+    }
+};
+
+static_assert(message::HelloProgram::kind == 1 && message::HelloControl::kind == 2 &&
+                  message::Welcome::kind == 3 && message::Refused::kind == 4,
+              "the greetings keep their numbers in every version");
 
 }  // namespace
 
-std::string encode(const Message& message) {
-    Writer writer;
-    writer.bytes.append(magic, sizeof magic);
-    std::visit(
-        [&](const auto& kind) {
-            writer.put(static_cast<std::uint8_t>(kind.kind));
-            std::apply([&](const auto&... field) { (writer.put(field), ...); }, kind.fields(kind));
-        },
-        message);
-    return std::move(writer.bytes);
+template <typename Way>
+std::string encode(const typename Way::Message& message) {
+    return Codec<Way>::encode(message);
 }
 
-std::optional<Message> decode(std::string_view packet) {
+template <typename Way>
+std::optional<typename Way::Message> decode(std::string_view packet) {
     if (packet.size() < sizeof magic + 1 ||
         packet.substr(0, sizeof magic) != std::string_view{magic, sizeof magic}) {
         return std::nullopt;
     }
     const auto kind = static_cast<std::uint8_t>(packet[sizeof magic]);
-    Reader reader{packet.substr(sizeof magic + 1)};
-    return decode_kind(kind, reader, std::make_index_sequence<std::variant_size_v<Message>>{});
+    return Codec<Way>::decode(kind, Reader{packet.substr(sizeof magic + 1)});
 }
+
+template <typename Way>
+bool send_message(int socket, const typename Way::Message& message, int fd) {
+    return send_packet(socket, encode<Way>(message), fd, false) == SendOutcome::sent;
+}
+
+// The directions there are.
+#define NUMERIX_DIRECTION(Way)                                          \
+    template std::string encode<Way>(const Way::Message&);              \
+    template std::optional<Way::Message> decode<Way>(std::string_view); \
+    template bool send_message<Way>(int, const Way::Message&, int);
+NUMERIX_DIRECTION(ClientGreeting)
+NUMERIX_DIRECTION(DisplayGreeting)
+NUMERIX_DIRECTION(ProgramToDisplay)
+NUMERIX_DIRECTION(DisplayToProgram)
+NUMERIX_DIRECTION(ControlToDisplay)
+NUMERIX_DIRECTION(DisplayToControl)
+#undef NUMERIX_DIRECTION
 
 std::string protocol_mismatch(std::uint16_t display_speaks, std::uint16_t client_speaks) {
     return "numerix-display speaks protocol " + std::to_string(display_speaks) + ", this program " +
            std::to_string(client_speaks) + ": use the display of the same installation";
-}
-
-bool send_message(int socket, const Message& message, int fd) {
-    return send_packet(socket, encode(message), fd, false) == SendOutcome::sent;
 }
 
 SendOutcome send_packet(int socket, std::string_view packet, int fd, bool dont_wait) {
@@ -202,7 +269,7 @@ SendOutcome send_packet(int socket, std::string_view packet, int fd, bool dont_w
     }
 }
 
-std::optional<Message> receive_message(int socket, int* fd) {
+std::optional<std::string> receive_packet(int socket, int* fd) {
     const auto buffer = std::make_unique_for_overwrite<char[]>(packet_capacity);
     iovec part{buffer.get(), packet_capacity};
     msghdr header{};
@@ -231,7 +298,7 @@ std::optional<Message> receive_message(int socket, int* fd) {
     if (size <= 0 || (header.msg_flags & MSG_TRUNC)) {
         return std::nullopt;
     }
-    return decode({buffer.get(), static_cast<std::size_t>(size)});
+    return std::string{buffer.get(), static_cast<std::size_t>(size)};
 }
 
 }  // namespace numerix

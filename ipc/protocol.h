@@ -21,6 +21,12 @@
 // a point as x then y. Nothing may follow the last field. The welcome carries the page's memfd
 // as an attached descriptor. A packet that does not read so ends the connection.
 //
+// Directions. Each message travels one way: a program's connection carries program -> display
+// and display -> program kinds, numerix-ctl's control -> display and display -> control, and
+// every connection opens with the greeting (a hello, then the welcome or refused) before the
+// display knows which of the two it is. goodbye goes to both kinds of client. A kind that
+// arrives the wrong way is not a message, and ends the connection like any other.
+//
 // Versions. The hellos and the welcome carry the protocol number first; a display refuses a
 // client of another number with `refused` and a reason, and a client refuses a welcome of
 // another number. So that any two versions can tell each other why they cannot talk, these
@@ -65,7 +71,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <variant>
 
 #include "device/device.h"
@@ -98,212 +103,155 @@ struct PointerReport {
     bool operator==(const PointerReport&) const = default;
 };
 
-enum class MessageKind : std::uint8_t {
-    hello_program = 1,
-    hello_control = 2,
-    welcome = 3,
-    refused = 4,
-    hide_pointer = 10,
-    show_pointer = 11,
-    tone = 12,
-    quiet = 13,
-    drawn = 14,
-    pointer_state = 20,
-    button_change = 21,
-    pointer_move = 22,
-    key = 23,
-    quiet_query = 24,
-    goodbye = 25,
-    move = 40,
-    button = 41,
-    send_key = 42,
-    press_pc_key = 43,
-    tone_log = 44,
-    pointer = 45,
-    client_list = 46,
-    wait_idle = 47,
-    quit = 48,
-    reply = 60,
-    pointer_reply = 61,
-};
-
-// One struct per kind; `fields` lists the fields in their order on the wire.
+// The messages, one struct a kind: its number, then its fields in their order on the wire.
+// A field is one line here; the codec reads the fields from the struct itself (a value with
+// parts, such as a Point, is laid out as its own fields in order).
 namespace message {
 
+// The greetings, the same in every version.
 struct HelloProgram {
-    static constexpr MessageKind kind = MessageKind::hello_program;
+    static constexpr std::uint8_t kind = 1;
     std::uint16_t protocol = protocol_version;
     std::string name{};
-    static auto fields(auto& m) { return std::tie(m.protocol, m.name); }
 };
-
 struct HelloControl {
-    static constexpr MessageKind kind = MessageKind::hello_control;
+    static constexpr std::uint8_t kind = 2;
     std::uint16_t protocol = protocol_version;
-    static auto fields(auto& m) { return std::tie(m.protocol); }
 };
-
 struct Welcome {
-    static constexpr MessageKind kind = MessageKind::welcome;
+    static constexpr std::uint8_t kind = 3;
     std::uint16_t protocol = protocol_version;
     MouseState pointer{};
-    static auto fields(auto& m) { return std::tie(m.protocol, m.pointer); }
 };
-
 struct Refused {
-    static constexpr MessageKind kind = MessageKind::refused;
+    static constexpr std::uint8_t kind = 4;
     std::string reason{};
-    static auto fields(auto& m) { return std::tie(m.reason); }
 };
 
+// What a program says.
 struct HidePointer {
-    static constexpr MessageKind kind = MessageKind::hide_pointer;
-    static auto fields(auto&) { return std::tie(); }
+    static constexpr std::uint8_t kind = 10;
 };
-
 struct ShowPointer {
-    static constexpr MessageKind kind = MessageKind::show_pointer;
-    static auto fields(auto&) { return std::tie(); }
+    static constexpr std::uint8_t kind = 11;
 };
-
 struct Tone {
-    static constexpr MessageKind kind = MessageKind::tone;
+    static constexpr std::uint8_t kind = 12;
     std::int32_t frequency_hz = 0;
     double duration_ticks = 0;
-    static auto fields(auto& m) { return std::tie(m.frequency_hz, m.duration_ticks); }
 };
-
 struct Quiet {
-    static constexpr MessageKind kind = MessageKind::quiet;
+    static constexpr std::uint8_t kind = 13;
     std::int32_t quiet_ms = 0;
     std::uint32_t news_taken = 0;
     std::uint32_t generation = 0;
     std::uint32_t query = 0;
-    static auto fields(auto& m) {
-        return std::tie(m.quiet_ms, m.news_taken, m.generation, m.query);
-    }
 };
-
 struct Drawn {
-    static constexpr MessageKind kind = MessageKind::drawn;
-    static auto fields(auto&) { return std::tie(); }
+    static constexpr std::uint8_t kind = 14;
 };
 
+// What the display tells a program, and (goodbye) every client.
 struct PointerState {
-    static constexpr MessageKind kind = MessageKind::pointer_state;
+    static constexpr std::uint8_t kind = 20;
     std::uint32_t news = 0;
     MouseState pointer{};
-    static auto fields(auto& m) { return std::tie(m.news, m.pointer); }
 };
-
 struct ButtonChange {
-    static constexpr MessageKind kind = MessageKind::button_change;
+    static constexpr std::uint8_t kind = 21;
     std::uint32_t news = 0;
     MouseState pointer{};
-    static auto fields(auto& m) { return std::tie(m.news, m.pointer); }
 };
-
 struct PointerMove {
-    static constexpr MessageKind kind = MessageKind::pointer_move;
+    static constexpr std::uint8_t kind = 22;
     std::uint32_t news = 0;
     Point position{};
-    static auto fields(auto& m) { return std::tie(m.news, m.position); }
 };
-
 struct Key {
-    static constexpr MessageKind kind = MessageKind::key;
+    static constexpr std::uint8_t kind = 23;
     std::uint32_t news = 0;
     KeyPress key{};
-    static auto fields(auto& m) { return std::tie(m.news, m.key); }
 };
-
 struct QuietQuery {
-    static constexpr MessageKind kind = MessageKind::quiet_query;
+    static constexpr std::uint8_t kind = 24;
     std::uint32_t query = 0;
-    static auto fields(auto& m) { return std::tie(m.query); }
 };
-
 struct Goodbye {
-    static constexpr MessageKind kind = MessageKind::goodbye;
-    static auto fields(auto&) { return std::tie(); }
+    static constexpr std::uint8_t kind = 25;
 };
 
+// What numerix-ctl asks.
 struct Move {
-    static constexpr MessageKind kind = MessageKind::move;
+    static constexpr std::uint8_t kind = 40;
     Point position{};
-    static auto fields(auto& m) { return std::tie(m.position); }
 };
-
 struct Button {
-    static constexpr MessageKind kind = MessageKind::button;
+    static constexpr std::uint8_t kind = 41;
     std::uint16_t button = 0;
     bool pressed = false;
-    static auto fields(auto& m) { return std::tie(m.button, m.pressed); }
 };
-
 struct SendKey {
-    static constexpr MessageKind kind = MessageKind::send_key;
+    static constexpr std::uint8_t kind = 42;
     KeyPress key{};
-    static auto fields(auto& m) { return std::tie(m.key); }
 };
-
 struct PressPcKey {
-    static constexpr MessageKind kind = MessageKind::press_pc_key;
+    static constexpr std::uint8_t kind = 43;
     PcKey key{};
-    static auto fields(auto& m) { return std::tie(m.key); }
 };
-
 struct ToneLog {
-    static constexpr MessageKind kind = MessageKind::tone_log;
-    static auto fields(auto&) { return std::tie(); }
+    static constexpr std::uint8_t kind = 44;
 };
-
 struct Pointer {
-    static constexpr MessageKind kind = MessageKind::pointer;
-    static auto fields(auto&) { return std::tie(); }
+    static constexpr std::uint8_t kind = 45;
 };
-
 struct ClientList {
-    static constexpr MessageKind kind = MessageKind::client_list;
-    static auto fields(auto&) { return std::tie(); }
+    static constexpr std::uint8_t kind = 46;
 };
-
 struct WaitIdle {
-    static constexpr MessageKind kind = MessageKind::wait_idle;
+    static constexpr std::uint8_t kind = 47;
     std::int32_t quiet_ms = 0;
     std::int32_t timeout_ms = 0;
     bool program_expected = false;
-    static auto fields(auto& m) { return std::tie(m.quiet_ms, m.timeout_ms, m.program_expected); }
 };
-
 struct Quit {
-    static constexpr MessageKind kind = MessageKind::quit;
-    static auto fields(auto&) { return std::tie(); }
+    static constexpr std::uint8_t kind = 48;
 };
 
+// What the display answers numerix-ctl.
 struct Reply {
-    static constexpr MessageKind kind = MessageKind::reply;
+    static constexpr std::uint8_t kind = 60;
     bool ok = false;
     std::string text{};
-    static auto fields(auto& m) { return std::tie(m.ok, m.text); }
 };
-
 struct PointerReply {
-    static constexpr MessageKind kind = MessageKind::pointer_reply;
+    static constexpr std::uint8_t kind = 61;
     PointerReport report{};
-    static auto fields(auto& m) { return std::tie(m.report); }
 };
 
 }  // namespace message
 
-using Message =
-    std::variant<message::HelloProgram, message::HelloControl, message::Welcome, message::Refused,
-                 message::HidePointer, message::ShowPointer, message::Tone, message::Quiet,
-                 message::Drawn, message::PointerState, message::ButtonChange, message::PointerMove,
-                 message::Key, message::QuietQuery, message::Goodbye, message::Move,
-                 message::Button, message::SendKey, message::PressPcKey, message::ToneLog,
-                 message::Pointer, message::ClientList, message::WaitIdle, message::Quit,
-                 message::Reply, message::PointerReply>;
+// The messages that may travel one way: a direction's packets are encoded and decoded only as
+// its own kinds, so a message sent the wrong way does not compile, and a packet of another
+// direction's kind does not decode. A kind is added with its struct above and its name in its
+// direction's list; protocol.cpp makes the codec of each direction listed here.
+template <typename... Kinds>
+struct Direction {
+    using Message = std::variant<Kinds...>;
+};
+
+// Every connection opens with a greeting, before the display knows which kind of client it is:
+// a hello, answered with the welcome or a refusal. Then it is a program's or numerix-ctl's.
+using ClientGreeting = Direction<message::HelloProgram, message::HelloControl>;
+using DisplayGreeting = Direction<message::Welcome, message::Refused>;
+using ProgramToDisplay = Direction<message::HidePointer, message::ShowPointer, message::Tone,
+                                   message::Quiet, message::Drawn>;
+using DisplayToProgram =
+    Direction<message::PointerState, message::ButtonChange, message::PointerMove, message::Key,
+              message::QuietQuery, message::Goodbye>;
+using ControlToDisplay = Direction<message::Move, message::Button, message::SendKey,
+                                   message::PressPcKey, message::ToneLog, message::Pointer,
+                                   message::ClientList, message::WaitIdle, message::Quit>;
+using DisplayToControl = Direction<message::Reply, message::PointerReply, message::Goodbye>;
 
 // Handles each kind of a message with its own case: std::visit(Overloaded{...}, message).
 template <typename... Cases>
@@ -313,23 +261,35 @@ struct Overloaded : Cases... {
 template <typename... Cases>
 Overloaded(Cases...) -> Overloaded<Cases...>;
 
-// The packet of a message, and back: empty when the bytes are not one whole message.
-std::string encode(const Message& message);
-std::optional<Message> decode(std::string_view packet);
+// The packet of a message, and back: empty when the bytes are not one whole message of the
+// direction.
+template <typename Way>
+std::string encode(const typename Way::Message& message);
+template <typename Way>
+std::optional<typename Way::Message> decode(std::string_view packet);
 
 // Why a display and a client of two protocol numbers cannot talk, in words that say what to do.
 std::string protocol_mismatch(std::uint16_t display_speaks, std::uint16_t client_speaks);
 
 // Sends one message, with a descriptor attached when `fd` >= 0, waiting for room. False when the
 // peer is gone.
-bool send_message(int socket, const Message& message, int fd = -1);
+template <typename Way>
+bool send_message(int socket, const typename Way::Message& message, int fd = -1);
 
 // Sends one encoded message; with `dont_wait` a full socket is reported instead of waited on.
 enum class SendOutcome { sent, full, gone };
 SendOutcome send_packet(int socket, std::string_view packet, int fd, bool dont_wait);
 
-// Receives one message, waiting for it. Empty when the peer is gone or sent something that is
-// not a message. A descriptor that came with it lands in `*fd` when asked (else it is closed).
-std::optional<Message> receive_message(int socket, int* fd = nullptr);
+// Receives one packet, waiting for it. Empty when the peer is gone or sent something longer
+// than any message. A descriptor that came with it lands in `*fd` when asked (else it is
+// closed).
+std::optional<std::string> receive_packet(int socket, int* fd = nullptr);
+// Receives one message of the direction, waiting for it. Empty when the peer is gone or sent
+// something that is not one.
+template <typename Way>
+std::optional<typename Way::Message> receive_message(int socket, int* fd = nullptr) {
+    const auto packet = receive_packet(socket, fd);
+    return packet ? decode<Way>(*packet) : std::nullopt;
+}
 
 }  // namespace numerix

@@ -1,11 +1,13 @@
 #include <string>
 #include <utility>
 
+#include "data/deal_settings.h"
 #include "data/scores.h"
 #include "gfx/cp850.h"
 #include "round.h"
 #include "screen.h"
 #include "toolkit/glyphs.h"
+#include "toolkit/press_tracking.h"
 
 namespace numerix {
 
@@ -86,6 +88,53 @@ void draw_result(Canvas& canvas, const Round& round, std::int64_t result, int sc
     }
 }
 
+void print_centred(Canvas& canvas, int row, std::string_view text) {
+    const int length = static_cast<int>(to_cp850(text).size());
+    print_at(canvas, row, (text_columns - length) / 2 + 1, text, Colour::light_grey);
+}
+
+// A dealt round's end: "Encore" and "Retour" take the places of "Annuler" and "Valider".
+using RoadButton = Button<Round, RoadCommand>;
+struct PlacedRoadButton {
+    LabelRule rule;
+    RoadButton button;
+};
+constexpr RoadButton road_button(Rect frame, LabelGlyph label, RoadCommand command) {
+    return {.frame = frame,
+            .hit_rectangle = inside_outline(frame),
+            .sunken_look = word_look,
+            .raised_look = word_look,
+            .label = label,
+            .command = command};
+}
+constexpr PlacedRoadButton road_buttons[] = {
+    {LabelRule::centred, road_button(annuler_frame, word_glyph_encore, RoadCommand::encore)},
+    {LabelRule::indented, road_button(valider_frame, word_glyph_retour, RoadCommand::retour)},
+};
+
+// Its keys, on traps of their own above the round's, with NumLock on and CapsLock off as those.
+struct RoadKey {
+    int trap;
+    std::uint8_t flags;
+    std::uint8_t scan;
+    RoadCommand command;
+};
+constexpr std::uint8_t space_scan = 57;
+constexpr RoadKey road_keys[] = {
+    {28, key_flag::num_lock, scan_code::enter, RoadCommand::encore},
+    {29, key_flag::extended | key_flag::num_lock, scan_code::enter, RoadCommand::encore},
+    {30, key_flag::num_lock, space_scan, RoadCommand::encore},
+    {31, key_flag::num_lock, scan_code::escape, RoadCommand::retour},
+};
+
+void draw_road_buttons(Canvas& canvas) {
+    for (const auto& [rule, button] : road_buttons) {
+        raised_button(canvas, rule, button.frame, word_look);
+        button.label(canvas);
+    }
+    print_centred(canvas, dismissal_row, "Entrée : Encore   Échap : Retour");
+}
+
 }  // namespace
 
 void record_score(Round& round) {
@@ -110,14 +159,17 @@ void show_end_screen(Round& round) {
     draw_answer(canvas, answer);
     draw_result(canvas, round, result, score_for(result, round.puzzle.target));
     draw_headed_panel(canvas, player_panel, "votre calcul", false);
+    if (round.dealt) {
+        draw_road_buttons(canvas);
+        show_pointer(round.system);
+        return;
+    }
     for (const auto& [frame, word] : {std::pair{annuler_frame, LabelGlyph{word_glyph_annuler}},
                                       std::pair{valider_frame, LabelGlyph{word_glyph_valider}}}) {
         raised_button(canvas, LabelRule::indented, frame, {word_look.face, Colour::dark_grey});
         word(canvas);
     }
-    constexpr std::string_view dismissal = "un clic ou une touche pour continuer";
-    print_at(canvas, dismissal_row, (text_columns - static_cast<int>(dismissal.size())) / 2 + 1,
-             dismissal, Colour::light_grey);
+    print_centred(canvas, dismissal_row, "un clic ou une touche pour continuer");
     show_pointer(round.system);
 }
 
@@ -141,6 +193,32 @@ void wait_for_dismissal(Round& round) {
             }
             return;
         }
+    }
+}
+
+void wait_for_encore_or_retour(Round& round) {
+    disable_key_traps(round);
+    Traps& traps = round.system.traps();
+    for (const RoadKey& key : road_keys) {
+        traps.define(key.trap, key.flags, key.scan);
+        traps.bind(key.trap,
+                   [&round, command = key.command] { round.road_commands.push(command); });
+        traps.enable(key.trap);
+    }
+    while (round.road_commands.empty()) {
+        round.mouse = mouse_status(round.system);
+        for (const auto& [rule, button] : road_buttons) {
+            press_tracking(round.system, rule, round.mouse,
+                           tracked_button(button, round, [&round](RoadCommand command) {
+                               round.road_commands.push(command);
+                           }));
+        }
+    }
+    for (const RoadKey& key : road_keys) {
+        traps.disable(key.trap);
+    }
+    if (round.road_commands.take() == RoadCommand::encore) {
+        round.report.tell(encore_line);
     }
 }
 

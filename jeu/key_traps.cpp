@@ -7,13 +7,13 @@ namespace {
 constexpr std::uint8_t num_lock = key_flag::num_lock;
 constexpr std::uint8_t extended_num_lock = key_flag::extended | key_flag::num_lock;
 
-using Kind = Command::Kind;
+using Kind = RoundCommand::Kind;
 
 struct TrappedKey {
     int trap;
     std::uint8_t flags;
     std::uint8_t scan;
-    Command command;
+    RoundCommand command;
 };
 
 using scan_code::keypad_digits;
@@ -46,8 +46,7 @@ void set_up_traps(Round& round) {
     Traps& traps = round.system.traps();
     for (const TrappedKey& key : trapped_keys) {
         traps.define(key.trap, key.flags, key.scan);
-        traps.bind(key.trap,
-                   [&round, command = key.command] { round.commands.push_back(command); });
+        traps.bind(key.trap, [&round, command = key.command] { round.commands.push(command); });
         traps.enable(key.trap);
     }
 }

@@ -9,7 +9,7 @@ namespace {
 
 constexpr numerix::CommandLine command{
     "jeu",
-    "usage: jeu [--seconds N] [--chosen CHOICE] [--report-fd FD]\n"
+    "usage: jeu [--seconds N] [--chosen CHOICE] [--report-fd FD] [--dealt]\n"
     "\n"
     "Plays the draw chosen with \"Jouer\" in lire (\"ouv.dat\") against the clock, in the\n"
     "data set of the current folder: reach the number with the six values and + - x /.\n"
@@ -18,6 +18,8 @@ constexpr numerix::CommandLine command{
     "  --chosen CHOICE  the draw a session chose, as numerix hands it over\n"
     "                   (NUMBER:V,V,V,V,V,V:DIGITS), played only while its record holds it\n"
     "  --report-fd FD   writes the line of a round played to its end to descriptor FD too\n"
+    "  --dealt          a draw dealt on the deal screen: the end screen offers \"Encore\"\n"
+    "                   (another deal, told on FD) and \"Retour\"\n"
     "It starts numerix-display when no display answers.\n"};
 
 }  // namespace
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
         numerix::Round round{system, data, round_options.seconds};
         round.chosen = round_options.chosen;
         round.report = std::move(round_options.report);
+        round.dealt = round_options.dealt;
         numerix::run_jeu(round);
     });
 }

@@ -12,55 +12,44 @@ using namespace jeu_screen;
 
 namespace {
 
-using Kind = Command::Kind;
+using Kind = RoundCommand::Kind;
 using namespace std::chrono_literals;
 
 constexpr int refusal_tone_hz = 75;
 constexpr double refusal_tone_ticks = 5;
 
-struct RoundButton {
-    ButtonFrame frame;
-    ButtonLook look;
-    LabelGlyph label;
-    Command command;
-};
-
-constexpr RoundButton buttons[] = {
-    {operator_frame(0),
-     operator_look,
-     [](Canvas& c) { draw_operator_label(c, 0); },
-     {Kind::choose_operation, 0, Operation::add}},
-    {operator_frame(1),
-     operator_look,
-     [](Canvas& c) { draw_operator_label(c, 1); },
-     {Kind::choose_operation, 0, Operation::subtract}},
-    {operator_frame(2),
-     operator_look,
-     [](Canvas& c) { draw_operator_label(c, 2); },
-     {Kind::choose_operation, 0, Operation::multiply}},
-    {operator_frame(3),
-     operator_look,
-     [](Canvas& c) { draw_operator_label(c, 3); },
-     {Kind::choose_operation, 0, Operation::divide}},
-    {annuler_frame, word_look, word_glyph_annuler, {Kind::take_back}},
-    {valider_frame, word_look, word_glyph_valider, {Kind::validate}},
-};
+using RoundButton = Button<Round, RoundCommand>;
 
 // The pointer is inside a button strictly within its frame, so the outline is outside.
-constexpr Rect hit_rectangle(ButtonFrame frame) {
-    return {frame.x + 1, frame.y + 1, frame.x + frame.w - 1, frame.y + frame.h - 1};
+constexpr RoundButton round_button(Rect frame, ButtonLook look, LabelGlyph label,
+                                   RoundCommand command) {
+    return {.frame = frame,
+            .hit_rectangle = inside_outline(frame),
+            .sunken_look = look,
+            .raised_look = look,
+            .label = label,
+            .command = command};
 }
+
+constexpr RoundButton buttons[] = {
+    round_button(operator_frame(0), operator_look, [](Canvas& c) { draw_operator_label(c, 0); },
+                 {Kind::choose_operation, 0, Operation::add}),
+    round_button(operator_frame(1), operator_look, [](Canvas& c) { draw_operator_label(c, 1); },
+                 {Kind::choose_operation, 0, Operation::subtract}),
+    round_button(operator_frame(2), operator_look, [](Canvas& c) { draw_operator_label(c, 2); },
+                 {Kind::choose_operation, 0, Operation::multiply}),
+    round_button(operator_frame(3), operator_look, [](Canvas& c) { draw_operator_label(c, 3); },
+                 {Kind::choose_operation, 0, Operation::divide}),
+    round_button(annuler_frame, word_look, word_glyph_annuler, {Kind::take_back}),
+    round_button(valider_frame, word_look, word_glyph_valider, {Kind::validate}),
+};
 
 void track_buttons(Round& round) {
     for (const RoundButton& button : buttons) {
         press_tracking(round.system, LabelRule::indented, round.mouse,
-                       {.frame = button.frame,
-                        .sunken_look = button.look,
-                        .raised_look = button.look,
-                        .hit = hit_rectangle(button.frame),
-                        .label = button.label,
-                        .extra_condition = {},
-                        .action = [&round, &button] { round.commands.push_back(button.command); }});
+                       tracked_button(button, round, [&round](const RoundCommand& command) {
+                           round.commands.push(command);
+                       }));
     }
 }
 
@@ -68,14 +57,12 @@ void track_buttons(Round& round) {
 void track_places(Round& round) {
     for (int place = 0; place < place_count; ++place) {
         const Rect hit = place_hit(place);
-        if (round.mouse.left != -1 || !hit.contains({round.mouse.x, round.mouse.y})) {
+        if (!is_down(round.mouse, mouse_button::left) || !hit.contains(round.mouse.position)) {
             continue;
         }
-        do {
-            round.mouse = mouse_status(round.system);
-        } while (round.mouse.left == -1);
-        if (hit.contains({round.mouse.x, round.mouse.y})) {
-            round.commands.push_back({Kind::choose_place, place});
+        hold_until_release(round.system, round.mouse, mouse_button::left);
+        if (hit.contains(round.mouse.position)) {
+            round.commands.push({Kind::choose_place, place});
         }
     }
 }
@@ -225,10 +212,12 @@ void polling_loop(Round& round) {
         round.mouse = mouse_status(round.system);
         track_buttons(round);
         track_places(round);
-        while (!round.commands.empty() && round.end == RoundEnd::running) {
-            const Command command = round.commands.front();
-            round.commands.pop_front();
-            carry_out(round, command);
+        while (round.end == RoundEnd::running) {
+            const std::optional<RoundCommand> command = round.commands.take();
+            if (!command) {
+                break;
+            }
+            carry_out(round, *command);
         }
         if (round.end == RoundEnd::running) {
             clock_tick(round);
@@ -245,7 +234,7 @@ void polling_loop(Round& round) {
     show_pointer(round.system);
 }
 
-void carry_out(Round& round, const Command& command) {
+void carry_out(Round& round, const RoundCommand& command) {
     hide_pointer(round.system);
     switch (command.kind) {
         case Kind::choose_place:

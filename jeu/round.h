@@ -12,7 +12,6 @@
 // The whole program state is one Round; the procedures below are its steps.
 
 #include <chrono>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +21,7 @@
 #include "data/data_set.h"
 #include "platform/session_report.h"
 #include "runtime/system.h"
+#include "toolkit/command_queue.h"
 #include "toolkit/mouse.h"
 
 namespace numerix {
@@ -33,7 +33,7 @@ constexpr int most_round_seconds = 600;
 // What a click or a key asks for. The trap handlers and the buttons only queue commands; the
 // polling loop carries them out between its passes, so nothing is drawn in the middle of
 // another drawing.
-struct Command {
+struct RoundCommand {
     enum class Kind { choose_place, choose_operation, take_back, validate, abandon };
     Kind kind = Kind::validate;
     int place = 0;  // choose_place: 0 to 5
@@ -41,6 +41,9 @@ struct Command {
 };
 
 enum class RoundEnd { running, reached, validated, clock, abandoned };
+
+// What the end screen of a dealt round asks for, queued as the round's commands are.
+enum class RoadCommand { encore, retour };
 
 struct Round {
     Round(System& system, DataSet& data, int seconds_allowed);
@@ -54,6 +57,9 @@ struct Round {
     std::optional<Choice> chosen;
     // Where the session learns the score line of a round played to its end.
     SessionReport report;
+    // A round dealt on the deal screen: its end screen offers "Encore" and "Retour".
+    bool dealt = false;
+    CommandQueue<RoadCommand> road_commands;
 
     // The draw being played.
     int record_number = 0;
@@ -73,8 +79,8 @@ struct Round {
     Clock::time_point ended{};
 
     RoundEnd end = RoundEnd::running;
-    std::deque<Command> commands;
-    MouseReading mouse{};
+    CommandQueue<RoundCommand> commands;
+    MouseState mouse{};
 };
 
 // What the command line asks for: `--seconds N`, the seconds the player has (10 to 600,
@@ -84,6 +90,7 @@ struct RoundOptions {
     int seconds = default_round_seconds;
     std::optional<Choice> chosen;
     SessionReport report;
+    bool dealt = false;  // `--dealt`
 };
 // The options, or what is wrong with them.
 std::variant<RoundOptions, std::string> round_options(std::span<const std::string> arguments);
@@ -101,7 +108,7 @@ void disable_key_traps(Round& round);
 void start_clock(Round& round);
 // Passes of the polling loop until the round ends; then the message display says how it ended.
 void polling_loop(Round& round);
-void carry_out(Round& round, const Command& command);
+void carry_out(Round& round, const RoundCommand& command);
 // Redraws the clock when what it shows has changed, sounds its tones and ends the round when
 // it runs out.
 void clock_tick(Round& round);
@@ -114,5 +121,8 @@ void record_score(Round& round);
 void show_end_screen(Round& round);
 // Until a click or a key.
 void wait_for_dismissal(Round& round);
+// A dealt round's end: "Encore" (Enter, the space bar) tells the session to deal another,
+// "Retour" (Escape) goes back to the deal screen; a click elsewhere does nothing.
+void wait_for_encore_or_retour(Round& round);
 
 }  // namespace numerix

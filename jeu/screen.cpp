@@ -43,8 +43,9 @@ constexpr Operation operators[] = {Operation::add, Operation::subtract, Operatio
                                    Operation::divide};
 constexpr LabelGlyph operator_icons[] = {plus_glyph, minus_glyph, times_glyph, divide_glyph};
 
-constexpr Rect button_area(ButtonFrame frame) {
-    return {frame.x + 1, frame.y + 1, frame.x + frame.w, frame.y + frame.h};
+// What a button paints: its frame but the reference row and column.
+constexpr Rect button_area(Rect frame) {
+    return {frame.left + 1, frame.top + 1, frame.right, frame.bottom};
 }
 
 void draw_step_panel(Canvas& canvas) {
@@ -60,7 +61,7 @@ void draw_message_box(Canvas& canvas) {
     canvas.filled_box(message_box, Colour::black);
 }
 
-void draw_word_button(Canvas& canvas, ButtonFrame frame, LabelGlyph word) {
+void draw_word_button(Canvas& canvas, Rect frame, LabelGlyph word) {
     raised_button(canvas, LabelRule::indented, frame, word_look);
     word(canvas);
 }
@@ -118,8 +119,8 @@ void draw_place(Canvas& canvas, int place, std::optional<std::int64_t> number, b
 }
 
 void draw_operator_label(Canvas& canvas, int k) {
-    const ButtonFrame at = operator_frame(k);
-    canvas.plot(Point{at.x, at.y} + operator_icon_offset, operator_look.face);
+    const Rect at = operator_frame(k);
+    canvas.plot(Point{at.left, at.top} + operator_icon_offset, operator_look.face);
     canvas.set_colour(operator_look.ink);
     operator_icons[k](canvas);
 }

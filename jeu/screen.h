@@ -16,12 +16,11 @@
 
 #include "board.h"
 #include "gfx/canvas.h"
+#include "toolkit/button_table.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_regions.h"
 
 namespace numerix {
-
-using LabelGlyph = void (*)(Canvas&);
 
 namespace jeu_screen {
 
@@ -50,12 +49,12 @@ constexpr Point tile_corner(int place) {
 Rect place_hit(int place);
 
 // Operator k (0 to 3: + - x /), under places 2 to 5.
-constexpr ButtonFrame operator_frame(int k) {
-    return {115 + 60 * k, 284, 48, 32};
+constexpr Rect operator_frame(int k) {
+    return button_frame(115 + 60 * k, 284, 48, 32);
 }
 constexpr Point operator_icon_offset{19, 11};
-constexpr ButtonFrame annuler_frame{490, 150, 100, 30};
-constexpr ButtonFrame valider_frame{490, 190, 100, 30};
+constexpr Rect annuler_frame = button_frame(490, 150, 100, 30);
+constexpr Rect valider_frame = button_frame(490, 190, 100, 30);
 
 // The message display: a black box framed in brown, one text row.
 constexpr Rect message_box{100, 380, 363, 403};

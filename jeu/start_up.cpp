@@ -1,39 +1,12 @@
-#include <charconv>
 #include <string>
 
 #include "command_line/command_line.h"
+#include "data/puzzle_record.h"
+#include "platform/whole_number.h"
 #include "round.h"
 #include "screen.h"
 
 namespace numerix {
-
-namespace {
-
-// The record's draw, or what makes it unplayable.
-Result<Puzzle> puzzle_of(const Record& record) {
-    Puzzle puzzle;
-    for (int i = 0; i < max_puzzle_values; ++i) {
-        const int value = record.values[static_cast<std::size_t>(i)];
-        if (!is_game_value(value)) {
-            return FileError{data_file::records,
-                             "cannot play record " + std::to_string(record.number),
-                             "value " + std::to_string(i + 1) + " is " + std::to_string(value) +
-                                 ", not one of 1 to 10, 25, 50, 75 and 100"};
-        }
-        puzzle.values.push_back(value);
-    }
-    for (int digit : record.digits) {
-        if (digit < 0 || digit > 9) {
-            return FileError{data_file::records,
-                             "cannot play record " + std::to_string(record.number),
-                             "the digit " + std::to_string(digit) + " is not 0 to 9"};
-        }
-        puzzle.target = puzzle.target * 10 + digit;
-    }
-    return puzzle;
-}
-
-}  // namespace
 
 Round::Round(System& system_, DataSet& data_, int seconds_allowed_)
     : system(system_), data(data_), seconds_allowed(seconds_allowed_), board({}) {}
@@ -42,16 +15,19 @@ std::variant<RoundOptions, std::string> round_options(std::span<const std::strin
     RoundOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (argument == "--dealt") {
+            options.dealt = true;
+            continue;
+        }
         const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
         if (argument == "--seconds") {
-            const auto [end, error] =
-                std::from_chars(value.data(), value.data() + value.size(), options.seconds);
-            if (error != std::errc{} || end != value.data() + value.size() ||
-                options.seconds < fewest_round_seconds || options.seconds > most_round_seconds) {
+            const auto seconds = whole_number_in(value, fewest_round_seconds, most_round_seconds);
+            if (!seconds) {
                 return "--seconds needs a whole number of seconds from " +
                        std::to_string(fewest_round_seconds) + " to " +
                        std::to_string(most_round_seconds);
             }
+            options.seconds = *seconds;
         } else if (argument == "--chosen") {
             if (!(options.chosen = choice_from_text(value))) {
                 return "--chosen needs a choice as numerix hands it over, not \"" + value + "\"";
@@ -85,7 +61,11 @@ void run_jeu(Round& round) {
     }
     record_score(round);
     show_end_screen(round);
-    wait_for_dismissal(round);
+    if (round.dealt) {
+        wait_for_encore_or_retour(round);
+    } else {
+        wait_for_dismissal(round);
+    }
     round.system.end();
 }
 
@@ -98,7 +78,8 @@ void read_chosen_puzzle(Round& round) {
     }
     const Record& record = std::get<Record>(chosen);
     round.record_number = record.number;
-    round.puzzle = system.check(puzzle_of(record));
+    round.puzzle = system.check(puzzle_of(record, data_file::records,
+                                          "cannot play record " + std::to_string(record.number)));
     round.board = Board(round.puzzle.values);
 }
 

@@ -5,41 +5,19 @@
 #include <string>
 
 #include "data/data_set.h"
+#include "data/puzzle_record.h"
 #include "solver/deal.h"
 #include "solver/solver.h"
 
 namespace numerix {
-
-namespace {
-
-// The draw as entry composes it: the six values, the three digits of the number to reach.
-Record record_of(const Puzzle& puzzle) {
-    Record record;
-    record.digits = {puzzle.target / 100, puzzle.target / 10 % 10, puzzle.target % 10};
-    std::copy(puzzle.values.begin(), puzzle.values.end(), record.values.begin());
-    return record;
-}
-
-std::string puzzle_text(const Puzzle& puzzle) {
-    std::string text;
-    for (int value : puzzle.values) {
-        text += std::to_string(value) + ' ';
-    }
-    return text + "-> " + std::to_string(puzzle.target);
-}
-
-}  // namespace
 
 int deal_puzzles(const std::filesystem::path& folder, const DealOrder& order, std::ostream& out) {
     Dealer dealer{order.seed.value_or(std::random_device{}())};
     Solver solver;
     DataSet data{folder};
     for (int saved = 0; saved < order.count; ++saved) {
-        Puzzle puzzle = dealer.deal_with_large(order.large);
-        while (order.solvable && !solver.best_answer(puzzle).exact) {
-            puzzle = dealer.deal_with_large(order.large);
-        }
-        Result<std::optional<int>> number = data.save_new(record_of(puzzle));
+        const Record record = record_of(deal_puzzle(dealer, solver, {order.large, order.solvable}));
+        Result<std::optional<int>> number = data.save_new(record);
         if (!number) {
             std::cerr << "numerix: " << number.error().describe() << "\n";
             return 1;
@@ -50,7 +28,8 @@ int deal_puzzles(const std::filesystem::path& folder, const DealOrder& order, st
                       << " draws saved\n";
             return 1;
         }
-        out << "numerix: record " << **number << " saved: " << puzzle_text(puzzle) << "\n";
+        out << "numerix: record " << **number << " saved: " << puzzle_text(chosen_puzzle_of(record))
+            << "\n";
     }
     return 0;
 }

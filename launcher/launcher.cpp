@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -17,11 +16,14 @@
 #include <vector>
 
 #include "data/data_set.h"
+#include "data/deal_settings.h"
 #include "data/scores.h"
 #include "deal.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
 #include "platform/session_report.h"
+#include "platform/whole_number.h"
+#include "road.h"
 #include "session_display.h"
 #include "solver/deal.h"
 
@@ -38,8 +40,9 @@ constexpr int interrupted_status = 128 + SIGINT;
 volatile std::sig_atomic_t interrupted = 0;
 
 constexpr std::pair<std::string_view, Session> verbs[] = {
-    {"play", Session::play}, {"entry", Session::entry}, {"lire", Session::lire},
-    {"draw", Session::draw}, {"demo", Session::demo},   {"help", Session::help},
+    {"play", Session::play}, {"rounds", Session::rounds}, {"entry", Session::entry},
+    {"lire", Session::lire}, {"draw", Session::draw},     {"demo", Session::demo},
+    {"help", Session::help},
 };
 
 // Runs one program of the suite in `folder` (the current one when none) and waits for it.
@@ -123,6 +126,8 @@ class Launcher {
             case Session::whole:
                 return whole_session();
             case Session::play:
+                return road();
+            case Session::rounds:
                 return rounds();
             case Session::entry:
                 return step("entry") ? 0 : 1;
@@ -201,7 +206,7 @@ class Launcher {
         const std::string name = plan_.data_folder.string();
         std::string what{"there is no folder "};
         what += name;
-        what += " here, and it is not a verb (play, entry, lire, draw, demo, help);\n";
+        what += " here, and it is not a verb (play, rounds, entry, lire, draw, demo, help);\n";
         what += "to make a new data folder of that name, write it with a \"/\", as in ./";
         what += name;
         return launch_command.mistake(what);
@@ -229,28 +234,21 @@ class Launcher {
     int rounds() {
         Tally tally;
         int status = 0;
+        std::optional<int> played_number;
         for (;;) {
-            const LireEnd lire = lire_reporting_choice();
+            const LireEnd lire = lire_reporting_choice(played_number);
             if (!lire.chosen) {
                 status = lire.ran ? 0 : 1;
                 break;
             }
+            played_number = lire.chosen->number;
             const std::string chosen = choice_text(*lire.chosen);
-            const std::optional<std::vector<ScoreLine>> played = round_of(chosen);
+            const std::optional<RoundReport> played = round_of(chosen, plan_.seconds, false);
             if (!played) {
                 status = 1;
                 break;
             }
-            for (const ScoreLine& line : *played) {
-                ++tally.rounds;
-                tally.points += line.score;
-            }
-            if (!played->empty() && !plan_.keep && !step("purge", {"--chosen", chosen})) {
-                status = 1;
-                break;
-            }
-            if (!display_still_open()) {
-                std::cout << "numerix: the window was closed\n";
+            if (!after_round(*played, chosen, tally, status)) {
                 break;
             }
         }
@@ -258,20 +256,102 @@ class Launcher {
         return status;
     }
 
+    // The player's road: donne, and a round of jeu on each draw it deals. "Encore" on a round's
+    // end screen deals the next at once, with the same choices (donne --again); "Retour", or a
+    // round abandoned, brings the deal screen back; leaving it ends the session. A dealt draw
+    // played to its end is purged as a chosen one is.
+    int road() {
+        Tally tally;
+        int status = 0;
+        bool again = false;
+        for (;;) {
+            const DonneEnd deal = donne_dealing(again);
+            if (!deal.dealt) {
+                status = deal.ran ? 0 : 1;
+                break;
+            }
+            std::cout << record_line(deal.dealt->choice, "dealt") << "\n";
+            const std::string chosen = choice_text(deal.dealt->choice);
+            const int seconds = plan_.seconds.value_or(deal.dealt->seconds);
+            const std::optional<RoundReport> played = round_of(chosen, seconds, true);
+            if (!played) {
+                status = 1;
+                break;
+            }
+            if (!after_round(*played, chosen, tally, status)) {
+                break;
+            }
+            again = played->encore;
+        }
+        std::cout << tally_line(tally) << "\n";
+        return status;
+    }
+
+    // Counts a round played to its end and purges its draw, unless kept: whether the session
+    // goes on. A purge that fails sets `status` to 1.
+    bool after_round(const RoundReport& played, const std::string& chosen, Tally& tally,
+                     int& status) {
+        for (const ScoreLine& line : played.lines) {
+            ++tally.rounds;
+            tally.points += line.score;
+        }
+        if (!played.lines.empty() && !plan_.keep && !step("purge", {"--chosen", chosen})) {
+            status = 1;
+            return false;
+        }
+        if (!display_still_open()) {
+            std::cout << "numerix: the window was closed\n";
+            return false;
+        }
+        return true;
+    }
+
     // jeu on the draw chosen: the line of the round when it was played to its end, none when it
-    // was abandoned; nothing when jeu failed.
-    std::optional<std::vector<ScoreLine>> round_of(const std::string& chosen) {
+    // was abandoned, and whether "Encore" was asked for; nothing when jeu failed.
+    std::optional<RoundReport> round_of(const std::string& chosen, std::optional<int> seconds,
+                                        bool dealt) {
         const std::optional<ReportFile> report = report_file();
-        if (!report || !step("jeu", {"--chosen", chosen, "--report-fd", report->argument()})) {
+        if (!report) {
             return std::nullopt;
         }
-        Result<std::vector<ScoreLine>> lines =
-            score_lines_of(NumberReader{"jeu's report", report->text()});
-        if (!lines) {
-            std::cerr << "numerix: " << lines.error().describe() << "\n";
+        std::vector<std::string> arguments{"--chosen", chosen, "--report-fd", report->argument()};
+        if (seconds) {
+            arguments.insert(arguments.end(), {"--seconds", std::to_string(*seconds)});
+        }
+        if (dealt) {
+            arguments.emplace_back("--dealt");
+        }
+        if (!step("jeu", arguments)) {
             return std::nullopt;
         }
-        return *lines;
+        Result<RoundReport> played = round_report_of(report->text());
+        if (!played) {
+            std::cerr << "numerix: " << played.error().describe() << "\n";
+            return std::nullopt;
+        }
+        return *played;
+    }
+
+    struct DonneEnd {
+        bool ran = false;  // to its end, with a deal or without
+        std::optional<Dealt> dealt;
+    };
+
+    // donne, which deals a draw and tells the session; `again` deals with the choices kept at
+    // once, without the deal screen.
+    DonneEnd donne_dealing(bool again) {
+        const std::optional<ReportFile> report = report_file();
+        if (!report) {
+            return {};
+        }
+        std::vector<std::string> arguments{"--report-fd", report->argument()};
+        if (again) {
+            arguments.emplace_back("--again");
+        }
+        if (!step("donne", arguments)) {
+            return {};
+        }
+        return {true, dealt_from_text(report->text())};
     }
 
     bool demo() {
@@ -292,10 +372,18 @@ class Launcher {
         std::optional<Choice> chosen;
     };
 
-    // lire, which tells the session the record it chose with "Jouer"; the choice is said.
-    LireEnd lire_reporting_choice() {
+    // lire, which tells the session the record it chose with "Jouer"; the choice is said. After
+    // a round, lire comes back on the record after the one played.
+    LireEnd lire_reporting_choice(std::optional<int> played_number = std::nullopt) {
         const std::optional<ReportFile> report = report_file();
-        if (!report || !step("lire", {"--report-fd", report->argument()})) {
+        if (!report) {
+            return {};
+        }
+        std::vector<std::string> arguments{"--report-fd", report->argument()};
+        if (played_number) {
+            arguments.insert(arguments.end(), {"--after", std::to_string(*played_number)});
+        }
+        if (!step("lire", arguments)) {
             return {};
         }
         const std::string text = report->text();
@@ -349,39 +437,74 @@ class Launcher {
 
 namespace {
 
-// A whole number from `low` to `high`, all of `text`.
-template <typename Number>
-std::optional<Number> number_in(std::string_view text, Number low, Number high) {
-    Number number{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc{} || end != text.data() + text.size() || number < low || number > high) {
+// What is wrong with a command line, as launch_command reports it; none when it is sound.
+using Mistake = std::optional<std::string>;
+
+// The command line as the steps of parse_launch_arguments take it apart, each from the front of
+// what the steps before it left: the arguments, then the words among them (neither the verb nor
+// an option nor an option's value).
+struct Reading {
+    std::vector<std::string> arguments;
+    std::vector<std::string> words;
+};
+
+// --web and its address, wherever they stand; numerix-display judges the address itself.
+Mistake take_web(LaunchPlan& plan, Reading& reading) {
+    std::vector<std::string>& arguments = reading.arguments;
+    const auto web = std::find(arguments.begin(), arguments.end(), "--web");
+    if (web == arguments.end()) {
         return std::nullopt;
     }
-    return number;
+    if (web + 1 == arguments.end() || is_option(*(web + 1))) {
+        return "--web needs [ADDR:]PORT";
+    }
+    plan.web = *(web + 1);
+    arguments.erase(web, web + 2);
+    return std::nullopt;
+}
+
+// The verb, when the first argument is one; otherwise the whole suite.
+Mistake take_verb(LaunchPlan& plan, Reading& reading) {
+    std::vector<std::string>& arguments = reading.arguments;
+    for (const auto& [verb, session] : verbs) {
+        if (!arguments.empty() && arguments.front() == verb) {
+            plan.session = session;
+            arguments.erase(arguments.begin());
+            break;
+        }
+    }
+    return std::nullopt;
 }
 
 // Takes the option at `arguments[next]` (and its value after it) into `plan`; what is wrong
 // with it otherwise.
-std::optional<std::string> take_option(LaunchPlan& plan, std::span<const std::string> arguments,
-                                       std::size_t& next) {
+Mistake take_option(LaunchPlan& plan, std::span<const std::string> arguments, std::size_t& next) {
     const std::string& option = arguments[next];
-    const bool rounds = plan.session == Session::whole || plan.session == Session::play;
+    const bool rounds = plan.session == Session::whole || plan.session == Session::play ||
+                        plan.session == Session::rounds;
+    const bool timed = plan.session == Session::play || plan.session == Session::rounds;
     const bool dealing = plan.session == Session::draw;
     const std::string value = next + 1 < arguments.size() ? arguments[next + 1] : "";
     if (rounds && option == "--keep") {
         plan.keep = true;
+    } else if (timed && option == "--seconds") {
+        const auto seconds = whole_number_in(value, 10, 600);
+        if (!seconds) {
+            return "--seconds needs a whole number of seconds from 10 to 600";
+        }
+        plan.seconds = *seconds;
+        ++next;
     } else if (dealing && option == "--solvable") {
         plan.deal.solvable = true;
     } else if (dealing && option == "--large") {
-        const auto large = number_in(value, 0, most_large_cards);
+        const auto large = whole_number_in(value, 0, most_large_cards);
         if (!large) {
             return "--large needs a number of large cards from 0 to 4";
         }
         plan.deal.large = *large;
         ++next;
     } else if (dealing && option == "--seed") {
-        const auto seed =
-            number_in(value, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max());
+        const auto seed = whole_number<std::uint64_t>(value);
         if (!seed) {
             return "--seed needs a whole number";
         }
@@ -393,62 +516,78 @@ std::optional<std::string> take_option(LaunchPlan& plan, std::span<const std::st
     return std::nullopt;
 }
 
+// Every option, wherever it stands, before any word is taken for a data folder: an option
+// mistyped would otherwise become the name of a new one.
+Mistake take_options(LaunchPlan& plan, Reading& reading) {
+    const std::vector<std::string>& arguments = reading.arguments;
+    for (std::size_t next = 0; next < arguments.size(); ++next) {
+        if (!is_option(arguments[next])) {
+            reading.words.push_back(arguments[next]);
+        } else if (Mistake mistake = take_option(plan, arguments, next)) {
+            return mistake;
+        }
+    }
+    return std::nullopt;
+}
+
+Mistake refuse_web_for_draw(LaunchPlan& plan, Reading&) {
+    if (plan.web && plan.session == Session::draw) {
+        return "draw needs no display: --web is for the sessions";
+    }
+    return std::nullopt;
+}
+
+// draw's count, when the first word looks like one: digits, or a negative number (which is no
+// option), refused.
+Mistake take_count(LaunchPlan& plan, Reading& reading) {
+    std::vector<std::string>& words = reading.words;
+    if (plan.session != Session::draw || words.empty() || words.front().empty() ||
+        !(std::isdigit(static_cast<unsigned char>(words.front().front())) ||
+          words.front().front() == '-')) {
+        return std::nullopt;
+    }
+    const auto count = whole_number_in(words.front(), 1, highest_record_number);
+    if (!count) {
+        return "the number of draws is 1 to 999, not " + words.front();
+    }
+    plan.deal.count = *count;
+    words.erase(words.begin());
+    return std::nullopt;
+}
+
+Mistake take_data_folder(LaunchPlan& plan, Reading& reading) {
+    std::vector<std::string>& words = reading.words;
+    const bool takes_folder = plan.session != Session::demo && plan.session != Session::help;
+    if (takes_folder && !words.empty()) {
+        plan.data_folder = words.front();
+        plan.make_missing_folder = words.front().find('/') != std::string::npos;
+        words.erase(words.begin());
+    }
+    return std::nullopt;
+}
+
+Mistake refuse_more_words(LaunchPlan&, Reading& reading) {
+    if (!reading.words.empty()) {
+        return "too many arguments";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::variant<LaunchPlan, std::string> parse_launch_arguments(std::span<const std::string> given) {
+std::variant<LaunchPlan, std::string> parse_launch_arguments(
+    std::span<const std::string> arguments) {
+    // In this order: each step reads what the steps before it left.
+    constexpr Mistake (*steps[])(LaunchPlan&, Reading&) = {
+        take_web,   take_verb,        take_options,      refuse_web_for_draw,
+        take_count, take_data_folder, refuse_more_words,
+    };
     LaunchPlan plan;
-    // --web and its address, wherever they stand; numerix-display judges the address itself.
-    std::vector<std::string> arguments{given.begin(), given.end()};
-    if (const auto web = std::find(arguments.begin(), arguments.end(), "--web");
-        web != arguments.end()) {
-        if (web + 1 == arguments.end() || is_option(*(web + 1))) {
-            return launch_command.mistake_text("--web needs [ADDR:]PORT");
-        }
-        plan.web = *(web + 1);
-        arguments.erase(web, web + 2);
-    }
-    std::size_t next = 0;
-    if (next < arguments.size()) {
-        for (const auto& [verb, session] : verbs) {
-            if (arguments[next] == verb) {
-                plan.session = session;
-                ++next;
-                break;
-            }
-        }
-    }
-    // The options first, wherever they stand: an option mistyped would otherwise become the
-    // name of a new data folder.
-    std::vector<std::string> words;
-    for (; next < arguments.size(); ++next) {
-        if (!is_option(arguments[next])) {
-            words.push_back(arguments[next]);
-        } else if (const auto mistake = take_option(plan, arguments, next)) {
+    Reading reading{{arguments.begin(), arguments.end()}, {}};
+    for (const auto step : steps) {
+        if (const Mistake mistake = step(plan, reading)) {
             return launch_command.mistake_text(*mistake);
         }
-    }
-    if (plan.web && plan.session == Session::draw) {
-        return launch_command.mistake_text("draw needs no display: --web is for the sessions");
-    }
-    // A count: digits, or a negative number (not an option), refused below.
-    auto word = words.begin();
-    if (plan.session == Session::draw && word != words.end() && !word->empty() &&
-        (std::isdigit(static_cast<unsigned char>(word->front())) || word->front() == '-')) {
-        const auto count = number_in(*word, 1, highest_record_number);
-        if (!count) {
-            return launch_command.mistake_text("the number of draws is 1 to 999, not " + *word);
-        }
-        plan.deal.count = *count;
-        ++word;
-    }
-    const bool takes_folder = plan.session != Session::demo && plan.session != Session::help;
-    if (takes_folder && word != words.end()) {
-        plan.data_folder = *word;
-        plan.make_missing_folder = word->find('/') != std::string::npos;
-        ++word;
-    }
-    if (word != words.end()) {
-        return launch_command.mistake_text("too many arguments");
     }
     return plan;
 }
@@ -464,14 +603,7 @@ std::filesystem::path programs_folder(const std::filesystem::path& launcher_exec
 }
 
 std::string chosen_record_line(const Choice& choice) {
-    std::string line{"numerix: record "};
-    line += std::to_string(choice.number);
-    line += " chosen";
-    if (choice.puzzle) {
-        line += ": ";
-        line += puzzle_text(*choice.puzzle);
-    }
-    return line;
+    return record_line(choice, "chosen");
 }
 
 std::string tally_line(Tally tally) {

@@ -5,7 +5,10 @@
 //   numerix [--keep] [DATA_FOLDER]  initdata if the folder has no "chi.dat", splash for two
 //                                   seconds, entry, then rounds: lire, and for the draw chosen
 //                                   with "Jouer" jeu, then purge, until lire ends with no choice
-//   numerix play [--keep] [DATA_FOLDER]  the rounds alone
+//   numerix play [--keep] [--seconds N] [DATA_FOLDER]  the player's road: donne, the deal
+//                                   screen, then a round of jeu on each draw it deals, "Encore"
+//                                   after "Encore", until donne ends without a deal
+//   numerix rounds [--keep] [--seconds N] [DATA_FOLDER]  the rounds of lire alone
 //   numerix entry [DATA_FOLDER]     just entry (likewise lire, which reports the choice)
 //   numerix draw [N] [--large K] [--solvable] [--seed S] [DATA_FOLDER]  N new draws saved
 //   numerix demo                    the four screens, two seconds each, in no data folder
@@ -27,11 +30,11 @@ namespace numerix {
 
 constexpr const char* launch_usage =
     "usage: numerix [--keep] [DATA_FOLDER]\n"
-    "       numerix play [--keep] [DATA_FOLDER]\n"
+    "       numerix play|rounds [--keep] [--seconds N] [DATA_FOLDER]\n"
     "       numerix entry|lire [DATA_FOLDER]\n"
     "       numerix draw [N] [--large K] [--solvable] [--seed S] [DATA_FOLDER]\n"
     "       numerix demo | help | --help | --version\n"
-    "       numerix --web [ADDR:]PORT [play|entry|lire|demo] [--keep] [DATA_FOLDER]\n"
+    "       numerix --web [ADDR:]PORT [play|rounds|entry|lire|demo] [--keep] [DATA_FOLDER]\n"
     "\n"
     "Runs the NUMERIX suite on its display: the title for two seconds, then entry (compose and\n"
     "save draws), then lire (browse, show, solve, and choose a draw with \"Jouer\"). The draw\n"
@@ -39,13 +42,16 @@ constexpr const char* launch_usage =
     "\"scores.dat\" and its draw removed with purge, and lire comes back for the next choice.\n"
     "Leaving lire without a choice ends the session with the rounds played and the points won.\n"
     "\n"
-    "  play         lire and the rounds, without the title and entry\n"
+    "  play         the deal screen (donne), then a round on each draw it deals: \"Encore\"\n"
+    "               deals the next, \"Retour\" goes back to it, Escape there ends the session\n"
+    "  rounds       lire and the rounds, without the title and entry\n"
     "  entry, lire  only that program\n"
     "  draw         deals N new draws (1 unless given) from the cards of the game and saves\n"
     "               them as entry does\n"
     "  demo         the title and the three decorative screens, two seconds each\n"
     "  help         this text\n"
     "  --keep       keeps each draw played instead of removing it\n"
+    "  --seconds N  play, rounds: the seconds of every round (10 to 600)\n"
     "  --large K    draw: K of the four large cards 25, 50, 75, 100 (0 to 4, 2 unless given)\n"
     "  --solvable   draw: deals again until the number can be reached exactly\n"
     "  --seed S     draw: the same S deals the same draws\n"
@@ -61,7 +67,7 @@ constexpr const char* launch_usage =
 
 constexpr CommandLine launch_command{"numerix", launch_usage};
 
-enum class Session { whole, play, entry, lire, draw, demo, help };
+enum class Session { whole, play, rounds, entry, lire, draw, demo, help };
 
 // What `numerix draw` deals.
 struct DealOrder {
@@ -81,6 +87,8 @@ struct LaunchPlan {
     std::optional<std::string> web{};
     // The whole session and play: a draw played stays in "chi.dat".
     bool keep = false;
+    // play and rounds: the seconds of every round, when given.
+    std::optional<int> seconds{};
     DealOrder deal{};
 };
 

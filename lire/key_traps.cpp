@@ -9,7 +9,7 @@ struct TrappedKey {
     bool predefined;  // F1 is known to the platform; the others are defined here
     std::uint8_t flags;
     std::uint8_t scan;
-    void (*handler)(LireState&);
+    LireCommand command;
 };
 
 constexpr std::uint8_t extended_num_lock = key_flag::extended | key_flag::num_lock;
@@ -17,14 +17,14 @@ constexpr std::uint8_t extended_num_lock = key_flag::extended | key_flag::num_lo
 // Bound and enabled in this order; the seven defined keys are defined in it too. Each fires only
 // on its exact keyboard state, so NumLock off or CapsLock on silences all but F1.
 constexpr TrappedKey trapped_keys[] = {
-    {trap_f1, true, 0, 0, calculation_handler},
-    {trap_left, false, extended_num_lock, scan_code::left, previous},
-    {trap_right, false, extended_num_lock, scan_code::right, next},
-    {trap_up, false, extended_num_lock, scan_code::up, next},
-    {trap_down, false, extended_num_lock, scan_code::down, previous},
-    {trap_keypad_enter, false, extended_num_lock, scan_code::enter, show_handler},
-    {trap_enter, false, key_flag::num_lock, scan_code::enter, show_handler},
-    {trap_escape, false, key_flag::num_lock, scan_code::escape, escape_handler},
+    {trap_f1, true, 0, 0, LireCommand::calculation},
+    {trap_left, false, extended_num_lock, scan_code::left, LireCommand::previous},
+    {trap_right, false, extended_num_lock, scan_code::right, LireCommand::next},
+    {trap_up, false, extended_num_lock, scan_code::up, LireCommand::next},
+    {trap_down, false, extended_num_lock, scan_code::down, LireCommand::previous},
+    {trap_keypad_enter, false, extended_num_lock, scan_code::enter, LireCommand::show},
+    {trap_enter, false, key_flag::num_lock, scan_code::enter, LireCommand::show},
+    {trap_escape, false, key_flag::num_lock, scan_code::escape, LireCommand::leave},
 };
 
 }  // namespace
@@ -37,7 +37,7 @@ void set_up_traps(LireState& state) {
         }
     }
     for (const TrappedKey& key : trapped_keys) {
-        traps.bind(key.trap, [&state, handler = key.handler] { handler(state); });
+        traps.bind(key.trap, [&state, command = key.command] { state.commands.push(command); });
     }
     for (const TrappedKey& key : trapped_keys) {
         traps.enable(key.trap);

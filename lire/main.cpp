@@ -1,19 +1,23 @@
 // lire: browses, shows, solves and chooses the records of the current folder.
+#include <optional>
+
 #include "command_line/command_line.h"
 #include "data/ready.h"
 #include "lire/lire_state.h"
+#include "platform/whole_number.h"
 #include "runtime/program.h"
 
 namespace {
 
 constexpr numerix::CommandLine command{
     "lire",
-    "usage: lire [--report-fd FD]\n"
+    "usage: lire [--report-fd FD] [--after NUMBER]\n"
     "\n"
     "Browses the records of the data set in the current folder: shows a record\n"
     "(\"affiche.exe\") and its solution (\"calcul.exe\"), erases and renumbers records, and\n"
     "chooses one with \"Jouer\" (written to \"ouv.dat\"). Escape leaves without choosing.\n"
     "  --report-fd FD  writes the choice to descriptor FD too, as jeu and purge take it\n"
+    "  --after NUMBER  starts on the record after NUMBER (the first when none is after it)\n"
     "It starts numerix-display when no display answers.\n"};
 
 }  // namespace
@@ -24,15 +28,22 @@ int main(int argc, char** argv) {
         return *answered;
     }
     numerix::SessionReport report;
-    if (!arguments.empty()) {
-        if (arguments[0] != "--report-fd") {
-            // Its only option: anything else is the mistake every program names.
-            return command.standard_answer_only(arguments).value_or(1);
+    std::optional<int> after;
+    for (std::size_t i = 0; i < arguments.size(); i += 2) {
+        const std::string& option = arguments[i];
+        if (option != "--report-fd" && option != "--after") {
+            // Anything else is the mistake every program names.
+            return command.standard_answer_only(std::span(arguments).subspan(i)).value_or(1);
         }
-        if (arguments.size() > 2) {
-            return command.mistake("too many arguments");
+        const std::string value = i + 1 < arguments.size() ? arguments[i + 1] : "";
+        if (option == "--after") {
+            after = numerix::whole_number_in(value, 0, numerix::highest_record_number);
+            if (!after) {
+                return command.mistake("--after needs a record number from 0 to 999");
+            }
+            continue;
         }
-        auto opened = numerix::SessionReport::open(arguments.size() == 2 ? arguments[1] : "");
+        auto opened = numerix::SessionReport::open(value);
         if (const auto* mistake = std::get_if<std::string>(&opened)) {
             return command.mistake(*mistake);
         }
@@ -48,6 +59,7 @@ int main(int argc, char** argv) {
         numerix::DataSet data;
         numerix::LireState state{system, data};
         state.report = std::move(report);
+        state.after = after;
         numerix::run_lire(state);
     });
 }

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 #include "lire_buttons.h"
 #include "lire_state.h"
 #include "screen.h"
@@ -21,123 +25,78 @@ bool has_records(const LireState& state) {
     return state.highest_number != 0;
 }
 
-TrackedButton tracked_button(LireState& state, const LireButton& button);
+// A button's command is carried out at its release, while it is still drawn sunken.
+void give(LireState& state, LireCommand command) {
+    state.commands.push(command);
+    carry_out_commands(state);
+}
+
+TrackedButton tracked(LireState& state, const LireButton& button) {
+    return tracked_button(button, state, [&state](LireCommand command) { give(state, command); });
+}
 
 // The press-tracking redraw of one state, the pointer hidden meanwhile.
 void redraw(LireState& state, const LireButton& button, bool sunken) {
-    redraw_tracked_button(state.system, LabelRule::indented, tracked_button(state, button), sunken);
-}
-
-void calculation_command(LireState& state, const LireButton&) {
-    calculation_handler(state);
-}
-void next_command(LireState& state, const LireButton&) {
-    next(state);
-}
-void previous_command(LireState& state, const LireButton&) {
-    previous(state);
-}
-
-// Renumbering and delete work with the button already raised and the pointer hidden; the
-// browser restart shows the pointer again after renumbering.
-void renumber_command(LireState& state, const LireButton& button) {
-    hide_pointer(state.system);
-    redraw(state, button, false);
-    renumber(state);
-}
-
-void effacer_command(LireState& state, const LireButton& button) {
-    hide_pointer(state.system);
-    redraw(state, button, false);
-    delete_record(state);
-    show_pointer(state.system);
-}
-
-void ouvrir_command(LireState& state, const LireButton& button) {
-    redraw(state, button, false);
-    show_handler(state);
-}
-
-// Leaving hides the pointer once more than it is shown, so it stays hidden to the end.
-void retour_command(LireState& state, const LireButton&) {
-    hide_pointer(state.system);
-    state.exit_flag = true;
-}
-
-void jouer_button_command(LireState& state, const LireButton&) {
-    jouer_command(state);
+    redraw_tracked_button(state.system, LabelRule::indented, tracked(state, button), sunken);
 }
 
 constexpr Colour brown = Colour::brown;
 constexpr Colour blue = Colour::blue;
 
+using Condition = LireButton::Condition;
+
+// A row tracked in one look, where the pointer is inside strictly within the frame, so that the
+// outline is outside.
+constexpr LireButton lire_button(Rect frame, ButtonLook start_up_look, LabelGlyph start_up_label,
+                                 Condition enabling_condition, ButtonLook sunken_look,
+                                 ButtonLook raised_look, LabelGlyph label, LireCommand command) {
+    LireButton button{};
+    button.frame = frame;
+    button.hit_rectangle = inside_outline(frame);
+    button.sunken_look = sunken_look;
+    button.raised_look = raised_look;
+    button.label = label;
+    button.enabling_condition = enabling_condition;
+    button.command = command;
+    button.start_up_look = start_up_look;
+    button.start_up_label = start_up_label;
+    return button;
+}
+
 // A button drawn in one look from the start-up screen on, its label included.
-constexpr LireButton plain_button(ButtonFrame frame, ButtonLook look, LabelGlyph label,
-                                  Condition extra_condition, Command command,
+constexpr LireButton plain_button(Rect frame, ButtonLook look, LabelGlyph label,
+                                  Condition extra_condition, LireCommand command,
                                   bool auto_repeat = false) {
-    return {.frame = frame,
-            .start_up_look = look,
-            .start_up_label = label,
-            .enabling_condition = nullptr,
-            .extra_condition = extra_condition,
-            .sunken_look = look,
-            .raised_look = look,
-            .label = label,
-            .command = command,
-            .auto_repeat = auto_repeat};
+    LireButton button = lire_button(frame, look, label, nullptr, look, look, label, command);
+    button.extra_condition = extra_condition;
+    button.auto_repeat = auto_repeat;
+    return button;
 }
 
 constexpr LireButton buttons[] = {
     // Dark grey until a record is shown, then red.
-    {.frame = question_mark_frame,
-     .start_up_look = {blue, Colour::dark_grey},
-     .start_up_label = question_mark_glyph,
-     .enabling_condition = record_is_open,
-     .extra_condition = nullptr,
-     .sunken_look = {blue, Colour::red},
-     .raised_look = {blue, Colour::red},
-     .label = question_mark_glyph,
-     .command = calculation_command,
-     .auto_repeat = false},
-    plain_button(next_frame, {brown, Colour::green}, next_label, nullptr, next_command, true),
-    plain_button(previous_frame, {brown, Colour::green}, previous_label, nullptr, previous_command,
-                 true),
+    lire_button(question_mark_frame, {blue, Colour::dark_grey}, question_mark_glyph, record_is_open,
+                {blue, Colour::red}, {blue, Colour::red}, question_mark_glyph,
+                LireCommand::calculation),
+    plain_button(next_frame, {brown, Colour::green}, next_label, nullptr, LireCommand::next, true),
+    plain_button(previous_frame, {brown, Colour::green}, previous_label, nullptr,
+                 LireCommand::previous, true),
     plain_button(renumber_frame, {brown, Colour::yellow}, c_label_glyph, has_records,
-                 renumber_command),
+                 LireCommand::renumber),
     plain_button(effacer_frame, {brown, Colour::yellow}, word_glyph_effacer, has_records,
-                 effacer_command),
+                 LireCommand::erase),
     plain_button(ouvrir_frame, {brown, Colour::yellow}, word_glyph_ouvrir, has_records,
-                 ouvrir_command),
-    {.frame = retour_frame,
-     .start_up_look = {blue, Colour::cyan},
-     .start_up_label = word_glyph_retour,
-     .enabling_condition = nullptr,
-     .extra_condition = nullptr,
-     .sunken_look = {blue, Colour::light_cyan},
-     .raised_look = {blue, Colour::cyan},
-     .label = word_glyph_retour,
-     .command = retour_command,
-     .auto_repeat = false},
+                 LireCommand::open),
+    lire_button(retour_frame, {blue, Colour::cyan}, word_glyph_retour, nullptr,
+                {blue, Colour::light_cyan}, {blue, Colour::cyan}, word_glyph_retour,
+                LireCommand::leave),
     // No label until the browser restart draws it, dark grey; usable once a record is shown.
-    {.frame = jouer_frame,
-     .start_up_look = {blue, Colour::dark_grey},
-     .start_up_label = nullptr,
-     .enabling_condition = record_is_open,
-     .extra_condition = nullptr,
-     .sunken_look = {blue, Colour::light_cyan},
-     .raised_look = {blue, Colour::cyan},
-     .label = jouer_label,
-     .command = jouer_button_command,
-     .auto_repeat = false},
+    lire_button(jouer_frame, {blue, Colour::dark_grey}, nullptr, record_is_open,
+                {blue, Colour::light_cyan}, {blue, Colour::cyan}, jouer_label, LireCommand::play),
 };
 
-// The pointer is inside a button strictly within its frame, so the outline is outside.
-constexpr Rect hit_rectangle(ButtonFrame frame) {
-    return {frame.x + 1, frame.y + 1, frame.x + frame.w - 1, frame.y + frame.h - 1};
-}
-
-bool pressed_inside(const MouseReading& mouse, ButtonFrame frame) {
-    return mouse.left == -1 && hit_rectangle(frame).contains({mouse.x, mouse.y});
+bool pressed_inside(const MouseState& mouse, const LireButton& button) {
+    return is_down(mouse, mouse_button::left) && button.hit_rectangle.contains(mouse.position);
 }
 
 // One step at the press, one after the first delay, then one per repeat delay while the pointer
@@ -145,40 +104,28 @@ bool pressed_inside(const MouseReading& mouse, ButtonFrame frame) {
 void auto_repeat(LireState& state, const LireButton& button) {
     System& system = state.system;
     redraw(state, button, true);
-    button.command(state, button);
-    system.delay_counts(first_repeat_delay_counts);
-    state.mouse = mouse_status(system);
-    while (state.mouse.left == -1) {
-        if (hit_rectangle(button.frame).contains({state.mouse.x, state.mouse.y})) {
-            button.command(state, button);
+    give(state, button.command);
+    // An arrow key steps at once, also while the button is held.
+    const auto keys_meanwhile = [&state] { carry_out_commands(state); };
+    system.delay_counts(first_repeat_delay_counts, keys_meanwhile);
+    hold_until_release(system, state.mouse, mouse_button::left, [&](const MouseState& now) {
+        carry_out_commands(state);
+        if (!is_down(now, mouse_button::left)) {
+            return;
         }
-        system.delay_counts(repeat_delay_counts);
-        state.mouse = mouse_status(system);
-    }
+        if (button.hit_rectangle.contains(now.position)) {
+            give(state, button.command);
+        }
+        system.delay_counts(repeat_delay_counts, keys_meanwhile);
+    });
     redraw(state, button, false);
-}
-
-TrackedButton tracked_button(LireState& state, const LireButton& button) {
-    TrackedButton tracked{
-        .frame = button.frame,
-        .sunken_look = button.sunken_look,
-        .raised_look = button.raised_look,
-        .hit = hit_rectangle(button.frame),
-        .label = button.label,
-        .extra_condition = {},
-        .action = [&state, &button] { button.command(state, button); },
-    };
-    if (button.extra_condition != nullptr) {
-        tracked.extra_condition = [&state, &button] { return button.extra_condition(state); };
-    }
-    return tracked;
 }
 
 void track(LireState& state, const LireButton& button) {
     if (!button.auto_repeat) {
-        press_tracking(state.system, LabelRule::indented, state.mouse,
-                       tracked_button(state, button));
-    } else if (pressed_inside(state.mouse, button.frame)) {
+        press_tracking(state.system, LabelRule::indented, state.mouse, tracked(state, button),
+                       [&state] { carry_out_commands(state); });
+    } else if (pressed_inside(state.mouse, button)) {
         auto_repeat(state, button);
     }
 }
@@ -194,7 +141,61 @@ void print_current_number(LireState& state) {
     show_pointer(state.system);
 }
 
+// The button that gives `command`.
+const LireButton& button_giving(LireCommand command) {
+    return *std::find_if(std::begin(buttons), std::end(buttons),
+                         [command](const LireButton& button) { return button.command == command; });
+}
+
+// Renumbering and delete work with the button already raised and the pointer hidden; the
+// browser restart shows the pointer again after renumbering.
+void carry_out(LireState& state, LireCommand command) {
+    switch (command) {
+        case LireCommand::calculation:
+            calculation_handler(state);
+            break;
+        case LireCommand::next:
+            next(state);
+            break;
+        case LireCommand::previous:
+            previous(state);
+            break;
+        case LireCommand::renumber:
+            hide_pointer(state.system);
+            redraw(state, button_giving(command), false);
+            renumber(state);
+            break;
+        case LireCommand::erase:
+            hide_pointer(state.system);
+            redraw(state, button_giving(command), false);
+            delete_record(state);
+            show_pointer(state.system);
+            break;
+        case LireCommand::open:
+            redraw(state, button_giving(command), false);
+            show_handler(state);
+            break;
+        case LireCommand::show:
+            show_handler(state);
+            break;
+        case LireCommand::leave:
+            // Leaving hides the pointer once more than it is shown, so it stays hidden to the end.
+            escape_handler(state);
+            break;
+        case LireCommand::play:
+            jouer_command(state);
+            break;
+    }
+}
+
 }  // namespace
+
+void carry_out_commands(LireState& state) {
+    state.system.service();
+    while (const std::optional<LireCommand> command = state.commands.take()) {
+        carry_out(state, *command);
+    }
+}
 
 std::span<const LireButton> lire_buttons() {
     return buttons;
@@ -203,8 +204,9 @@ std::span<const LireButton> lire_buttons() {
 LoopEnd polling_loop(LireState& state) {
     while (true) {
         state.mouse = mouse_status(state.system);
+        carry_out_commands(state);
         for (const LireButton& button : lire_buttons()) {
-            if (button.enabling_condition == nullptr || button.enabling_condition(state)) {
+            if (button.enabled(state)) {
                 track(state, button);
             }
             if (state.restart_flag) {

@@ -4,12 +4,11 @@
 // lire_buttons.h.
 
 #include "gfx/canvas.h"
+#include "toolkit/button_table.h"
 #include "toolkit/buttons.h"
 #include "toolkit/screen_regions.h"
 
 namespace numerix {
-
-using LabelGlyph = void (*)(Canvas&);
 
 namespace lire_screen {
 // The left panel: the background of the record area, the number display and the buttons below
@@ -25,14 +24,14 @@ constexpr Rect button_panel{460, 38, 616, 257};
 constexpr Rect message_outline{message_panel.left - 1, message_panel.top + 1,
                                message_panel.right + 1, message_panel.bottom + 1};
 
-constexpr ButtonFrame question_mark_frame{570, 100, 20, 30};
-constexpr ButtonFrame next_frame{372, 361, 27, 14};
-constexpr ButtonFrame previous_frame{372, 375, 27, 14};
-constexpr ButtonFrame renumber_frame{524, 235, 27, 20};
-constexpr ButtonFrame effacer_frame{88, 374, 120, 27};
-constexpr ButtonFrame ouvrir_frame{88, 347, 120, 27};
-constexpr ButtonFrame retour_frame{490, 130, 100, 30};
-constexpr ButtonFrame jouer_frame{490, 100, 80, 30};
+constexpr Rect question_mark_frame = button_frame(570, 100, 20, 30);
+constexpr Rect next_frame = button_frame(372, 361, 27, 14);
+constexpr Rect previous_frame = button_frame(372, 375, 27, 14);
+constexpr Rect renumber_frame = button_frame(524, 235, 27, 20);
+constexpr Rect effacer_frame = button_frame(88, 374, 120, 27);
+constexpr Rect ouvrir_frame = button_frame(88, 347, 120, 27);
+constexpr Rect retour_frame = button_frame(490, 130, 100, 30);
+constexpr Rect jouer_frame = button_frame(490, 100, 80, 30);
 
 // Where the panel labels start: the raised label points of their buttons.
 constexpr Point jouer_anchor = label_point(LabelRule::indented, jouer_frame, false);

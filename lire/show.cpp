@@ -15,7 +15,6 @@ constexpr double refusal_tone_ticks = 5;
 
 void refuse(LireState& state) {
     state.system.tone(refusal_tone_hz, refusal_tone_ticks);
-    state.refused_flag = true;
 }
 
 // The number is free, or no Record carries it any more (purge removes a Record without freeing
@@ -50,16 +49,17 @@ bool hand_over_record(LireState& state, HandOverMode mode) {
     return true;
 }
 
-void show_request(LireState& state) {
+// False when the request is refused.
+bool show_request(LireState& state) {
     Canvas& canvas = state.system.screen();
     if (state.highest_number == 0) {
         refuse(state);
-        return;
+        return false;
     }
     HandOverMode mode = HandOverMode::first_showing;
     if (state.current_number == state.last_shown_number) {
         if (state.second_view_flag) {
-            return;
+            return true;
         }
         mode = HandOverMode::shown_again;
         state.second_view_flag = true;
@@ -76,27 +76,27 @@ void show_request(LireState& state) {
     if (!hand_over_record(state, mode)) {
         state.second_view_flag = false;
         report_deleted(state);
-        return;
+        return false;
     }
     state.run_program("affiche.exe");
+    return true;
 }
 
 }  // namespace
 
-void show_routine(LireState& state) {
-    show_request(state);
+bool show_routine(LireState& state) {
+    const bool shown = show_request(state);
     state.last_shown_number = state.current_number;
+    return shown;
 }
 
 void show_handler(LireState& state) {
     Canvas& canvas = state.system.screen();
     hide_pointer(state.system);
-    show_routine(state);
-    const bool usable = !state.refused_flag;
+    const bool usable = show_routine(state);
     question_mark_button(canvas, usable ? Colour::red : Colour::dark_grey);
     panel_label(canvas, jouer_anchor, usable ? Colour::cyan : Colour::dark_grey, jouer_label);
     state.record_open_flag = usable;
-    state.refused_flag = false;
     show_pointer(state.system);
 }
 

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "lire_state.h"
 #include "screen.h"
 #include "toolkit/glyphs.h"
@@ -29,10 +31,12 @@ void browser_restart(LireState& state) {
     Canvas& canvas = state.system.screen();
     panel_label(canvas, jouer_anchor, Colour::dark_grey, jouer_label);
 
-    state.current_number = 1;
+    state.current_number = start_number(state);
     canvas.set_colour(Colour::cyan);
     canvas.text_position(number_row, number_column);
-    canvas.print("fichier n° 1   ");
+    canvas.print("fichier n°");
+    canvas.print_padded(state.current_number);
+    canvas.print("  ");
 
     counting_pass(state);
     if (state.highest_number == 0) {
@@ -44,6 +48,32 @@ void browser_restart(LireState& state) {
 
     set_up_traps(state);
     show_pointer(state.system);
+}
+
+int start_number(LireState& state) {
+    if (!state.after) {
+        return 1;
+    }
+    const int after = *std::exchange(state.after, std::nullopt);
+    std::vector<Record> records;
+    {
+        Traps::Hold hold{state.system.traps()};
+        records = state.system.check(state.data.records());
+    }
+    int next = 0;
+    int first = 0;
+    for (const Record& record : records) {
+        if (record.number <= 0) {
+            continue;
+        }
+        if (record.number > after && (next == 0 || record.number < next)) {
+            next = record.number;
+        }
+        if (first == 0 || record.number < first) {
+            first = record.number;
+        }
+    }
+    return next != 0 ? next : first != 0 ? first : 1;
 }
 
 void counting_pass(LireState& state) {

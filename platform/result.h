@@ -50,4 +50,25 @@ inline Status success() {
         }                                                          \
     } while (false)
 
+// Declares `declaration` with the value of a Result, or returns its error from the enclosing
+// function, so that an operation reads as its steps:
+//
+//     NUMERIX_TRY_ASSIGN(const FolderLock lock, lock_for_change(folder));
+//     NUMERIX_TRY_ASSIGN(std::vector<Record> records, read_all_records(folder));
+//
+// A declaration rather than an expression (standard C++ has no statement expressions), so the
+// value keeps a name and lives to the end of the block, as a lock must. One statement of a block,
+// never the lone body of an if or a loop.
+#define NUMERIX_TRY_ASSIGN(declaration, ...) \
+    NUMERIX_TRY_ASSIGN_IN(NUMERIX_TRY_JOIN(numerix_result_, __LINE__), declaration, __VA_ARGS__)
+
+#define NUMERIX_TRY_ASSIGN_IN(result, declaration, ...) \
+    auto result = (__VA_ARGS__);                        \
+    if (!result) {                                      \
+        return result.error();                          \
+    }                                                   \
+    declaration = std::move(result.value())
+#define NUMERIX_TRY_JOIN(a, b) NUMERIX_TRY_JOIN_TOKENS(a, b)
+#define NUMERIX_TRY_JOIN_TOKENS(a, b) a##b
+
 }  // namespace numerix

@@ -5,18 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <utility>
+
+#include "whole_number.h"
 
 namespace numerix {
 
 std::variant<SessionReport, std::string> SessionReport::open(std::string_view fd) {
-    int given = -1;
-    const auto [end, error] = std::from_chars(fd.data(), fd.data() + fd.size(), given);
-    if (fd.empty() || error != std::errc{} || end != fd.data() + fd.size() || given < 0) {
+    const std::optional<int> number = whole_number_in(fd, 0, std::numeric_limits<int>::max());
+    if (!number) {
         return "--report-fd needs the number of an open descriptor, not " + std::string{fd};
     }
+    const int given = *number;
     const int mode = ::fcntl(given, F_GETFL);
     if (mode < 0 || (mode & O_ACCMODE) == O_RDONLY) {
         return "--report-fd " + std::string{fd} + ": " +

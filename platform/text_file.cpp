@@ -165,11 +165,8 @@ Status NumberReader::read_unit(std::span<int> numbers, std::string_view unit) {
             return FileError{file_name_, "cannot read",
                              std::string("the file ends inside a ").append(unit)};
         }
-        Result<int> next = read_number();
-        if (!next) {
-            return next.error();
-        }
-        number = *next;
+        NUMERIX_TRY_ASSIGN(int next, read_number());
+        number = next;
     }
     return success();
 }

@@ -60,12 +60,18 @@ MouseState System::mouse_status() {
     return device_.mouse_status();
 }
 
-void System::wait_for(Clock::duration length) {
+void System::wait_for(Clock::duration length, const std::function<void()>& after_service) {
     const auto deadline = device_.now() + length;
-    service();
+    const auto serve = [&] {
+        service();
+        if (after_service) {
+            after_service();
+        }
+    };
+    serve();
     while (device_.now() < deadline) {
         device_.wait_until(deadline);
-        service();
+        serve();
     }
 }
 
@@ -75,8 +81,8 @@ void System::tone(int frequency_hz, double duration_ticks) {
     wait_for(seconds(duration_ticks / clock_ticks_per_second));
 }
 
-void System::delay_counts(double counts) {
-    wait_for(seconds(counts / 1e6));
+void System::delay_counts(double counts, const std::function<void()>& after_service) {
+    wait_for(seconds(counts / 1e6), after_service);
 }
 
 void System::run_program(std::string_view name) {

@@ -7,6 +7,7 @@
 // program_main (program.h).
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,8 +46,10 @@ class System {
     // A square-wave tone; returns when it has ended (18.2 clock ticks a second). Traps are
     // serviced meanwhile.
     void tone(int frequency_hz, double duration_ticks);
-    // A counting loop used as a delay: one count is one microsecond. Traps are serviced meanwhile.
-    void delay_counts(double counts);
+    // A counting loop used as a delay: one count is one microsecond. Traps are serviced meanwhile,
+    // and `after_service`, when given, runs after each servicing: a program whose traps queue
+    // commands carries them out there, as the keys come.
+    void delay_counts(double counts, const std::function<void()>& after_service = {});
 
     // Runs the executable `name` (no shell, no arguments) and waits for its end, with the traps
     // held. It is looked up next to the running executable, then on PATH. It inherits the
@@ -71,7 +74,7 @@ class System {
 
   private:
     // Waits on the device's clock, servicing traps meanwhile.
-    void wait_for(Clock::duration length);
+    void wait_for(Clock::duration length, const std::function<void()>& after_service = {});
 
     Device& device_;
     Canvas canvas_;

@@ -71,4 +71,15 @@ Puzzle Dealer::deal_with_large(int large_count) {
     return puzzle;
 }
 
+Puzzle deal_puzzle(Dealer& dealer, Solver& solver, const DealRule& rule) {
+    const auto deal_once = [&] {
+        return rule.large ? dealer.deal_with_large(*rule.large) : dealer.deal();
+    };
+    Puzzle puzzle = deal_once();
+    while (rule.solvable && !solver.best_answer(puzzle).exact) {
+        puzzle = deal_once();
+    }
+    return puzzle;
+}
+
 }  // namespace numerix

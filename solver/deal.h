@@ -4,6 +4,7 @@
 // likely as any other.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <span>
 #include <vector>
@@ -33,5 +34,15 @@ class Dealer {
 
     std::mt19937_64 random_;
 };
+
+// What a deal asks for: how many of the large cards, or six of the twenty-four as they fall
+// (`large` empty), and whether only a draw whose number can be reached exactly will do.
+struct DealRule {
+    std::optional<int> large = 2;
+    bool solvable = false;
+};
+
+// One draw by the rule, dealt again until `solver` reaches its number exactly when it must.
+Puzzle deal_puzzle(Dealer& dealer, Solver& solver, const DealRule& rule);
 
 }  // namespace numerix

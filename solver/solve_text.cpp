@@ -1,7 +1,8 @@
 #include "solve_text.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "platform/whole_number.h"
 
 namespace numerix {
 
@@ -23,15 +24,14 @@ std::variant<Puzzle, std::string> parse_puzzle_line(std::string_view line) {
     while ((position = line.find_first_not_of(blanks, position)) != std::string_view::npos) {
         const std::size_t end = std::min(line.find_first_of(blanks, position), line.size());
         const std::string_view word = line.substr(position, end - position);
-        int number = 0;
-        const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), number);
-        if (error != std::errc{} || stop != word.data() + word.size()) {
+        const std::optional<int> number = whole_number(word);
+        if (!number) {
             std::string problem{"\""};
             problem += word;
             problem += "\" is not a whole number";
             return problem;
         }
-        numbers.push_back(number);
+        numbers.push_back(*number);
         position = end;
     }
     if (numbers.size() != max_puzzle_values + 1) {

@@ -13,8 +13,11 @@ void leave_for_label(Canvas& canvas, Point label, ButtonLook look) {
 
 }  // namespace
 
-void raised_button(Canvas& canvas, LabelRule rule, ButtonFrame frame, ButtonLook look) {
-    const auto [x, y, w, h] = frame;
+void raised_button(Canvas& canvas, LabelRule rule, Rect frame, ButtonLook look) {
+    const int x = frame.left;
+    const int y = frame.top;
+    const int w = frame.right - frame.left;
+    const int h = frame.bottom - frame.top;
     // Face.
     canvas.filled_box({x + 1, y + 1}, {x + w - 2, y + h - 2}, look.face);
     // Light top and left edge.
@@ -29,8 +32,11 @@ void raised_button(Canvas& canvas, LabelRule rule, ButtonFrame frame, ButtonLook
     leave_for_label(canvas, label_point(rule, frame, false), look);
 }
 
-void sunken_button(Canvas& canvas, LabelRule rule, ButtonFrame frame, ButtonLook look) {
-    const auto [x, y, w, h] = frame;
+void sunken_button(Canvas& canvas, LabelRule rule, Rect frame, ButtonLook look) {
+    const int x = frame.left;
+    const int y = frame.top;
+    const int w = frame.right - frame.left;
+    const int h = frame.bottom - frame.top;
     // Face, one pixel larger each way than the raised one.
     canvas.filled_box({x + 1, y + 1}, {x + w - 1, y + h - 1}, look.face);
     // Black top and left edge.

@@ -8,22 +8,26 @@
 
 namespace numerix {
 
-// A button's reference corner and size: it covers x+1..x+w and y+1..y+h.
-struct ButtonFrame {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-};
+// A button's frame is the Rect from its reference corner (x, y) to (x + w, y + h): the button
+// paints columns left + 1 to right and rows top + 1 to bottom, never the reference row and column.
+constexpr Rect button_frame(int x, int y, int w, int h) {
+    return {x, y, x + w, y + h};
+}
+
+// Strictly inside the frame: where the pointer is on a button whose outline does not count.
+constexpr Rect inside_outline(Rect frame) {
+    return frame.grown(-1);
+}
 
 // Where a button's label starts, four rows down when raised and three when sunken:
 //   centred:  x - 12 + w/2, around the middle (an odd width rounds the half pixel down)
 //   indented: x + 10, a fixed step in from the left edge
 enum class LabelRule { centred, indented };
 
-constexpr Point label_point(LabelRule rule, ButtonFrame frame, bool sunken) {
-    const int y = frame.y + (sunken ? 3 : 4);
-    return {rule == LabelRule::centred ? frame.x - 12 + frame.w / 2 : frame.x + 10, y};
+constexpr Point label_point(LabelRule rule, Rect frame, bool sunken) {
+    const int y = frame.top + (sunken ? 3 : 4);
+    const int half_width = (frame.right - frame.left) / 2;
+    return {rule == LabelRule::centred ? frame.left - 12 + half_width : frame.left + 10, y};
 }
 
 struct ButtonLook {
@@ -31,7 +35,7 @@ struct ButtonLook {
     Colour ink = Colour::light_grey;
 };
 
-void raised_button(Canvas& canvas, LabelRule rule, ButtonFrame frame, ButtonLook look);
-void sunken_button(Canvas& canvas, LabelRule rule, ButtonFrame frame, ButtonLook look);
+void raised_button(Canvas& canvas, LabelRule rule, Rect frame, ButtonLook look);
+void sunken_button(Canvas& canvas, LabelRule rule, Rect frame, ButtonLook look);
 
 }  // namespace numerix

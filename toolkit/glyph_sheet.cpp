@@ -36,12 +36,11 @@ struct Marks {
     Point end;
 };
 
-Sample on_button(LabelRule rule, ButtonFrame size, ButtonLook look,
-                 std::function<void(Canvas&)> glyph) {
-    return {size.w + 6, size.h + 6,
+Sample on_button(LabelRule rule, Point size, ButtonLook look, std::function<void(Canvas&)> glyph) {
+    return {size.x + 6, size.y + 6,
             [=](Canvas& canvas) {
                 const Point at = canvas.last_point();
-                raised_button(canvas, rule, {at.x, at.y, size.w, size.h}, look);
+                raised_button(canvas, rule, button_frame(at.x, at.y, size.x, size.y), look);
             },
             std::move(glyph)};
 }
@@ -66,15 +65,15 @@ std::vector<Sample> samples() {
 
     // entry: word buttons, value buttons, digit keys.
     for (auto word : {word_glyph_entrer, word_glyph_encore, word_glyph_fin}) {
-        all.push_back(on_button(LabelRule::centred, {0, 0, 80, 25}, entry_look, word));
+        all.push_back(on_button(LabelRule::centred, {80, 25}, entry_look, word));
     }
     for (int value : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 75, 100}) {
-        all.push_back(on_button(LabelRule::centred, {0, 0, 46, 24}, entry_look,
+        all.push_back(on_button(LabelRule::centred, {46, 24}, entry_look,
                                 [=](Canvas& c) { label_glyph(c, value, digit_colours); }));
     }
     for (int digit : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
         const int width = digit == 0 ? 74 : 24;
-        all.push_back(on_button(LabelRule::centred, {0, 0, width, 24}, entry_look,
+        all.push_back(on_button(LabelRule::centred, {width, 24}, entry_look,
                                 [=](Canvas& c) { label_glyph(c, digit, digit_colours); }));
     }
     // entry: the panel words and mark, as Escape shows them; digits and tiles.
@@ -103,24 +102,24 @@ std::vector<Sample> samples() {
 
     // lire's buttons.
     constexpr ButtonLook brown{Colour::brown, Colour::yellow};
-    all.push_back(on_button(LabelRule::indented, {0, 0, 120, 27}, brown, word_glyph_ouvrir));
-    all.push_back(on_button(LabelRule::indented, {0, 0, 120, 27}, brown, word_glyph_effacer));
-    all.push_back(on_button(LabelRule::indented, {0, 0, 100, 30}, {Colour::blue, Colour::cyan},
-                            word_glyph_retour));
-    all.push_back(on_button(LabelRule::indented, {0, 0, 80, 30}, {Colour::blue, Colour::cyan},
+    all.push_back(on_button(LabelRule::indented, {120, 27}, brown, word_glyph_ouvrir));
+    all.push_back(on_button(LabelRule::indented, {120, 27}, brown, word_glyph_effacer));
+    all.push_back(
+        on_button(LabelRule::indented, {100, 30}, {Colour::blue, Colour::cyan}, word_glyph_retour));
+    all.push_back(on_button(LabelRule::indented, {80, 30}, {Colour::blue, Colour::cyan},
                             [](Canvas& c) { word_glyph_jouer(c, JouerPlacement::button_label); }));
-    all.push_back(on_button(LabelRule::indented, {0, 0, 20, 30}, {Colour::blue, Colour::red},
-                            question_mark_glyph));
-    all.push_back(on_button(LabelRule::indented, {0, 0, 27, 20}, brown, c_label_glyph));
-    all.push_back(on_button(LabelRule::indented, {0, 0, 27, 14}, {Colour::brown, Colour::green},
+    all.push_back(
+        on_button(LabelRule::indented, {20, 30}, {Colour::blue, Colour::red}, question_mark_glyph));
+    all.push_back(on_button(LabelRule::indented, {27, 20}, brown, c_label_glyph));
+    all.push_back(on_button(LabelRule::indented, {27, 14}, {Colour::brown, Colour::green},
                             [](Canvas& c) { right_arrow_glyph(c, Colour::blue); }));
-    all.push_back(on_button(LabelRule::indented, {0, 0, 27, 14}, {Colour::brown, Colour::green},
+    all.push_back(on_button(LabelRule::indented, {27, 14}, {Colour::brown, Colour::green},
                             [](Canvas& c) { left_arrow_glyph(c, Colour::blue); }));
 
     // jeu's buttons.
-    all.push_back(on_button(LabelRule::indented, {0, 0, 100, 30}, {Colour::blue, Colour::cyan},
+    all.push_back(on_button(LabelRule::indented, {100, 30}, {Colour::blue, Colour::cyan},
                             word_glyph_annuler));
-    all.push_back(on_button(LabelRule::indented, {0, 0, 100, 30}, {Colour::blue, Colour::cyan},
+    all.push_back(on_button(LabelRule::indented, {100, 30}, {Colour::blue, Colour::cyan},
                             word_glyph_valider));
     for (auto icon : {plus_glyph, minus_glyph, times_glyph, divide_glyph}) {
         all.push_back(on_ground(20, 20, Colour::brown, {4, 4}, Colour::yellow, icon));

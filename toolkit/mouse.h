@@ -1,5 +1,5 @@
 #pragma once
-// The mouse as entry and lire read it: left and right as -1 (down) or 0 (up) and the pointer
+// The mouse as the programs read it: the device's own MouseState, the button bits and the pointer
 // position in page pixels. Every call asks the display afresh; nothing is kept between calls.
 
 #include <cstdint>
@@ -8,15 +8,14 @@
 
 namespace numerix {
 
-struct MouseReading {
-    std::int16_t left = 0;   // -1 while the left button is down, else 0
-    std::int16_t right = 0;  // -1 while the right button is down, else 0
-    std::int16_t x = 0;      // 0..639
-    std::int16_t y = 0;      // 0..479
-};
-
 void hide_pointer(System& system);
 void show_pointer(System& system);
-MouseReading mouse_status(System& system);
+MouseState mouse_status(System& system);
+
+// Whether `button` (mouse_button::left or mouse_button::right) is down. Only its own bit counts:
+// a middle button, or any other bit, leaves left and right up.
+constexpr bool is_down(const MouseState& mouse, std::uint16_t button) {
+    return (mouse.buttons & button) != 0;
+}
 
 }  // namespace numerix

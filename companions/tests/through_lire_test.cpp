@@ -9,6 +9,7 @@
 #include "data/data_set.h"
 #include "data/record.h"
 #include "solver/solver.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/headless/headless.h"
 
 namespace numerix {
@@ -55,10 +56,7 @@ TEST(ThroughLire, ouvrir_shows_the_draw_and_the_question_mark_solves_it) {
     record.digits = {3, 5, 7};
     record.values = {25, 5, 3, 100, 75, 2};
     record.number = 1;
-    display.files().write(data_file::records,
-                          record_text(Record{}, Layout::a) + record_text(record, Layout::a));
-    display.files().write(data_file::free_numbers, "1000\r\n");
-    display.files().write(data_file::open_record, " 0             0 \r\n");
+    testing::write_data_set(display.folder(), {.records = {record}});
 
     auto lire = display.start("lire");
     ASSERT_TRUE(display.wait_idle());

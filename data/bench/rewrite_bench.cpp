@@ -3,9 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "data/data_set.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/temp_folder.h"
 
 namespace {
@@ -17,17 +16,15 @@ using numerix::Record;
 // A full data set in `folder`; "ouv.dat" names a number no Record carries, so a purge rewrites
 // every Record and drops none.
 void fill(const numerix::testing::TempFolder& folder) {
-    std::string records = numerix::record_text(Record{}, Layout::a);
+    numerix::testing::DataSetFiles files{.chosen = 1000};
     for (int number = 1; number <= numerix::highest_record_number; ++number) {
         Record record;
         record.digits = {number / 100, number / 10 % 10, number % 10};
         record.values = {1, 2, 3, 25, 50, 100};
         record.number = number;
-        records += numerix::record_text(record, number % 2 == 0 ? Layout::a : Layout::b);
+        files.records.emplace_back(record, number % 2 == 0 ? Layout::a : Layout::b);
     }
-    folder.write("chi.dat", records);
-    folder.write("fisup.dat", "1000\r\n");
-    folder.write("ouv.dat", "1,1000\r\n");
+    numerix::testing::write_data_set(folder.path(), files);
 }
 
 void full_record_file_rewrite(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/data_set.h"
+#include "data/deal_settings.h"
 #include "data/record.h"
 #include "data/scores.h"
 #include "testing/fuzz_check.h"
@@ -95,6 +96,7 @@ constexpr Reader readers[] = {
     {data_file::open_record, reads<open_record_of>},
     {data_file::hand_over, reads<hand_over_of>},
     {data_file::scores, reads_back<score_lines_of, scores_text>},
+    {data_file::deal_settings, reads_back<deal_settings_of, deal_settings_text>},
 };
 
 }  // namespace

@@ -48,17 +48,17 @@ TEST(BadFiles, every_operation_reports_the_fault_and_changes_nothing) {
          "fisup.dat: cannot read: the file holds no number"},
         {"save, text in fisup.dat", "fisup.dat", "1000\r\n 3x \r\n", save,
          "fisup.dat: cannot read: \"3x\" on line 2 is not a whole number"},
-        {"save, chi.dat ends inside a record", "chi.dat", fixture::records_file({}) + cut_record,
+        {"save, chi.dat ends inside a record", "chi.dat", testing::records_text({}) + cut_record,
          save, "chi.dat: cannot read: the file ends inside a record"},
-        {"save, a fraction in chi.dat", "chi.dat", fixture::records_file({}) + " 1.5 \r\n", save,
+        {"save, a fraction in chi.dat", "chi.dat", testing::records_text({}) + " 1.5 \r\n", save,
          "chi.dat: cannot read: \"1.5\" on line 17 is not a whole number"},
         {"remove, no chi.dat", "chi.dat", std::nullopt, remove,
          "chi.dat: cannot open: No such file or directory"},
         {"remove, chi.dat without a record", "chi.dat", "", remove,
          "chi.dat: cannot read: the file holds no record"},
-        {"remove, chi.dat ends inside a record", "chi.dat", fixture::records_file({}) + cut_record,
+        {"remove, chi.dat ends inside a record", "chi.dat", testing::records_text({}) + cut_record,
          remove, "chi.dat: cannot read: the file ends inside a record"},
-        {"renumber, text in chi.dat", "chi.dat", fixture::records_file({}) + "abc\r\n", renumber,
+        {"renumber, text in chi.dat", "chi.dat", testing::records_text({}) + "abc\r\n", renumber,
          "chi.dat: cannot read: \"abc\" on line 17 is not a whole number"},
         {"counting, chi.dat without a record", "chi.dat", " \r\n", highest,
          "chi.dat: cannot read: the file holds no record"},
@@ -71,7 +71,7 @@ TEST(BadFiles, every_operation_reports_the_fault_and_changes_nothing) {
         SCOPED_TRACE(c.what);
         testing::TempFolder folder;
         folder.write("chi.dat",
-                     fixture::records_file({{numbered(1), Layout::b}, {numbered(2), Layout::b}}));
+                     testing::records_text({{numbered(1), Layout::b}, {numbered(2), Layout::b}}));
         folder.write("fisup.dat", "1000\r\n");
         folder.write("ch.dat", "");
         if (c.contents) {
@@ -109,7 +109,7 @@ TEST(BadFiles, numbers_out_of_range_are_damage_that_every_reader_reports) {
     // The placeholder, Record 1 in layout B (lines 17 to 44), then one Record in layout A whose
     // number stands on line 60.
     const auto with_second = [](int number) {
-        return fixture::records_file({{numbered(1), Layout::b}, {numbered(number), Layout::a}});
+        return testing::records_text({{numbered(1), Layout::b}, {numbered(number), Layout::a}});
     };
     struct Case {
         const char* file;
@@ -129,7 +129,7 @@ TEST(BadFiles, numbers_out_of_range_are_damage_that_every_reader_reports) {
          "chi.dat: cannot read: record number 0 on line 60 is not 1 to 999"},
         {"chi.dat", record_text(numbered(-1), Layout::a),
          "chi.dat: cannot read: record number -1 on line 16 is not 0 to 999"},
-        {"chi.dat", fixture::records_file({}) + std::string(100000, '9') + "\r\n",
+        {"chi.dat", testing::records_text({}) + std::string(100000, '9') + "\r\n",
          "chi.dat: cannot read: \"99999999999999999999...\" on line 17 is too large"},
         {"fisup.dat", "1000\r\n 0 \r\n",
          "fisup.dat: cannot read: free number 0 on line 2 is neither 1 to 999 nor the end marker "
@@ -149,7 +149,7 @@ TEST(BadFiles, numbers_out_of_range_are_damage_that_every_reader_reports) {
         for (const Reader& reader : records ? record_readers : free_number_readers) {
             SCOPED_TRACE(std::string(reader.name) + " over " + c.message);
             testing::TempFolder folder;
-            folder.write("chi.dat", fixture::records_file({{numbered(1), Layout::b}}));
+            folder.write("chi.dat", testing::records_text({{numbered(1), Layout::b}}));
             folder.write("fisup.dat", "1000\r\n 2 \r\n");
             folder.write("ouv.dat", "1,1\r\n");
             folder.write(c.file, c.contents);

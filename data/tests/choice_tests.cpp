@@ -48,11 +48,11 @@ class ChoiceTest : public ::testing::Test {
     // Records carrying `numbers`, each with its own draw, and "ouv.dat" holding `open`.
     void make(const std::vector<int>& numbers, const std::string& open,
               const std::string& free_numbers = "1000\r\n") {
-        std::vector<std::pair<Record, Layout>> records;
+        std::vector<testing::FiledRecord> records;
         for (int number : numbers) {
             records.push_back({puzzle_numbered(number), Layout::b});
         }
-        folder.write("chi.dat", fixture::records_file(records));
+        folder.write("chi.dat", testing::records_text(records));
         folder.write("fisup.dat", free_numbers);
         folder.write("ouv.dat", open);
     }
@@ -119,7 +119,7 @@ TEST_F(ChoiceTest, purge_drops_the_record_handed_over_and_leaves_another_session
     auto purged = data.purge_open_record(choice_of(3));
     ASSERT_TRUE(purged) << purged.error().describe();
     EXPECT_EQ(*purged, std::nullopt);
-    EXPECT_EQ(folder.read("chi.dat"), fixture::records_file({{puzzle_numbered(1), Layout::a},
+    EXPECT_EQ(folder.read("chi.dat"), testing::records_text({{puzzle_numbered(1), Layout::a},
                                                              {puzzle_numbered(4), Layout::a}}));
     EXPECT_EQ(folder.read("ouv.dat"), "1,1\r\n");
 
@@ -222,11 +222,11 @@ TEST_F(ChoiceTest, a_kill_at_any_step_leaves_no_choice_of_another_draw) {
         for (int step = 1;; ++step) {
             SCOPED_TRACE(::testing::Message() << c.what << ", killed at step " << step);
             testing::TempFolder killed;
-            std::vector<std::pair<Record, Layout>> records;
+            std::vector<testing::FiledRecord> records;
             for (int number : {2, 3, 4}) {
                 records.push_back({puzzle_numbered(number), Layout::b});
             }
-            killed.write("chi.dat", fixture::records_file(records));
+            killed.write("chi.dat", testing::records_text(records));
             killed.write("fisup.dat", c.free_numbers);
             killed.write("ouv.dat", "1,3\r\n");
             const bool was_killed = fixture::killed_at_step(killed, step, c.change);

@@ -20,7 +20,7 @@ using fixture::numbered;
 
 TEST(CrashSafety, a_kill_at_any_step_leaves_each_file_old_or_new_and_whole) {
     // Enough Records that a rewrite writes "chi2.dat" in several blocks.
-    std::vector<std::pair<Record, Layout>> records;
+    std::vector<testing::FiledRecord> records;
     for (int number = 1; number <= 60; ++number) {
         records.push_back({numbered(number), number % 3 == 0 ? Layout::a : Layout::b});
     }
@@ -39,7 +39,7 @@ TEST(CrashSafety, a_kill_at_any_step_leaves_each_file_old_or_new_and_whole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto make = [&](const testing::TempFolder& folder) {
-            folder.write("chi.dat", fixture::records_file(records));
+            folder.write("chi.dat", testing::records_text(records));
             folder.write("fisup.dat", c.free_numbers);
             folder.write("ouv.dat", "1,30\r\n");
         };
@@ -109,14 +109,14 @@ std::optional<std::string> contents(const testing::TempFolder& folder, const std
 TEST(CrashSafety, a_kill_at_any_step_leaves_a_consistent_data_set) {
     // Records 1 to 40 but 10 and 20, whose numbers are listed as free: renumbering moves every
     // Record after them onto a listed number.
-    std::vector<std::pair<Record, Layout>> records;
+    std::vector<testing::FiledRecord> records;
     for (int number = 1; number <= 40; ++number) {
         if (number != 10 && number != 20) {
             records.push_back({numbered(number), Layout::b});
         }
     }
     const auto data_set = [&](const testing::TempFolder& folder) {
-        folder.write("chi.dat", fixture::records_file(records));
+        folder.write("chi.dat", testing::records_text(records));
         folder.write("fisup.dat", "1000\r\n 10 \r\n 20 \r\n");
         folder.write("ouv.dat", "1,30\r\n");
         folder.write("ch.dat",

@@ -1,5 +1,5 @@
 #pragma once
-// Small data sets for the data layer's tests, and a way to run initdata and purge in a folder.
+// Records for the data layer's tests, and a way to run initdata and purge in a folder.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +19,7 @@
 #include "data/data_set.h"
 #include "data/record.h"
 #include "platform/text_file.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/temp_folder.h"
 
 namespace numerix::fixture {
@@ -30,15 +31,6 @@ inline Record numbered(int number, std::array<int, 3> digits = {1, 2, 3}) {
     record.values = {1, 2, 3, 25, 50, 100};
     record.number = number;
     return record;
-}
-
-// The bytes of a "chi.dat": the placeholder in layout A, then `records` in the given layouts.
-inline std::string records_file(const std::vector<std::pair<Record, Layout>>& records) {
-    std::string text = record_text(Record{}, Layout::a);
-    for (const auto& [record, layout] : records) {
-        text += record_text(record, layout);
-    }
-    return text;
 }
 
 inline std::vector<int> numbers_of(const std::vector<Record>& records) {

@@ -14,11 +14,11 @@ class DataSetTest : public ::testing::Test {
     // A data set with the placeholder and Records carrying `numbers`, in layout B as entry
     // appends them, and "fisup.dat" holding `free_numbers` exactly.
     void make(const std::vector<int>& numbers, const std::string& free_numbers = "1000\r\n") {
-        std::vector<std::pair<Record, Layout>> records;
+        std::vector<testing::FiledRecord> records;
         for (int number : numbers) {
             records.push_back({numbered(number), Layout::b});
         }
-        folder.write("chi.dat", fixture::records_file(records));
+        folder.write("chi.dat", testing::records_text(records));
         folder.write("fisup.dat", free_numbers);
     }
 
@@ -129,7 +129,7 @@ TEST_F(DataSetTest, removing_a_number_already_gone_keeps_the_records_and_lists_i
     make({1, 2}, "1000\r\n 3 \r\n");
     ASSERT_TRUE(data.remove(3));
     EXPECT_EQ(folder.read("chi.dat"),
-              fixture::records_file({{numbered(1), Layout::a}, {numbered(2), Layout::a}}));
+              testing::records_text({{numbered(1), Layout::a}, {numbered(2), Layout::a}}));
     EXPECT_EQ(folder.read("fisup.dat"), "1000\r\n 3 \r\n 3 \r\n");
     // entry takes both copies away at once.
     Result<std::optional<int>> saved = data.save_new(numbered(0));
@@ -148,7 +148,7 @@ TEST_F(DataSetTest, remove_creates_a_missing_free_number_list) {
 TEST_F(DataSetTest, renumber_closes_gaps_in_file_order_and_resets_the_free_list) {
     make({1, 2, 5, 7}, "1000\r\n 3 \r\n 4 \r\n 6 \r\n");
     ASSERT_TRUE(data.renumber());
-    EXPECT_EQ(folder.read("chi.dat"), fixture::records_file({{numbered(1), Layout::a},
+    EXPECT_EQ(folder.read("chi.dat"), testing::records_text({{numbered(1), Layout::a},
                                                              {numbered(2), Layout::a},
                                                              {numbered(3), Layout::a},
                                                              {numbered(4), Layout::a}}));
@@ -158,18 +158,18 @@ TEST_F(DataSetTest, renumber_closes_gaps_in_file_order_and_resets_the_free_list)
 
 TEST_F(DataSetTest, renumber_drops_records_whose_first_digit_is_zero_after_the_first_kept) {
     // The placeholder's digit 1 is 0 too, and it is kept as the first Record.
-    folder.write("chi.dat", fixture::records_file({{numbered(4), Layout::b},
+    folder.write("chi.dat", testing::records_text({{numbered(4), Layout::b},
                                                    {numbered(9, {0, 5, 5}), Layout::b},
                                                    {numbered(6, {2, 0, 0}), Layout::a}}));
     folder.write("fisup.dat", "1000\r\n");
     ASSERT_TRUE(data.renumber());
-    EXPECT_EQ(folder.read("chi.dat"), fixture::records_file({{numbered(1), Layout::a},
+    EXPECT_EQ(folder.read("chi.dat"), testing::records_text({{numbered(1), Layout::a},
                                                              {numbered(2, {2, 0, 0}), Layout::a}}));
 }
 
 TEST_F(DataSetTest, find_gives_the_first_record_of_a_number_and_nothing_for_an_unknown_one) {
     Record first = numbered(4, {7, 7, 7});
-    folder.write("chi.dat", fixture::records_file({{numbered(2), Layout::a},
+    folder.write("chi.dat", testing::records_text({{numbered(2), Layout::a},
                                                    {first, Layout::b},
                                                    {numbered(4, {8, 8, 8}), Layout::a}}));
     folder.write("fisup.dat", "1000\r\n 3 \r\n");

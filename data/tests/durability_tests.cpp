@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/data_set.h"
+#include "data/deal_settings.h"
 #include "data/scores.h"
 #include "data_fixture.h"
 
@@ -124,11 +125,11 @@ std::string log_text(const std::vector<LoggedStep>& steps) {
 
 TEST(Durability, every_change_is_flushed_to_disk_in_its_order_before_it_is_reported_done) {
     const auto data_set = [](const testing::TempFolder& folder) {
-        std::vector<std::pair<Record, Layout>> records;
+        std::vector<testing::FiledRecord> records;
         for (int number = 1; number <= 40; ++number) {
             records.push_back({numbered(number), Layout::b});
         }
-        folder.write("chi.dat", fixture::records_file(records));
+        folder.write("chi.dat", testing::records_text(records));
         folder.write("fisup.dat", "1000\r\n 41 \r\n");
         folder.write("ouv.dat", "1,30\r\n");
     };
@@ -169,6 +170,10 @@ TEST(Durability, every_change_is_flushed_to_disk_in_its_order_before_it_is_repor
         {"the first score", data_set,
          [](DataSet& data) {
              return append_score(data, {7, 912, 905, 5, 5, 45}).ok();
+         }},
+        {"the deal screen's choices", data_set,
+         [](DataSet& data) {
+             return write_deal_settings(data, {std::nullopt, 90, true}).ok();
          }},
         {"a score after others", with_scores,
          [](DataSet& data) {

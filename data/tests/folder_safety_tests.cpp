@@ -46,12 +46,10 @@ TEST(Temporaries, a_link_under_a_temporarys_name_is_removed_and_never_followed) 
     const Case cases[] = {
         {"a rewrite", "chi.dat", "chi2.dat",
          [](const fs::path& folder) -> Status {
-             Result<Rewrite> rewrite = Rewrite::begin(folder / "chi.dat", folder / "chi2.dat");
-             if (!rewrite) {
-                 return rewrite.error();
-             }
-             NUMERIX_TRY(rewrite->keep("new\r\n"));
-             return rewrite->finish();
+             NUMERIX_TRY_ASSIGN(Rewrite rewrite,
+                                Rewrite::begin(folder / "chi.dat", folder / "chi2.dat"));
+             NUMERIX_TRY(rewrite.keep("new\r\n"));
+             return rewrite.finish();
          }},
         {"a file replaced whole", "ouv.dat", "ouv.dat.new",
          [](const fs::path& folder) { return replace_whole(folder / "ouv.dat", "new\r\n"); }},

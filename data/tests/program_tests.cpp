@@ -40,7 +40,7 @@ TEST(Initdata, over_a_data_set_it_starts_afresh_and_leaves_the_hand_over_alone) 
     // the folder's lock, removes it.
     testing::TempFolder folder;
     folder.write("chi.dat",
-                 fixture::records_file({{numbered(1), Layout::b}, {numbered(2), Layout::a}}));
+                 testing::records_text({{numbered(1), Layout::b}, {numbered(2), Layout::a}}));
     folder.write("fisup.dat", "1000\r\n 3 \r\n");
     folder.write("ouv.dat", "1,2\r\n");
     folder.write("sol.dat", "something\r\n");
@@ -59,7 +59,7 @@ TEST(Initdata, over_a_data_set_it_starts_afresh_and_leaves_the_hand_over_alone) 
 
 TEST(Initdata, on_a_full_disk_it_changes_nothing) {
     testing::TempFolder folder;
-    folder.write("chi.dat", fixture::records_file({{numbered(1), Layout::b}}));
+    folder.write("chi.dat", testing::records_text({{numbered(1), Layout::b}}));
     folder.write("fisup.dat", "1000\r\n 3 \r\n");
     folder.write("ouv.dat", "1,1\r\n");
     const auto before = fixture::snapshot(folder);
@@ -88,22 +88,21 @@ TEST(Initdata, a_file_that_cannot_be_replaced_stops_it_before_chi_dat) {
 class Purge : public ::testing::Test {
   protected:
     // Records 1 to 4 in both layouts, and "ouv.dat" naming `current` as lire writes it.
-    void make(int current,
-              std::vector<std::pair<Record, Layout>> records = {{numbered(1), Layout::b},
-                                                                {numbered(2), Layout::a},
-                                                                {numbered(3), Layout::b},
-                                                                {numbered(4), Layout::b}}) {
-        folder.write("chi.dat", fixture::records_file(records));
+    void make(int current, std::vector<testing::FiledRecord> records = {{numbered(1), Layout::b},
+                                                                        {numbered(2), Layout::a},
+                                                                        {numbered(3), Layout::b},
+                                                                        {numbered(4), Layout::b}}) {
+        folder.write("chi.dat", testing::records_text(records));
         folder.write("fisup.dat", "1000\r\n 5 \r\n6\r\n");
         folder.write("ouv.dat", "1," + std::to_string(current) + "\r\n");
     }
 
     void expect_records(const std::vector<int>& numbers) {
-        std::vector<std::pair<Record, Layout>> kept;
+        std::vector<testing::FiledRecord> kept;
         for (int number : numbers) {
             kept.push_back({numbered(number), Layout::a});
         }
-        EXPECT_EQ(folder.read("chi.dat"), fixture::records_file(kept));
+        EXPECT_EQ(folder.read("chi.dat"), testing::records_text(kept));
     }
 
     void run_purge() {

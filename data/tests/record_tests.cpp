@@ -75,7 +75,7 @@ TEST(RecordReading, mixed_layouts_read_as_the_same_records) {
     testing::TempFolder folder;
     Record second = fixture::numbered(2, {9, 8, 7});
     second.table[1] = {-1, 0, 30, 0, 5};
-    folder.write("chi.dat", fixture::records_file({{sample(), Layout::b},
+    folder.write("chi.dat", testing::records_text({{sample(), Layout::b},
                                                    {second, Layout::a},
                                                    {fixture::numbered(5), Layout::b}}));
     Result<std::vector<Record>> records = DataSet(folder.path()).records();

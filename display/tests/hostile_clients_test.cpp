@@ -32,9 +32,10 @@ using testing::probe_counts_a_click;
 
 // A connection that says hello as `hello` does and takes the welcome: a client of the display
 // without any of the clients' good manners.
-int greeted_connection(const std::filesystem::path& socket, const Message& hello) {
+int greeted_connection(const std::filesystem::path& socket, const ClientGreeting::Message& hello) {
     const int fd = connect_to_display(socket);
-    if (fd < 0 || !send_message(fd, hello) || !receive_message(fd)) {
+    if (fd < 0 || !send_message<ClientGreeting>(fd, hello) ||
+        !receive_message<DisplayGreeting>(fd)) {
         ::close(fd);
         return -1;
     }
@@ -94,7 +95,7 @@ TEST(HostileClients, one_that_never_reads_is_dropped_and_the_program_goes_on_bei
     const int deaf = greeted_connection(display.socket(), message::HelloControl{});
     ASSERT_GE(deaf, 0);
     // Requests on and on, not one answer read: the answers pile up at the display.
-    const std::string request = encode(message::ClientList{});
+    const std::string request = encode<ControlToDisplay>(message::ClientList{});
     bool dropped = false;
     int presses = 0;
     for (int sent = 0; sent < 1'000'000 && !dropped; ++sent) {
@@ -204,7 +205,8 @@ TEST(HostileClients, the_tone_log_keeps_the_latest_thousand_tones) {
     const int program = greeted_connection(display.socket(), message::HelloProgram{.name = "bips"});
     ASSERT_GE(program, 0);
     for (int hz = 1; hz <= 1500; ++hz) {
-        ASSERT_TRUE(send_message(program, message::Tone{.frequency_hz = hz, .duration_ticks = 0}));
+        ASSERT_TRUE(send_message<ProgramToDisplay>(
+            program, message::Tone{.frequency_hz = hz, .duration_ticks = 0}));
     }
     std::vector<ToneRecord> tones;
     for (int look = 0; look < 500 && (tones.empty() || tones.back().frequency_hz != 1500); ++look) {

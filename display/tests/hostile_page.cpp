@@ -29,12 +29,12 @@ const std::vector<PageHarm>& page_harms() {
 ::testing::AssertionResult harm_the_page(const std::filesystem::path& socket,
                                          const PageHarm& harm) {
     const int fd = connect_to_display(socket);
-    if (fd < 0 || !send_message(fd, message::HelloProgram{.name = "hostile"})) {
+    if (fd < 0 || !send_message<ClientGreeting>(fd, message::HelloProgram{.name = "hostile"})) {
         ::close(fd);
         return ::testing::AssertionFailure() << "no display to greet";
     }
     int page_fd = -1;
-    const auto welcome = receive_message(fd, &page_fd);
+    const auto welcome = receive_message<DisplayGreeting>(fd, &page_fd);
     ::close(fd);
     if (!welcome || !std::holds_alternative<message::Welcome>(*welcome) || page_fd < 0) {
         ::close(page_fd);

@@ -23,11 +23,10 @@
 #include "gfx/pointer_arrow.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/headless/headless.h"
 #include "testing/shell_run.h"
 #include "testing/temp_folder.h"
-
-extern char** environ;
 
 namespace numerix {
 namespace {
@@ -120,56 +119,17 @@ std::pair<bool, std::string> xdotool(const VirtualScreen& screen, const std::str
     return {run.status == 0, run.out};
 }
 
-// Starts the executable `name` of the build with `arguments` in `folder`, with `environment` in
-// place of the usual display settings; its standard output and error go to `output`. It starts
-// the display itself, as a program started by a person does.
-pid_t start_program(const std::string& name, const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& environment,
-                    const std::filesystem::path& folder, const std::filesystem::path& output) {
-    std::vector<std::string> entries = environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string_view text{*entry};
-        if (!text.starts_with("NUMERIX_DISPLAY=") && !text.starts_with("DISPLAY=") &&
-            !text.starts_with("WAYLAND_DISPLAY=")) {
-            entries.emplace_back(text);
-        }
-    }
-    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const StartedProcess started = start_process(
-        {.program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / name,
-         .arguments = arguments,
-         .environment = entries,
-         .folder = folder,
-         .standard_streams = {-1, out, out}});
-    ::close(out);
-    // Never -1: waited for and killed, it would mean any child, and every process.
-    if (!started) {
-        throw std::runtime_error("cannot start " + name + ": " + started.failure);
-    }
-    return started.pid;
+// A display that the first program the test starts starts itself, as a person's does, with
+// `environment` for it and the programs.
+testing::DisplayStart started_by_program(std::vector<std::string> environment,
+                                         std::optional<std::string> x_display = std::nullopt) {
+    return {.environment = std::move(environment),
+            .x_display = std::move(x_display),
+            .started_by = testing::DisplayStart::Starter::first_program};
 }
 
-// The exit status of `pid` once it ends; killed and empty after `timeout`.
-std::optional<int> exit_status(pid_t pid, std::chrono::milliseconds timeout) {
-    const std::optional<int> status = wait_for_exit_within(pid, timeout);
-    if (!status) {
-        ::kill(pid, SIGKILL);
-        wait_for_exit(pid);
-        return std::nullopt;
-    }
-    return *status >= 0 && WIFEXITED(*status) ? std::optional{WEXITSTATUS(*status)} : std::nullopt;
-}
-
-// Whatever happens in the test, the display it caused to start does not outlive it.
-struct QuitDisplayAtEnd {
-    std::filesystem::path socket;
-    ~QuitDisplayAtEnd() {
-        std::string ignored;
-        if (auto display = ControlClient::connect(socket, ignored)) {
-            (void)display->quit();
-        }
-    }
-};
+// Nowhere to show a window: no X server, no Wayland desktop.
+const std::vector<std::string> no_desktop{"DISPLAY", "WAYLAND_DISPLAY"};
 
 // Presses keys (xdotool key names) on the window, which has the focus.
 ::testing::AssertionResult press_keys(const VirtualScreen& screen, const std::string& id,
@@ -217,18 +177,6 @@ std::vector<std::filesystem::path> screenshots_in(const std::filesystem::path& f
     return found;
 }
 
-// Connects to the display at `socket` once it answers (a program is starting it).
-std::optional<ControlClient> connect_once_up(const std::filesystem::path& socket,
-                                             std::string& reason) {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        if (auto connected = ControlClient::connect(socket, reason)) {
-            return connected;
-        }
-        ::usleep(10000);
-    }
-    return std::nullopt;
-}
-
 // What the person sees at a few pixels of the window.
 struct SeenPixel {
     Point window;
@@ -243,18 +191,14 @@ void expect_window_shows(const WindowPixels& seen, std::initializer_list<SeenPix
 }
 
 TEST(StartingTheDisplay, a_program_with_no_screen_to_be_had_says_how_to_play_in_a_browser) {
-    testing::TempFolder folder;
-    const auto err = folder / "probe.out";
-    // No X server, no Wayland: the display the program starts cannot open its window.
-    const QuitDisplayAtEnd quit_at_end{folder / "display"};
-    const pid_t probe =
-        start_program("display-probe", {}, {"NUMERIX_DISPLAY=" + (folder / "display").string()},
-                      folder.path(), err);
-    EXPECT_EQ(exit_status(probe, std::chrono::seconds{20}), 1);
-    const std::string message = read_all(err);
+    // The display the program starts cannot open its window.
+    testing::HeadlessDisplay display{started_by_program(no_desktop)};
+    auto probe = display.start("display-probe");
+    EXPECT_EQ(probe.wait_for_exit(20s), 1);
+    const std::string message = probe.output();
     EXPECT_NE(message.find("numerix-display: cannot open a window"), std::string::npos) << message;
     EXPECT_NE(message.find("run `numerix --web PORT`"), std::string::npos) << message;
-    EXPECT_FALSE(std::filesystem::exists(folder / "display")) << "no display is left listening";
+    EXPECT_FALSE(std::filesystem::exists(display.socket())) << "no display is left listening";
 }
 
 // How ProgramInWindow runs: the program on a display with its window at `scale`, after the
@@ -275,7 +219,8 @@ struct WindowRun {
 struct ProgramInWindow {
     explicit ProgramInWindow(const WindowRun& run)
         : display{{.arguments = {"--scale", std::to_string(run.scale)},
-                   .environment = with_screen(run.environment)}},
+                   .environment = run.environment,
+                   .x_display = screen.name()}},
           program{run_after(display, run)} {
         if (screen.name().empty()) {
             problem = "Xvfb did not start";
@@ -287,11 +232,6 @@ struct ProgramInWindow {
         } else {
             id = window.substr(0, window.find('\n'));
         }
-    }
-
-    std::vector<std::string> with_screen(std::vector<std::string> environment) const {
-        environment.push_back("DISPLAY=" + screen.name());
-        return environment;
     }
 
     static testing::RunningProgram run_after(testing::HeadlessDisplay& display,
@@ -318,18 +258,9 @@ TEST(RealWindow, a_program_starts_the_display_with_the_largest_scale_that_fits) 
     }
     VirtualScreen screen;
     ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
-    testing::TempFolder folder;
-    const auto socket = folder / "display";
-    const QuitDisplayAtEnd quit_at_end{socket};
-    const pid_t probe = start_program(
-        "display-probe", {},
-        {"NUMERIX_DISPLAY=" + socket.string(), "DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"},
-        folder.path(), folder / "probe.out");
-    std::string reason;
-    auto control = connect_once_up(socket, reason);
-    ASSERT_TRUE(control) << reason << read_all(folder / "probe.out");
-    // The display answers before the program that started it has connected.
-    EXPECT_EQ(control->wait_idle(50ms, 10s, ControlClient::NoProgram::wait_for_one), std::nullopt);
+    testing::HeadlessDisplay display{started_by_program({"SDL_AUDIODRIVER=dummy"}, screen.name())};
+    auto probe = display.start("display-probe");
+    ASSERT_TRUE(display.wait_idle()) << probe.output();
 
     // 1400x1100 holds 640x480 twice but not three times.
     const auto [found, window] = xdotool(screen, "search --sync --name '^NUMERIX$'");
@@ -338,15 +269,14 @@ TEST(RealWindow, a_program_starts_the_display_with_the_largest_scale_that_fits) 
         xdotool(screen, "getwindowgeometry " + window.substr(0, window.find('\n')));
     EXPECT_NE(geometry.second.find("Geometry: 1280x960"), std::string::npos) << geometry.second;
 
-    EXPECT_EQ(control->key(*key_from_name("escape")), std::nullopt);
-    EXPECT_EQ(exit_status(probe, std::chrono::seconds{20}), 0);
+    EXPECT_TRUE(display.key("escape"));
+    EXPECT_EQ(probe.wait_for_exit(20s), 0);
     // The display outlives the program that started it, until it is told to go.
-    EXPECT_EQ(control->quit(), std::nullopt);
-    control.reset();
-    for (int attempt = 0; attempt < 500 && std::filesystem::exists(socket); ++attempt) {
+    EXPECT_TRUE(display.quit());
+    for (int attempt = 0; attempt < 500 && std::filesystem::exists(display.socket()); ++attempt) {
         ::usleep(10000);
     }
-    EXPECT_FALSE(std::filesystem::exists(socket));
+    EXPECT_FALSE(std::filesystem::exists(display.socket()));
 }
 
 TEST(RealWindow, at_scale_2_a_click_reaches_the_program_and_the_page_shows_in_2x2_blocks) {
@@ -477,19 +407,13 @@ TEST(RealWindow, f12_in_a_session_saves_in_the_folder_numerix_was_started_from) 
     }
     VirtualScreen screen;
     ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
-    testing::TempFolder started_in;  // where the person types `numerix entry`
-    testing::TempFolder aside;       // the display's socket and the session's messages
-    const auto socket = aside / "display";
-    const QuitDisplayAtEnd quit_at_end{socket};
-    // entry, in the data folder numerix-data, starts the display there.
-    const pid_t session = start_program(
-        "numerix", {"entry"},
-        {"NUMERIX_DISPLAY=" + socket.string(), "DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"},
-        started_in.path(), aside / "numerix.out");
-    std::string reason;
-    auto control = connect_once_up(socket, reason);
-    ASSERT_TRUE(control) << reason << read_all(aside / "numerix.out");
-    ASSERT_EQ(control->wait_idle(50ms, 10s, ControlClient::NoProgram::wait_for_one), std::nullopt);
+    // The person types `numerix entry` in display.folder(); the display's socket and the
+    // session's messages are kept aside. entry, in the data folder numerix-data, starts the
+    // display there.
+    testing::HeadlessDisplay display{started_by_program({"SDL_AUDIODRIVER=dummy"}, screen.name())};
+    auto session = display.start("numerix", {"entry"});
+    ASSERT_TRUE(display.wait_idle()) << session.output();
+    const std::filesystem::path& started_in = display.folder();
     const auto [found, window] = xdotool(screen, "search --sync --name '^NUMERIX$'");
     ASSERT_TRUE(found) << window;
     const std::string id = window.substr(0, window.find('\n'));
@@ -497,13 +421,13 @@ TEST(RealWindow, f12_in_a_session_saves_in_the_folder_numerix_was_started_from) 
     ASSERT_TRUE(press_keys(screen, id, "F12"));
     const auto title = title_once(screen, id, " enregistré");
     ASSERT_TRUE(title) << "no notice in the title";
-    const auto saved = screenshots_in(started_in.path());
+    const auto saved = screenshots_in(started_in);
     ASSERT_EQ(saved.size(), 1u) << "one screenshot where numerix was started";
     EXPECT_NE(title->find(saved[0].string() + " enregistré"), std::string::npos) << *title;
     EXPECT_TRUE(screenshots_in(started_in / "numerix-data").empty());
 
     ASSERT_TRUE(press_keys(screen, id, "Escape"));
-    EXPECT_EQ(exit_status(session, std::chrono::seconds{20}), 0) << read_all(aside / "numerix.out");
+    EXPECT_EQ(session.wait_for_exit(20s), 0) << session.output();
 }
 
 TEST(RealWindow, the_window_a_session_opened_closes_with_it_even_when_numerix_is_killed) {
@@ -512,29 +436,20 @@ TEST(RealWindow, the_window_a_session_opened_closes_with_it_even_when_numerix_is
     }
     VirtualScreen screen;
     ASSERT_FALSE(screen.name().empty()) << "Xvfb did not start";
-    testing::TempFolder started_in;
-    testing::TempFolder aside;
-    const auto socket = aside / "display";
-    const QuitDisplayAtEnd quit_at_end{socket};
-    const pid_t session = start_program(
-        "numerix", {"entry"},
-        {"NUMERIX_DISPLAY=" + socket.string(), "DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"},
-        started_in.path(), aside / "numerix.out");
-    std::string reason;
-    auto control = connect_once_up(socket, reason);
-    ASSERT_TRUE(control) << reason << read_all(aside / "numerix.out");
-    ASSERT_EQ(control->wait_idle(50ms, 10s, ControlClient::NoProgram::wait_for_one), std::nullopt);
+    testing::HeadlessDisplay display{started_by_program({"SDL_AUDIODRIVER=dummy"}, screen.name())};
+    auto session = display.start("numerix", {"entry"});
+    ASSERT_TRUE(display.wait_idle()) << session.output();
     ASSERT_TRUE(xdotool(screen, "search --sync --name '^NUMERIX$'").first);
 
-    ::kill(session, SIGKILL);  // numerix cannot end its display itself
-    EXPECT_EQ(exit_status(session, std::chrono::seconds{20}), std::nullopt);
+    ::kill(session.pid(), SIGKILL);  // numerix cannot end its display itself
+    EXPECT_EQ(session.wait_for_exit(20s), std::nullopt);
     bool window_shown = true;
     for (int attempt = 0; attempt < 500 && window_shown; ++attempt) {
         window_shown = xdotool(screen, "search --name '^NUMERIX$'").first;
         ::usleep(10000);
     }
     EXPECT_FALSE(window_shown) << "the session's window stays on the desktop";
-    EXPECT_FALSE(std::filesystem::exists(socket));
+    EXPECT_FALSE(std::filesystem::exists(display.socket()));
 }
 
 TEST(RealWindow, the_terminal_hears_the_displays_own_words_only) {
@@ -554,14 +469,12 @@ TEST(RealWindow, the_terminal_hears_the_displays_own_words_only) {
         ASSERT_TRUE(window.display.key("escape"));
     }
     // Nowhere to show a window: the display's two lines and the program's own.
-    testing::TempFolder folder;
-    const QuitDisplayAtEnd quit_at_end{folder / "display"};
     std::vector<std::string> environment = unsettled;
-    environment.push_back("NUMERIX_DISPLAY=" + (folder / "display").string());
-    const pid_t probe =
-        start_program("display-probe", {}, environment, folder.path(), folder / "probe.out");
-    EXPECT_EQ(exit_status(probe, std::chrono::seconds{20}), 1);
-    EXPECT_EQ(read_all(folder / "probe.out"),
+    environment.insert(environment.end(), no_desktop.begin(), no_desktop.end());
+    testing::HeadlessDisplay display{started_by_program(environment)};
+    auto probe = display.start("display-probe");
+    EXPECT_EQ(probe.wait_for_exit(20s), 1);
+    EXPECT_EQ(probe.output(),
               "numerix-display: cannot open a window: there is no screen to show a window on (no "
               "X11 or Wayland display)\n"
               "To play without a desktop, run `numerix --web PORT` and open the address it "
@@ -645,15 +558,11 @@ TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_its_lock_keys
 
 // The draw 100 75 50 25 3 6 -> 357 as record 4, chosen with "Jouer".
 void choose_puzzle(testing::HeadlessDisplay& display) {
-    DataSet data{display.folder()};
-    ASSERT_TRUE(data.initialise());
     Record record;
     record.digits = {3, 5, 7};
     record.values = {100, 75, 50, 25, 3, 6};
     record.number = 4;
-    display.files().write(data_file::records,
-                          record_text(Record{}, Layout::a) + record_text(record, Layout::b));
-    ASSERT_TRUE(data.write_open_record({1, 4}));
+    testing::write_data_set(display.folder(), {.records = {{record, Layout::b}}, .chosen = 4});
 }
 
 // Whether some row of the text grid comes to hold `text` within two seconds.

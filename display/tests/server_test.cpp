@@ -221,21 +221,22 @@ TEST(DisplayServer, refuses_a_client_of_another_protocol_saying_why) {
     auto server = DisplayServer::open(socket, reason);
     ASSERT_TRUE(server) << reason;
     const std::uint16_t older = protocol_version - 1;
-    const Message hellos[] = {message::HelloProgram{.protocol = older, .name = "entry"},
-                              message::HelloControl{.protocol = older}};
-    for (const Message& hello : hellos) {
+    const ClientGreeting::Message hellos[] = {
+        message::HelloProgram{.protocol = older, .name = "entry"},
+        message::HelloControl{.protocol = older}};
+    for (const ClientGreeting::Message& hello : hellos) {
         const int fd = connect_to_display(socket);
         ASSERT_GE(fd, 0);
-        ASSERT_TRUE(send_message(fd, hello));
+        ASSERT_TRUE(send_message<ClientGreeting>(fd, hello));
         pollfd answer{fd, POLLIN, 0};
         for (int round = 0; round < 100 && ::poll(&answer, 1, 0) == 0; ++round) {
             server->run_once(Clock::now() + std::chrono::milliseconds{10});
         }
-        const auto refusal = receive_message(fd);
+        const auto refusal = receive_message<DisplayGreeting>(fd);
         ASSERT_TRUE(refusal && std::holds_alternative<message::Refused>(*refusal));
         EXPECT_EQ(std::get<message::Refused>(*refusal).reason,
                   protocol_mismatch(protocol_version, older));
-        EXPECT_FALSE(receive_message(fd)) << "and the display hangs up";
+        EXPECT_FALSE(receive_packet(fd)) << "and the display hangs up";
         ::close(fd);
     }
 }
@@ -303,8 +304,8 @@ TEST(DisplayServer, refuses_other_users) {
         if (fd < 0) {
             ::_exit(2);
         }
-        send_message(fd, message::HelloProgram{.name = "intruder"});
-        ::_exit(receive_message(fd) ? 1 : 0);
+        send_message<ClientGreeting>(fd, message::HelloProgram{.name = "intruder"});
+        ::_exit(receive_packet(fd) ? 1 : 0);
     }
     int status = 0;
     for (int round = 0; round < 500 && ::waitpid(other, &status, WNOHANG) == 0; ++round) {

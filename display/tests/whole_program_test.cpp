@@ -14,6 +14,7 @@
 #include "data/data_set.h"
 #include "data/record.h"
 #include "gfx/pointer_arrow.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/headless/headless.h"
 #include "testing/pictures/picture.h"
 
@@ -194,13 +195,11 @@ TEST(ChildProgram, draws_on_the_same_page_and_its_pointer_changes_are_undone) {
 
 TEST(ChildProgram, the_pointer_comes_back_after_calcul_exe_however_late_the_display_hears_it) {
     HeadlessDisplay display;
-    ASSERT_EQ(display.start("initdata").wait_for_exit(), 0);
     Record draw;
     draw.digits = {3, 5, 7};
     draw.values = {100, 75, 50, 25, 3, 6};
     draw.number = 1;
-    display.files().write(data_file::records,
-                          record_text(Record{}, Layout::a) + record_text(draw, Layout::b));
+    testing::write_data_set(display.folder(), {.records = {{draw, Layout::b}}});
     auto lire = display.start("lire");
     ASSERT_TRUE(display.wait_idle());
     ASSERT_TRUE(display.key("enter"));  // "affiche.exe" shows the draw

@@ -1,11 +1,11 @@
 #include "browser_input.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
 #include "device/device.h"
 #include "display/key_places.h"
+#include "platform/whole_number.h"
 
 namespace numerix {
 
@@ -22,12 +22,7 @@ std::vector<std::string_view> words_of(std::string_view message) {
 }
 
 std::optional<int> number(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
+    return whole_number(text);
 }
 
 std::optional<Point> point(std::string_view x, std::string_view y) {

@@ -109,4 +109,10 @@ std::string encode_tone(int frequency_hz, double duration_ticks) {
     return out;
 }
 
+std::string encode_foreground(std::string_view program_name) {
+    std::string out{'N'};
+    out += program_name;
+    return out;
+}
+
 }  // namespace numerix

@@ -11,7 +11,6 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
-#include <charconv>
 #include <chrono>
 #include <deque>
 #include <list>
@@ -22,6 +21,7 @@
 
 #include "access_key.h"
 #include "browser_page.h"
+#include "platform/whole_number.h"
 
 namespace numerix {
 
@@ -76,6 +76,7 @@ struct WebServer::Parts {
     // The server's thread only.
     Frame shown;                         // what every browser shows once its messages have arrived
     Frame incoming;                      // the next frame, taken from the mailbox
+    std::string foreground;              // the program in front, as the browsers are told
     std::set<BrowserSession*> browsers;  // those whose WebSocket is open
     int browser_slots = 0;               // those and the ones opening
     std::uint64_t browsers_opened = 0;   // numbers each browser for the input it sends
@@ -180,6 +181,7 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
         server_.browsers.insert(this);
         send(shared(encode_palette()));
         send(shared(encode_full_page(server_.shown)));
+        send(shared(encode_foreground(server_.foreground)));
         read_next();
     }
 
@@ -452,12 +454,11 @@ std::optional<WebAddress> parse_web_address(std::string_view text) {
         address.host = host;
         port = text.substr(colon + 1);
     }
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
-    if (port.empty() || error != std::errc{} || end != port.data() + port.size() || value > 65535) {
+    const auto value = whole_number<std::uint16_t>(port);
+    if (!value) {
         return std::nullopt;
     }
-    address.port = static_cast<std::uint16_t>(value);
+    address.port = *value;
     return address;
 }
 
@@ -529,6 +530,13 @@ void WebServer::play_tone(int frequency_hz, double duration_ticks) {
               [&parts = *parts_, message = shared(encode_tone(frequency_hz, duration_ticks))] {
                   parts.broadcast(message);
               });
+}
+
+void WebServer::show_foreground(std::string program_name) {
+    net::post(parts_->io, [&parts = *parts_, name = std::move(program_name)] {
+        parts.foreground = name;
+        parts.broadcast(shared(encode_foreground(name)));
+    });
 }
 
 }  // namespace numerix

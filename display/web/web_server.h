@@ -50,6 +50,8 @@ class WebServer {
     // returns), sent to the browsers as the rectangles that changed.
     void show(const PageMemory& page, const PointerReport& pointer);
     void play_tone(int frequency_hz, double duration_ticks);
+    // The program in front now, for the browsers that are open and those to come.
+    void show_foreground(std::string program_name);
 
     struct Parts;
 

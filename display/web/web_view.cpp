@@ -69,7 +69,7 @@ void WebView::receive(std::uint64_t browser, const BrowserInput& input) {
     [[maybe_unused]] const auto written = ::write(wake_fd_, &one, sizeof one);
 }
 
-void WebView::take_input(DisplayServer& server) {
+bool WebView::take_input(DisplayServer& server) {
     std::uint64_t count = 0;
     [[maybe_unused]] const auto read = ::read(wake_fd_, &count, sizeof count);
     std::vector<std::pair<std::uint64_t, BrowserInput>> input;
@@ -91,10 +91,15 @@ void WebView::take_input(DisplayServer& server) {
                    },
                    item);
     }
+    return true;
 }
 
-void WebView::serve(DisplayServer& server) {
-    take_input(server);
+void WebView::show(const DisplayServer& server) {
+    // Programs come and go only in the server's turn, which every view's turn follows.
+    if (std::string foreground = server.foreground_name(); foreground != shown_foreground_) {
+        shown_foreground_ = foreground;
+        server_->show_foreground(std::move(foreground));
+    }
     const auto now = Clock::now();
     // Read before the page is copied: a change made meanwhile is seen at the next turn, which
     // the program's word that it drew brings.
@@ -114,12 +119,18 @@ void WebView::serve(DisplayServer& server) {
     }
 }
 
-std::optional<Clock::time_point> WebView::next_turn() const {
+std::optional<Clock::time_point> WebView::next_turn() {
     return update_due_;
 }
 
 void WebView::play_tone(int frequency_hz, double duration_ticks) {
-    server_->play_tone(frequency_hz, duration_ticks);
+    if (server_) {
+        server_->play_tone(frequency_hz, duration_ticks);
+    }
+}
+
+void WebView::say_goodbye() {
+    server_.reset();  // its goodbye said to every browser, its thread ended
 }
 
 }  // namespace numerix

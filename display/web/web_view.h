@@ -4,12 +4,8 @@
 // the same input calls, so no program can tell which views are open.
 //
 // The network runs on a thread of its own (web_server.h); everything here runs on the
-// display's thread, between two turns of the server:
-//
-//     server.run_once(earliest of the loop's own wake-up and view.next_turn(), {view.wake_fd()});
-//     view.serve(server);
-//
-// Every turn looks at the page: the programs say when they have drawn, which brings one.
+// display's thread, in the view's turns between two of the server's (view.h). Every turn
+// looks at the page: the programs say when they have drawn, which brings one.
 
 #include <chrono>
 #include <memory>
@@ -19,16 +15,16 @@
 #include <vector>
 
 #include "browser_input.h"
-#include "display/server.h"
+#include "display/view.h"
 #include "web_server.h"
 
 namespace numerix {
 
-class WebView {
+class WebView final : public View {
   public:
     // Listens at `address` with a fresh access key; empty with the reason when it cannot.
     static std::unique_ptr<WebView> open(const WebAddress& address, std::string& reason);
-    ~WebView();
+    ~WebView() override;
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;
 
@@ -36,19 +32,22 @@ class WebView {
     std::string url() const { return server_->url(); }
     bool loopback() const { return server_->loopback(); }
 
-    // Readable while browser input waits for serve().
-    int wake_fd() const { return wake_fd_; }
-    // Hands the browsers' input to the server, and the page and pointer to the browsers when
-    // they changed and an update is due.
-    void serve(DisplayServer& server);
-    // When serve() has work at the latest: an update falling due; nothing while none is.
-    std::optional<Clock::time_point> next_turn() const;
-
-    void play_tone(int frequency_hz, double duration_ticks);
+    // Readable while browser input waits for take_input().
+    int wake_fd() const override { return wake_fd_; }
+    // An update falling due; nothing while none is.
+    std::optional<Clock::time_point> next_turn() override;
+    // The browsers' input, each browser a source of its own; a browser closing never ends
+    // the display.
+    bool take_input(DisplayServer& server) override;
+    // Sends the page and pointer to the browsers once they changed and an update is due, and
+    // tells them when another program comes to the front.
+    void show(const DisplayServer& server) override;
+    void play_tone(int frequency_hz, double duration_ticks) override;
+    // Tells the browsers that the session is over, waiting a little for them to take it in.
+    void say_goodbye() override;
 
   private:
     WebView();
-    void take_input(DisplayServer& server);
     void receive(std::uint64_t browser, const BrowserInput& input);  // on the network's thread
 
     int wake_fd_ = -1;
@@ -57,6 +56,7 @@ class WebView {
 
     std::optional<std::uint32_t> shown_generation_;
     PointerReport shown_pointer_;
+    std::string shown_foreground_;
     Clock::time_point last_update_{};
     std::optional<Clock::time_point> update_due_;
 

@@ -274,8 +274,18 @@ void Window::fit_page() {
     SDL_RenderSetIntegerScale(parts_->renderer, whole ? SDL_TRUE : SDL_FALSE);
 }
 
-bool Window::handle_events(DisplayServer& server) {
-    const auto now = Clock::now();
+bool Window::take_input(DisplayServer& server) {
+    see_to_timed_work(Clock::now());
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (!take_event(event, server)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Window::see_to_timed_work(Clock::time_point now) {
     if (parts_->title_reset_at && now >= *parts_->title_reset_at) {
         SDL_SetWindowTitle(parts_->window, window_title);
         parts_->title_reset_at.reset();
@@ -283,64 +293,69 @@ bool Window::handle_events(DisplayServer& server) {
     if (parts_->speaker.close_at && now >= *parts_->speaker.close_at) {
         close_device(parts_->speaker);
     }
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_QUIT:
-                return false;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    fit_page();
-                }
-                parts_->presented_generation.reset();  // exposed, resized: draw again
-                break;
-            case SDL_MOUSEMOTION: {
-                // Event positions are already in page pixels (the renderer's logical size).
-                const Point at{event.motion.x, event.motion.y};
-                const bool over_page = on_page(at);
-                if (over_page == parts_->cursor_shown) {
-                    SDL_ShowCursor(over_page ? SDL_DISABLE : SDL_ENABLE);
-                    parts_->cursor_shown = !over_page;
-                }
-                server.move_pointer(at);
-                break;
+}
+
+bool Window::take_event(const SDL_Event& event, DisplayServer& server) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                fit_page();
             }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                const std::uint16_t button =
-                    event.button.button == SDL_BUTTON_LEFT    ? mouse_button::left
-                    : event.button.button == SDL_BUTTON_RIGHT ? mouse_button::right
-                                                              : 0;
-                if (button) {
-                    server.move_pointer({event.button.x, event.button.y});
-                    server.change_button(button, event.type == SDL_MOUSEBUTTONDOWN);
-                }
-                break;
+            parts_->presented_generation.reset();  // exposed, resized: draw again
+            break;
+        case SDL_MOUSEMOTION:
+            take_pointer_motion(event, server);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const std::uint16_t button = event.button.button == SDL_BUTTON_LEFT ? mouse_button::left
+                                         : event.button.button == SDL_BUTTON_RIGHT
+                                             ? mouse_button::right
+                                             : 0;
+            if (button) {
+                server.move_pointer({event.button.x, event.button.y});
+                server.change_button(button, event.type == SDL_MOUSEBUTTONDOWN);
             }
-            case SDL_KEYDOWN:
-                if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
-                    if (!event.key.repeat) {
-                        save_screenshot(server);
-                    }
-                } else if ((event.key.keysym.mod & KMOD_ALT) &&
-                           (event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
-                            event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
-                    if (!event.key.repeat) {
-                        const bool full =
-                            SDL_GetWindowFlags(parts_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(parts_->window,
-                                                full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    }
-                } else if (const auto key = pc_key(event.key.keysym.scancode)) {
-                    // Held keys repeat, as the keyboard's typematic does.
-                    server.press_pc_key(*key, held_modifiers(event.key.keysym.mod));
-                }
-                break;
-            default:
-                break;
+            break;
         }
+        case SDL_KEYDOWN:
+            take_key(event, server);
+            break;
+        default:
+            break;
     }
     return true;
+}
+
+void Window::take_pointer_motion(const SDL_Event& event, DisplayServer& server) {
+    // Event positions are already in page pixels (the renderer's logical size).
+    const Point at{event.motion.x, event.motion.y};
+    const bool over_page = on_page(at);
+    if (over_page == parts_->cursor_shown) {
+        SDL_ShowCursor(over_page ? SDL_DISABLE : SDL_ENABLE);
+        parts_->cursor_shown = !over_page;
+    }
+    server.move_pointer(at);
+}
+
+void Window::take_key(const SDL_Event& event, DisplayServer& server) {
+    if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
+        if (!event.key.repeat) {
+            save_screenshot(server);
+        }
+    } else if ((event.key.keysym.mod & KMOD_ALT) &&
+               (event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+        if (!event.key.repeat) {
+            const bool full = SDL_GetWindowFlags(parts_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(parts_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    } else if (const auto key = pc_key(event.key.keysym.scancode)) {
+        // Held keys repeat, as the keyboard's typematic does.
+        server.press_pc_key(*key, held_modifiers(event.key.keysym.mod));
+    }
 }
 
 int Window::wake_fd() const {
@@ -365,7 +380,7 @@ std::optional<Clock::time_point> Window::next_turn() {
     return title ? title : speaker;
 }
 
-void Window::present(const DisplayServer& server) {
+void Window::show(const DisplayServer& server) {
     const PageMemory& page = server.page();
     const std::uint32_t generation = page.generation.load(std::memory_order_acquire);
     const PointerReport pointer = server.pointer();
@@ -428,7 +443,7 @@ namespace numerix {
 namespace {
 
 // SDL takes in everything the X server has sent whenever it looks for events, so once
-// handle_events() has found none, the connection is readable again only when there is news.
+// take_input() has found none, the connection is readable again only when there is news.
 int desktop_connection([[maybe_unused]] SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "entry_run.h"
+#include "testing/in_process/hit_edges.h"
 #include "toolkit/glyphs.h"
 
 namespace numerix::testing {
@@ -133,37 +136,72 @@ TEST(ValueButtons, a_release_outside_the_button_picks_nothing) {
     EXPECT_EQ(slot_values(run.state), (Values{}));
 }
 
-struct EdgeCase {
-    Point clicked;
-    bool acts;
+struct ButtonEdgeCase {
+    std::string what;
+    Rect hit;  // as designed, written out here and not taken from the layout
+    std::function<void(EntryRun&)> before;
+    std::function<bool(EntryRun&, Outcome)> acted;
 };
 
-TEST(HitRectangles, buttons_act_up_to_the_edges_of_their_hit_rectangles_and_no_further) {
-    // Value button 1 drawn at (44, 120) acts on x 44..88, y 120..142.
-    const EdgeCase value_button_1[] = {
-        {{44, 120}, true},  {{88, 142}, true},  {{43, 130}, false},
-        {{89, 130}, false}, {{66, 119}, false}, {{66, 143}, false},
-    };
-    for (const EdgeCase& c : value_button_1) {
-        SCOPED_TRACE(::testing::Message() << c.clicked.x << ", " << c.clicked.y);
-        EntryRun run;
-        run.click(c.clicked);
-        ASSERT_EQ(run.run(), Outcome::script_ran_out);
-        EXPECT_EQ(run.state.values[1], c.acts ? 1 : 0);
+// Every button of the screen, with what it does when it acts.
+std::vector<ButtonEdgeCase> button_edge_cases() {
+    std::vector<ButtonEdgeCase> cases;
+    constexpr std::array values{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 75, 100};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int x = 44 + 55 * static_cast<int>(i % 7);
+        const int y = i < 7 ? 120 : 160;
+        cases.push_back(
+            {"value button " + std::to_string(values[i]),
+             {x, y, x + 44, y + 22},
+             [](EntryRun&) {},
+             [value = values[i]](EntryRun& run, Outcome) { return run.state.values[1] == value; }});
     }
-    // Digit key 0 drawn at (305, 275), 74 wide, acts on x 306..378, y 276..298; digit 1 goes first
-    // so that the 0 is not the refused leading one.
-    const EdgeCase digit_key_0[] = {
-        {{306, 276}, true},  {{378, 298}, true},  {{305, 287}, false},
-        {{379, 287}, false}, {{340, 275}, false}, {{340, 299}, false},
+    // Digit 1 goes first, so that a 0 is not the refused leading one.
+    for (int digit = 0; digit <= 9; ++digit) {
+        const int x = digit == 0 ? 305 : 305 + 25 * ((digit - 1) % 3);
+        const int y = digit == 0 ? 275 : 200 + 25 * ((digit - 1) / 3);
+        const int right = digit == 0 ? 378 : x + 23;
+        cases.push_back({"digit key " + std::to_string(digit),
+                         {x + 1, y + 1, right, y + 23},
+                         [](EntryRun& run) { run.type_digits({1}); },
+                         [digit](EntryRun& run, Outcome) {
+                             return run.state.cell_filled[1] && run.state.digits[1] == digit;
+                         }});
+    }
+    const auto compose = [](EntryRun& run) {
+        run.pick_values({1, 2, 3, 4, 5, 6});
+        run.type_digits({3, 0, 7});
     };
-    for (const EdgeCase& c : digit_key_0) {
-        SCOPED_TRACE(::testing::Message() << c.clicked.x << ", " << c.clicked.y);
-        EntryRun run;
-        run.type_digits({1});
-        run.click(c.clicked);
-        ASSERT_EQ(run.run(), Outcome::script_ran_out);
-        EXPECT_EQ(run.state.cell_filled[1], c.acts);
+    const auto compose_and_save = [compose](EntryRun& run) {
+        compose(run);
+        run.click(entrer_point);
+    };
+    cases.push_back({"Entrer", {101, 346, 179, 371}, compose, [](EntryRun& run, Outcome) {
+                         return run.state.record_number == 1;
+                     }});
+    cases.push_back({"Encore", {190, 346, 270, 371}, compose_and_save, [](EntryRun& run, Outcome) {
+                         return !run.state.awaiting_encore;
+                     }});
+    cases.push_back({"Fin", {280, 346, 360, 371}, compose_and_save, [](EntryRun&, Outcome outcome) {
+                         return outcome == Outcome::program_ended;
+                     }});
+    return cases;
+}
+
+TEST(HitRectangles, every_button_acts_at_each_inner_edge_of_its_hit_rectangle_and_not_outside) {
+    for (const ButtonEdgeCase& c : button_edge_cases()) {
+        const HitEdges edges = hit_edges(c.hit);
+        for (const bool inside : {true, false}) {
+            for (const Point p : inside ? edges.inside : edges.outside) {
+                SCOPED_TRACE(::testing::Message() << c.what << " at " << p.x << ", " << p.y);
+                EntryRun run;
+                c.before(run);
+                run.click(p);
+                run.rest();
+                const Outcome outcome = run.run();
+                EXPECT_EQ(c.acted(run, outcome), inside);
+            }
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "data/record.h"
 #include "entry_run.h"
+#include "testing/data_set/data_set_files.h"
 
 namespace numerix::testing {
 namespace {
@@ -138,11 +139,11 @@ TEST(Save, enter_while_a_slot_is_being_cleared_saves_nothing) {
 }
 
 std::string records_file(const std::vector<int>& numbers) {
-    std::string text = record_text(Record{}, Layout::a);
+    std::vector<testing::FiledRecord> records;
     for (const int number : numbers) {
-        text += record_text(record_of({5, 5, 5}, {1, 1, 1, 1, 1, 1}, number), Layout::a);
+        records.emplace_back(record_of({5, 5, 5}, {1, 1, 1, 1, 1, 1}, number));
     }
-    return text;
+    return testing::records_text(records);
 }
 
 struct ReuseCase {

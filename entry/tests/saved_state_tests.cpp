@@ -147,6 +147,22 @@ TEST(ProgramEnd, escape_and_fin_end_with_the_four_panel_words_cyan_and_the_scree
     }
 }
 
+TEST(ProgramEnd, escape_while_a_button_is_held_ends_the_program_with_the_button_left_sunken) {
+    EntryRun run;
+    const Point held = value_button_point(1);
+    run.device.queue_mouse({mouse_button::left, held});  // the pass sees the press
+    run.device.queue_mouse({mouse_button::left, held});  // the tracking's first reading
+    run.key(escape_key);
+    run.device.queue_mouse({mouse_button::left, held});
+    run.device.queue_mouse({0, {300, 20}});  // released outside: the button would come up
+    ASSERT_EQ(run.run(), Outcome::program_ended);
+
+    // Value button 1's top-left edge: black while sunken, light grey once raised.
+    EXPECT_EQ(run.pixel({45, 121}), index_of(Colour::black));
+    EXPECT_TRUE(glyph_in_colour(run.device.page(), word_glyph_quitter, {500, 74}, Colour::cyan));
+    EXPECT_EQ(run.state.values[1], 0);
+}
+
 TEST(ProgramEnd, a_key_other_than_those_trapped_does_nothing) {
     EntryRun run;
     run.pick_values({1, 2, 3, 4, 5, 6});

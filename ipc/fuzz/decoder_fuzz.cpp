@@ -1,6 +1,7 @@
-// The wire format's decoders, each given every packet, as a peer may send anything: a packet
-// is one whole message or nothing, and a message decoded encodes back to the very packet it
-// came from (but a greeting of another protocol, read only as far as its protocol number).
+// The wire format's decoders, one a direction, each given every packet, as a peer may send
+// anything: a packet is one whole message or nothing, and a message decoded encodes back to the
+// very packet it came from (but a greeting of another protocol, read only as far as its protocol
+// number).
 
 #include <cstddef>
 #include <cstdint>
@@ -26,17 +27,23 @@ bool of_another_protocol(const Message& message) {
         message);
 }
 
-template <auto decode_packet>
+template <typename Way>
 void decodes_whole_or_not_at_all(std::string_view packet) {
-    const auto message = decode_packet(packet);
+    const auto message = decode<Way>(packet);
     if (message && !of_another_protocol(*message)) {
-        fuzz::require(encode(*message) == packet, "a message decoded encodes to another packet");
+        fuzz::require(encode<Way>(*message) == packet,
+                      "a message decoded encodes to another packet");
     }
 }
 
-// One line a decoder.
+// One line a direction.
 constexpr void (*decoders[])(std::string_view packet) = {
-    decodes_whole_or_not_at_all<decode>,
+    decodes_whole_or_not_at_all<ClientGreeting>,    // what a client says first
+    decodes_whole_or_not_at_all<DisplayGreeting>,   // the display's answer to it
+    decodes_whole_or_not_at_all<ProgramToDisplay>,  // a program
+    decodes_whole_or_not_at_all<DisplayToProgram>,  // to a program
+    decodes_whole_or_not_at_all<ControlToDisplay>,  // numerix-ctl
+    decodes_whole_or_not_at_all<DisplayToControl>,  // to numerix-ctl
 };
 
 }  // namespace

@@ -137,13 +137,15 @@ class DisplayPlayedByTest {
         connection_ = ::accept(listener_, nullptr, nullptr);
         std::string reason;
         auto page = SharedPage::create(reason);
-        EXPECT_TRUE(receive_message(connection_) && page) << reason;
+        EXPECT_TRUE(receive_message<ClientGreeting>(connection_) && page) << reason;
         if (page) {
-            send_message(connection_, message::Welcome{}, page->fd());
+            send_message<DisplayGreeting>(connection_, message::Welcome{}, page->fd());
         }
         return program.get();
     }
-    void send(const Message& message) { EXPECT_TRUE(send_message(connection_, message)); }
+    void send(const DisplayToProgram::Message& message) {
+        EXPECT_TRUE(send_message<DisplayToProgram>(connection_, message));
+    }
     bool program_said_something() {
         return readable_within(connection_, std::chrono::milliseconds{0});
     }
@@ -155,7 +157,7 @@ class DisplayPlayedByTest {
         do {
             program.mouse_status();
         } while (!program_said_something());
-        const auto answer = receive_message(connection_);
+        const auto answer = receive_message<ProgramToDisplay>(connection_);
         const auto* quiet = answer ? std::get_if<message::Quiet>(&*answer) : nullptr;
         if (!quiet || quiet->query != queries_) {
             return std::nullopt;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/data_set.h"
 #include "data/scores.h"
 #include "jeu/screen.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/headless/headless.h"
 
 namespace numerix {
@@ -14,15 +17,11 @@ using namespace std::chrono_literals;
 
 // The draw 100 75 50 25 3 6 -> 357 as Record 4, chosen with "Jouer".
 void choose_puzzle(testing::HeadlessDisplay& display) {
-    DataSet data{display.folder()};
-    ASSERT_TRUE(data.initialise());
     Record record;
     record.digits = {3, 5, 7};
     record.values = {100, 75, 50, 25, 3, 6};
     record.number = 4;
-    display.files().write(data_file::records,
-                          record_text(Record{}, Layout::a) + record_text(record, Layout::b));
-    ASSERT_TRUE(data.write_open_record({1, 4}));
+    testing::write_data_set(display.folder(), {.records = {{record, Layout::b}}, .chosen = 4});
 }
 
 ::testing::AssertionResult keys(testing::HeadlessDisplay& display,
@@ -65,6 +64,45 @@ TEST(JeuProgram, with_no_draw_chosen_it_says_so_and_ends_with_status_1) {
         << jeu.output();
     EXPECT_EQ(display.text_row(text_rows).rfind("jeu: ouv.dat: aucun tirage choisi", 0), 0u);
     EXPECT_FALSE(display.files().contains(data_file::scores));
+}
+
+// A dealt round's end screen waits for "Encore" or "Retour", by their buttons or their keys; a
+// click elsewhere, or another key, does nothing.
+TEST(JeuProgram, a_dealt_rounds_end_screen_ends_only_with_encore_or_retour) {
+    const struct {
+        const char* how;
+        std::function<::testing::AssertionResult(testing::HeadlessDisplay&)> end;
+    } cases[] = {
+        {"the Encore button",
+         [](testing::HeadlessDisplay& d) {
+             return d.click({540, 165});
+         }},
+        {"the Retour button",
+         [](testing::HeadlessDisplay& d) {
+             return d.click({540, 205});
+         }},
+        {"Enter", [](testing::HeadlessDisplay& d) { return d.key("enter"); }},
+        {"the space bar",
+         [](testing::HeadlessDisplay& d) {
+             return d.key(KeyPress{key_flag::num_lock, 57});
+         }},
+        {"Escape", [](testing::HeadlessDisplay& d) { return d.key("escape"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        testing::HeadlessDisplay display;
+        choose_puzzle(display);
+        auto jeu = display.start("jeu", {"--dealt"});
+        ASSERT_TRUE(display.wait_idle()) << jeu.output();
+        ASSERT_TRUE(keys(display, {"kpenter"}));
+        EXPECT_NE(display.text_row(jeu_screen::dismissal_row).find("Entrée : Encore"),
+                  std::string::npos);
+        ASSERT_TRUE(display.click({300, 460}));
+        ASSERT_TRUE(keys(display, {"a", "kp1"}));
+        EXPECT_TRUE(jeu.running()) << "a click elsewhere or another key does nothing";
+        ASSERT_TRUE(c.end(display));
+        EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
+    }
 }
 
 }  // namespace

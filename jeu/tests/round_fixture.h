@@ -14,6 +14,7 @@
 #include "gfx/text_grid.h"
 #include "jeu/round.h"
 #include "jeu/screen.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/in_process/in_process.h"
 #include "testing/in_process/scripted_device.h"
 #include "testing/temp_folder.h"
@@ -25,8 +26,8 @@ inline Point place_point(int place) {
     return jeu_screen::tile_corner(place) + Point{22, 12};
 }
 inline Point operator_point(int k) {
-    const ButtonFrame frame = jeu_screen::operator_frame(k);
-    return {frame.x + frame.w / 2, frame.y + frame.h / 2};
+    const Rect frame = jeu_screen::operator_frame(k);
+    return {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
 }
 inline constexpr Point annuler_point{540, 165};
 inline constexpr Point valider_point{540, 205};
@@ -62,15 +63,12 @@ struct RoundRun {
     }
 
     void choose_puzzle(std::array<int, 6> values, std::array<int, 3> digits, int number = 4) {
-        DataSet set{folder.path()};
-        EXPECT_TRUE(set.initialise().ok());
         Record record;
         record.digits = digits;
         std::copy(values.begin(), values.end(), record.values.begin());
         record.number = number;
-        folder.write(data_file::records,
-                     record_text(Record{}, Layout::a) + record_text(record, Layout::b));
-        EXPECT_TRUE(set.write_open_record({1, number}).ok());
+        testing::write_data_set(folder.path(),
+                                {.records = {{record, Layout::b}}, .chosen = number});
     }
 
     // The script, in the order the player acts. Each click is followed by a reading at rest.

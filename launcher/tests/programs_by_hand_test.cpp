@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "data/data_set.h"
+#include "data/puzzle_record.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/shell_run.h"
 #include "testing/temp_folder.h"
 
@@ -41,14 +43,11 @@ TEST(ProgramsByHand, in_a_folder_without_a_data_set_each_says_how_to_make_one) {
 
 // A data set with Record 1 chosen and a round played, all of it readable by everyone.
 void make_data_set(const TempFolder& folder) {
-    DataSet data{folder.path()};
-    ASSERT_TRUE(data.initialise());
-    Record record;
-    record.digits = {3, 5, 7};
-    record.values = {100, 75, 50, 25, 3, 6};
-    ASSERT_TRUE(data.save_new(record));
-    ASSERT_TRUE(data.choose(1));
-    folder.write("scores.dat", "1,357,357,10,3,12\r\n");
+    Record record = record_of({{100, 75, 50, 25, 3, 6}, 357});
+    record.number = 1;
+    testing::write_data_set(
+        folder.path(),
+        {.records = {{record, Layout::b}}, .chosen = 1, .scores = {{1, 357, 357, 10, 3, 12}}});
     for (const std::string& name : folder.file_names()) {
         ASSERT_EQ(::chmod((folder / name).c_str(), 0644), 0) << name;
     }

@@ -1,4 +1,4 @@
-// Rounds and draws through the numerix command: `numerix play` with --keep, an abandoned round,
+// Rounds and draws through the numerix command: `numerix rounds` with --keep, an abandoned round,
 // two sessions on one data folder, a choice that outlives its record, and `numerix draw` dealing
 // new draws into the data set.
 
@@ -7,9 +7,11 @@
 #include <map>
 
 #include "data/data_set.h"
+#include "data/puzzle_record.h"
 #include "data/scores.h"
 #include "launcher/launcher.h"
 #include "solver/solver.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/headless/headless.h"
 
 namespace numerix::testing {
@@ -26,14 +28,13 @@ constexpr Point retour{540, 145};
 // A data set in `folder` holding the draws, as Records 1, 2 ...
 void make_data_set(const std::filesystem::path& folder, const std::vector<Puzzle>& puzzles) {
     std::filesystem::create_directories(folder);
-    DataSet data{folder};
-    ASSERT_TRUE(data.initialise());
+    testing::DataSetFiles files;
     for (const Puzzle& puzzle : puzzles) {
-        Record record;
-        record.digits = {puzzle.target / 100, puzzle.target / 10 % 10, puzzle.target % 10};
-        std::copy(puzzle.values.begin(), puzzle.values.end(), record.values.begin());
-        ASSERT_TRUE(data.save_new(record));
+        Record record = record_of(puzzle);
+        record.number = static_cast<int>(files.records.size()) + 1;
+        files.records.emplace_back(record, Layout::b);  // as entry saves it
     }
+    testing::write_data_set(folder, files);
 }
 
 ::testing::AssertionResult act(HeadlessDisplay& display, std::initializer_list<const char*> keys,
@@ -105,8 +106,8 @@ TEST(Rounds, two_sessions_on_one_folder_each_purge_and_count_their_own_rounds) {
     HeadlessDisplay b;
     const std::filesystem::path data = a.folder() / "data";
     make_data_set(data, four_puzzles);
-    auto session_a = a.start("numerix", {"play", data.string()});
-    auto session_b = b.start("numerix", {"play", data.string()});
+    auto session_a = a.start("numerix", {"rounds", data.string()});
+    auto session_b = b.start("numerix", {"rounds", data.string()});
     ASSERT_TRUE(a.wait_idle(300ms, 15s)) << session_a.output();
     ASSERT_TRUE(b.wait_idle(300ms, 15s)) << session_b.output();
 
@@ -118,9 +119,11 @@ TEST(Rounds, two_sessions_on_one_folder_each_purge_and_count_their_own_rounds) {
     ASSERT_TRUE(act(a, {"enter", "a"}, 300ms)) << session_a.output();
     EXPECT_EQ(record_numbers(data), (std::vector<int>{0, 2, 3, 4})) << "A purged its own record 1";
 
-    // B abandons its round, then chooses record 3 again and plays it to its end.
+    // B abandons its round, then chooses record 3 again (lire is back on 4, the one after it)
+    // and plays it to its end.
     ASSERT_TRUE(act(b, {"escape"}, 300ms)) << session_b.output();
-    ASSERT_TRUE(choose_record(b, 3)) << session_b.output();
+    ASSERT_TRUE(act(b, {"left"})) << session_b.output();
+    ASSERT_TRUE(click_each(b, {ouvrir, jouer})) << session_b.output();
     ASSERT_TRUE(act(b, {"enter", "a"}, 300ms)) << session_b.output();
     EXPECT_EQ(record_numbers(data), (std::vector<int>{0, 2, 4})) << "B purged its own record 3";
 
@@ -181,7 +184,7 @@ TEST(Rounds, a_record_renumbered_by_another_session_during_the_round_is_not_purg
     HeadlessDisplay b;  // lire by hand, in the data folder
     const std::filesystem::path data = b.folder();
     make_data_set(data, four_puzzles);
-    auto session_a = a.start("numerix", {"play", data.string()});
+    auto session_a = a.start("numerix", {"rounds", data.string()});
     ASSERT_TRUE(a.wait_idle(300ms, 15s)) << session_a.output();
     ASSERT_TRUE(choose_record(a, 3)) << session_a.output();
 
@@ -204,11 +207,11 @@ TEST(Rounds, a_record_renumbered_by_another_session_during_the_round_is_not_purg
         << session_a.output();
 }
 
-TEST(Rounds, play_counts_only_rounds_played_to_their_end_and_keep_leaves_the_draw) {
+TEST(Rounds, rounds_counts_only_rounds_played_to_their_end_and_keep_leaves_the_draw) {
     HeadlessDisplay display;
     make_data_set(display.folder() / "data", {{{100, 75, 50, 25, 3, 6}, 357}});
     const std::string records = display.files().read("data/chi.dat");
-    auto session = display.start("numerix", {"play", "--keep", "data"});
+    auto session = display.start("numerix", {"rounds", "--keep", "data"});
     ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
 
     // Abandoned with Escape: nothing written, nothing counted, lire again.
@@ -228,6 +231,30 @@ TEST(Rounds, play_counts_only_rounds_played_to_their_end_and_keep_leaves_the_dra
     EXPECT_EQ(display.files().read("data/chi.dat"), records) << "--keep keeps the draw";
     EXPECT_NE(session.output().find("numerix: 1 round, 5 points\n"), std::string::npos)
         << session.output();
+}
+
+// After a round, lire comes back on the record after the one played, or on the first when none
+// is after it; it once came back on n° 1, whose draw had just been purged.
+TEST(Rounds, lire_comes_back_on_the_record_after_the_one_played) {
+    HeadlessDisplay display;
+    make_data_set(display.folder() / "data", four_puzzles);
+    auto session = display.start("numerix", {"rounds", "data"});
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+    const auto number_shown = [&] { return display.text_row(24).substr(30, 15); };
+    EXPECT_EQ(number_shown(), "fichier n° 1  ");
+
+    ASSERT_TRUE(choose_record(display, 2)) << session.output();
+    ASSERT_TRUE(act(display, {"enter", "a"}, 300ms)) << session.output();
+    EXPECT_EQ(number_shown(), "fichier n° 3  ");
+
+    ASSERT_TRUE(act(display, {"right"})) << session.output();
+    ASSERT_TRUE(click_each(display, {ouvrir, jouer})) << session.output();
+    ASSERT_TRUE(act(display, {"enter", "a"}, 300ms)) << session.output();
+    EXPECT_EQ(number_shown(), "fichier n° 1  ") << "nothing after 4: the first record";
+
+    ASSERT_TRUE(display.click(retour));
+    EXPECT_EQ(session.wait_for_exit(15s), 0) << session.output();
+    EXPECT_EQ(record_numbers(display.folder() / "data"), (std::vector<int>{0, 1, 3}));
 }
 
 // The draws of "chi.dat" after the placeholder.
@@ -319,11 +346,14 @@ TEST(LaunchArguments, play_draw_and_their_options) {
         std::filesystem::path folder;
         bool keep;
         DealOrder deal;
+        std::optional<int> seconds{};
     };
     const Case cases[] = {
         {{"--keep"}, Session::whole, "numerix-data", true, {}},
         {{"play"}, Session::play, "numerix-data", false, {}},
-        {{"play", "./t", "--keep"}, Session::play, "./t", true, {}},
+        {{"play", "./t", "--keep", "--seconds", "30"}, Session::play, "./t", true, {}, 30},
+        {{"rounds", "--seconds", "600", "./t"}, Session::rounds, "./t", false, {}, 600},
+        {{"rounds", "--keep"}, Session::rounds, "numerix-data", true, {}},
         {{"draw"}, Session::draw, "numerix-data", false, {}},
         {{"draw", "12", "x/"}, Session::draw, "x/", false, {12, 2, false, std::nullopt}},
         {{"draw", "--solvable", "--large", "0", "--seed", "77", "5"},
@@ -345,6 +375,7 @@ TEST(LaunchArguments, play_draw_and_their_options) {
         EXPECT_EQ(got.deal.large, c.deal.large);
         EXPECT_EQ(got.deal.solvable, c.deal.solvable);
         EXPECT_EQ(got.deal.seed, c.deal.seed);
+        EXPECT_EQ(got.seconds, c.seconds);
     }
 }
 
@@ -356,6 +387,9 @@ TEST(LaunchArguments, options_of_another_session_or_without_their_value_are_refu
     const Case cases[] = {
         {{"entry", "--keep"}, "unknown option --keep"},
         {{"play", "--solvable"}, "unknown option --solvable"},
+        {{"play", "--seconds", "9"}, "--seconds needs a whole number of seconds from 10 to 600"},
+        {{"rounds", "--seconds"}, "--seconds needs a whole number of seconds from 10 to 600"},
+        {{"--seconds", "45"}, "unknown option --seconds"},
         {{"draw", "--keep"}, "unknown option --keep"},
         {{"draw", "--large", "5"}, "--large needs a number of large cards from 0 to 4"},
         {{"draw", "--large"}, "--large needs a number of large cards from 0 to 4"},

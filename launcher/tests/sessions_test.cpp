@@ -290,8 +290,10 @@ TEST(Sessions, ctrl_c_ends_the_program_prints_the_tally_and_exits_130) {
         std::vector<std::string> arguments;
         bool tally;  // a session of rounds says what they won
     };
-    const Case cases[] = {
-        {{"play", "./data"}, true}, {{"./data"}, true}, {{"entry", "./data"}, false}};
+    const Case cases[] = {{{"play", "./data"}, true},
+                          {{"rounds", "./data"}, true},
+                          {{"./data"}, true},
+                          {{"entry", "./data"}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
         HeadlessDisplay display;  // started by hand: it stays
@@ -443,8 +445,9 @@ TEST(DisplayStart, a_display_whose_terminal_has_gone_carries_on) {
     // A client of another version makes the display say on standard error why it refused it.
     const int stranger = connect_to_display(socket);
     ASSERT_GE(stranger, 0);
-    ASSERT_TRUE(send_message(stranger, message::HelloControl{.protocol = static_cast<std::uint16_t>(
-                                                                 protocol_version + 1)}));
+    ASSERT_TRUE(send_message<ClientGreeting>(
+        stranger,
+        message::HelloControl{.protocol = static_cast<std::uint16_t>(protocol_version + 1)}));
     EXPECT_TRUE(readable_within(stranger, 5s)) << "refused, or hung up on";
     ::close(stranger);
 

@@ -5,11 +5,16 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "data/data_set.h"
 #include "data/record.h"
 #include "testing/headless/headless.h"
 
@@ -119,6 +124,91 @@ TEST(WholeSession, a_draw_saved_in_entry_is_shown_solved_and_chosen_in_lire) {
         << "the placeholder alone";
     EXPECT_NE(session.output().find("numerix: 1 round, 10 points\n"), std::string::npos)
         << session.output();
+}
+
+// The large values of each draw the session says it dealt.
+std::vector<int> large_values_dealt(const std::string& output) {
+    std::vector<int> counts;
+    constexpr std::string_view dealt = " dealt: ";
+    for (std::size_t at = output.find(dealt); at != std::string::npos;
+         at = output.find(dealt, at + 1)) {
+        std::istringstream values{output.substr(at + dealt.size(), output.find("->", at) - at)};
+        int count = 0;
+        for (int value = 0; values >> value;) {
+            count += value > 10 ? 1 : 0;
+        }
+        counts.push_back(count);
+    }
+    return counts;
+}
+
+// `numerix play` with the keyboard alone: a digit of the main keyboard chooses the large values
+// (typed with Shift on a French keyboard, without on a US one), Enter deals; a round abandoned
+// with Escape brings the deal screen back; then Enter deals again, Enter ends each round, and
+// Enter and the space bar on its end screen are "Encore", Escape "Retour"; Escape on the deal
+// screen ends the session with its tally. Each draw played to its end is purged.
+TEST(WholeSession, the_players_road_deals_rounds_encore_after_encore_from_the_keyboard) {
+    constexpr std::uint8_t num_lock = key_flag::num_lock;
+    constexpr std::uint8_t space = 57;
+    const struct {
+        const char* layout;
+        KeyPress digit;
+        int large;
+        const char* kept;
+    } cases[] = {
+        {"French", {num_lock | key_flag::left_shift, 4}, 3, "3,45,0\r\n"},
+        {"US", {num_lock, 11}, 0, "0,45,0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        HeadlessDisplay display;
+        auto session = display.start("numerix", {"play", "./data"});
+        const auto keys = [&](std::initializer_list<KeyPress> presses) {
+            for (KeyPress press : presses) {
+                if (auto done = display.key(press); !done) {
+                    return done;
+                }
+                if (auto idle = display.wait_idle(300ms, 15s); !idle) {
+                    return idle;
+                }
+            }
+            return ::testing::AssertionSuccess();
+        };
+        const KeyPress enter{num_lock, scan_code::enter};
+        const KeyPress escape{num_lock, scan_code::escape};
+        const auto on_deal_screen = [&] {
+            return display.text_row(3).find("nouvelle donne") != std::string::npos;
+        };
+        ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+        ASSERT_TRUE(on_deal_screen()) << session.output();
+
+        ASSERT_TRUE(keys({c.digit, enter, escape})) << session.output();
+        EXPECT_TRUE(on_deal_screen()) << "an abandoned round goes back to the deal screen";
+        EXPECT_FALSE(display.files().contains("data/scores.dat"));
+
+        ASSERT_TRUE(keys({enter, enter})) << session.output();
+        keep_screenshot(display, "round-end-dealt.png");
+        EXPECT_NE(display.text_row(29).find("Entrée : Encore   Échap : Retour"), std::string::npos);
+        ASSERT_TRUE(keys({enter, enter, {num_lock, space}, enter, escape})) << session.output();
+        ASSERT_TRUE(on_deal_screen()) << session.output();
+        if (std::string_view{c.layout} == "French") {
+            keep_screenshot(display, "deal.png");
+        }
+        ASSERT_TRUE(display.key(escape));
+        EXPECT_EQ(session.wait_for_exit(15s), 0) << session.output();
+
+        EXPECT_EQ(large_values_dealt(session.output()), std::vector<int>(4, c.large))
+            << session.output();
+        const std::string scores = display.files().read("data/scores.dat");
+        EXPECT_EQ(std::count(scores.begin(), scores.end(), '\n'), 3) << scores;
+        EXPECT_NE(session.output().find("numerix: 3 rounds, "), std::string::npos)
+            << session.output();
+        // The abandoned draw stays; the three played are purged.
+        Result<std::vector<Record>> records = DataSet{display.folder() / "data"}.records();
+        ASSERT_TRUE(records);
+        EXPECT_EQ(records->size(), 2u) << "the placeholder and the abandoned draw";
+        EXPECT_EQ(display.files().read("data/donne.dat"), c.kept);
+    }
 }
 
 TEST(WholeSession, closing_the_window_during_entry_ends_the_session) {

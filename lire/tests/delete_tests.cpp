@@ -5,8 +5,8 @@ namespace {
 
 TEST_F(LireTest, delete_drops_the_record_lists_its_number_and_says_so) {
     // entry's layout B on the way in; everything comes back in layout A.
-    folder.write(data_file::records, chi_text(sample_records({1, 2, 3, 4, 5}), Layout::b));
-    folder.write(data_file::free_numbers, "1000\r\n");
+    testing::write_data_set(
+        folder.path(), {.records = testing::in_layout(sample_records({1, 2, 3, 4, 5}), Layout::b)});
     start();
     state.current_number = 3;
     click(effacer_point);

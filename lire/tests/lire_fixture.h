@@ -14,6 +14,7 @@
 #include "gfx/cp850.h"
 #include "lire/lire_state.h"
 #include "lire/screen.h"
+#include "testing/data_set/data_set_files.h"
 #include "testing/in_process/scripted_device.h"
 #include "testing/temp_folder.h"
 
@@ -45,11 +46,7 @@ inline Record sample_record(int number) {
 }
 
 inline std::string chi_text(const std::vector<Record>& records, Layout layout = Layout::a) {
-    std::string text = record_text(Record{}, Layout::a);
-    for (const Record& record : records) {
-        text += record_text(record, layout);
-    }
-    return text;
+    return testing::records_text(testing::in_layout(records, layout));
 }
 
 inline std::vector<Record> sample_records(std::initializer_list<int> numbers) {
@@ -72,15 +69,8 @@ class LireTest : public ::testing::Test {
     // "chi.dat" with the placeholder and these Records; "fisup.dat" with these free numbers
     // (padded form, as lire appends them) and the end marker first.
     void write_data(const std::vector<Record>& records, std::initializer_list<int> free = {}) {
-        folder.write(data_file::records, chi_text(records));
-        std::string list = "1000\r\n";
-        for (int number : free) {
-            list += ' ';
-            list += std::to_string(number);
-            list += " \r\n";
-        }
-        folder.write(data_file::free_numbers, list);
-        folder.write(data_file::open_record, " 0             0 \r\n");
+        testing::write_data_set(folder.path(), {.records = testing::in_layout(records, Layout::a),
+                                                .free_numbers = free});
     }
 
     // The start-up screen and the first browser restart, as the program begins.
@@ -180,10 +170,10 @@ namespace numerix {
 
 // The colours inside a button's face other than the face colour itself: the colours its label
 // is drawn in ({3} for a usable "Jouer", {8} for a dark grey one).
-inline std::set<int> label_colours(const PageMemory& page, ButtonFrame frame, Colour face) {
+inline std::set<int> label_colours(const PageMemory& page, Rect frame, Colour face) {
     std::set<int> colours;
-    for (int y = frame.y + 2; y <= frame.y + frame.h - 2; ++y) {
-        for (int x = frame.x + 2; x <= frame.x + frame.w - 2; ++x) {
+    for (int y = frame.top + 2; y <= frame.bottom - 2; ++y) {
+        for (int x = frame.left + 2; x <= frame.right - 2; ++x) {
             if (page.at({x, y}) != index_of(face)) {
                 colours.insert(page.at({x, y}));
             }

@@ -21,9 +21,8 @@ class LireProgramTest : public ::testing::Test {
     }
 
     void write_data(const std::vector<Record>& records) {
-        display.files().write(data_file::records, chi_text(records));
-        display.files().write(data_file::free_numbers, "1000\r\n");
-        display.files().write(data_file::open_record, " 0             0 \r\n");
+        testing::write_data_set(display.folder(),
+                                {.records = testing::in_layout(records, Layout::a)});
     }
 
     testing::RunningProgram start_lire() {

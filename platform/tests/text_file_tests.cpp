@@ -29,10 +29,7 @@ std::vector<int> read_all(NumberReader& reader) {
 std::optional<FileError> first_error(const std::string& file_name, const std::string& text) {
     NumberReader reader(file_name, text);
     while (!reader.at_end()) {
-        Result<int> number = reader.read_number();
-        if (!number) {
-            return number.error();
-        }
+        NUMERIX_TRY(reader.read_number());
     }
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "gfx/cp850.h"
 #include "platform/process.h"
@@ -52,6 +53,27 @@ TEST(System, delay_counts_are_microseconds) {
     EXPECT_EQ(device.now() - start, microseconds{705000});
     system.delay_counts(-3);
     EXPECT_EQ(device.now() - start, microseconds{705000});
+}
+
+TEST(System, a_delay_runs_its_after_service_step_once_the_traps_have_run_before_it_ends) {
+    ScriptedDevice device;
+    System system{device};
+    int escapes = 0;
+    system.traps().define(15, num_lock, scan_code::escape);
+    system.traps().bind(15, [&] { ++escapes; });
+    system.traps().enable(15);
+    device.queue_key({num_lock, scan_code::escape});
+
+    const auto start = device.now();
+    std::vector<int> escapes_seen;
+    system.delay_counts(700000, [&] {
+        if (device.now() - start < microseconds{700000}) {
+            escapes_seen.push_back(escapes);
+        }
+    });
+    ASSERT_FALSE(escapes_seen.empty()) << "nothing ran before the delay ended";
+    EXPECT_EQ(escapes_seen.front(), 1);
+    EXPECT_EQ(device.now() - start, microseconds{700000});
 }
 
 TEST(System, mouse_and_pointer_calls_service_traps_first) {

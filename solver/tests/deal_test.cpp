@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -76,6 +77,33 @@ TEST(Dealer, the_same_seed_deals_the_same_draws) {
         differs = differs || a.values != c.values || a.target != c.target;
     }
     EXPECT_TRUE(differs);
+}
+
+// The rule's two halves: the large cards asked for, or the deck as it falls when none is asked;
+// and, when the draw must be solvable, only draws the solver reaches exactly.
+TEST(Dealer, a_rule_deals_as_asked_and_a_solvable_one_only_exact_draws) {
+    Solver solver;
+    Dealer falling(5);
+    Dealer plain(5);
+    for (int i = 0; i < 200; ++i) {
+        const Puzzle dealt = deal_puzzle(falling, solver, {std::nullopt, false});
+        const Puzzle expected = plain.deal();
+        ASSERT_EQ(dealt.values, expected.values);
+        ASSERT_EQ(dealt.target, expected.target);
+    }
+    Dealer dealer(9);
+    int unsolvable_seen = 0;
+    for (int i = 0; i < 300; ++i) {
+        const Puzzle solvable = deal_puzzle(dealer, solver, {0, true});
+        ASSERT_TRUE(solver.best_answer(solvable).exact) << i;
+        ASSERT_EQ(std::count_if(solvable.values.begin(), solvable.values.end(),
+                                [](int v) { return v > 10; }),
+                  0);
+        unsolvable_seen +=
+            solver.best_answer(deal_puzzle(dealer, solver, {0, false})).exact ? 0 : 1;
+    }
+    // With no large card many draws cannot be solved: the rule is what keeps them out.
+    EXPECT_GT(unsolvable_seen, 0);
 }
 
 }  // namespace

@@ -28,12 +28,25 @@ std::string read_whole(const std::filesystem::path& file) {
     return text.str();
 }
 
-// Runs `program` in `folder` with NUMERIX_DISPLAY set to `socket` and `extra` added to the
-// environment, standard input from /dev/null, standard output to `out` and standard error to
-// `err` (one file when equal). In a process group of its own, since a test may stop it: a stopped
-// process in the test's group is hung up when that group loses its tie to the shell that started
-// the run (a run left going in the background when its shell ends). It ends with the test, as it
-// would have with the test's group on a Ctrl+C.
+// The test's environment with `changes`: "NAME=value" in place of NAME, a bare "NAME" taken out.
+std::vector<std::string> environment_of(const std::vector<std::string>& changes) {
+    std::vector<std::string> entries = environment_with(changes);
+    for (const std::string& change : changes) {
+        if (change.find('=') == std::string::npos) {
+            std::erase_if(entries, [&](const std::string& entry) {
+                return entry == change || entry.starts_with(change + "=");
+            });
+        }
+    }
+    return entries;
+}
+
+// Runs `program` in `folder` with NUMERIX_DISPLAY set to `socket` and `extra` changing the
+// environment (environment_of), standard input from /dev/null, standard output to `out` and
+// standard error to `err` (one file when equal). In a process group of its own, since a test may
+// stop it: a stopped process in the test's group is hung up when that group loses its tie to the
+// shell that started the run (a run left going in the background when its shell ends). It ends with
+// the test, as it would have with the test's group on a Ctrl+C.
 pid_t spawn(const std::filesystem::path& program, const std::vector<std::string>& arguments,
             const std::filesystem::path& folder, const std::filesystem::path& socket,
             const std::vector<std::string>& extra, const std::filesystem::path& out,
@@ -52,7 +65,7 @@ pid_t spawn(const std::filesystem::path& program, const std::vector<std::string>
     const int err_fd = err == out ? out_fd : open_file(err, O_WRONLY | O_CREAT | O_APPEND);
     const StartedProcess started = start_process({.program = program,
                                                   .arguments = arguments,
-                                                  .environment = environment_with(changes),
+                                                  .environment = environment_of(changes),
                                                   .folder = folder,
                                                   .own_process_group = true,
                                                   .ends_with_caller = true,
@@ -148,10 +161,19 @@ std::string RunningProgram::output() const {
     return read_whole(output_);
 }
 
-HeadlessDisplay::HeadlessDisplay(DisplayStart how) : environment_(std::move(how.environment)) {
+HeadlessDisplay::HeadlessDisplay(DisplayStart how)
+    : environment_(std::move(how.environment)),
+      started_by_program_(how.started_by == DisplayStart::Starter::first_program) {
     std::error_code error;
     bin_ = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
     socket_ = private_.path() / "display";
+    if (how.x_display) {
+        environment_.push_back("DISPLAY=" + *how.x_display);
+        environment_.emplace_back("WAYLAND_DISPLAY");
+    }
+    if (started_by_program_) {
+        return;
+    }
     const auto log = private_.path() / "display.log";  // as display_output() reads it
     display_pid_ = spawn(bin_ / "numerix-display", how.arguments, private_.path(), socket_,
                          environment_, log, log);
@@ -179,7 +201,8 @@ HeadlessDisplay::~HeadlessDisplay() {
     if (::testing::Test::HasFailure()) {
         tell_how_the_display_is();
     }
-    if (control_) {
+    // Whatever happened in the test, the display it started, or caused to start, goes with it.
+    if (control_ || (started_by_program_ && reach_display())) {
         (void)control_->quit();
         control_.reset();
     }
@@ -188,10 +211,34 @@ HeadlessDisplay::~HeadlessDisplay() {
     }
 }
 
+ControlClient& HeadlessDisplay::control() {
+    if (!control_) {
+        throw std::runtime_error("no display answers at " + socket_.string());
+    }
+    return *control_;
+}
+
+const ControlClient& HeadlessDisplay::control() const {
+    return const_cast<HeadlessDisplay&>(*this).control();
+}
+
+bool HeadlessDisplay::reach_display() {
+    if (!control_) {
+        std::string reason;
+        if (auto control = ControlClient::connect(socket_, reason)) {
+            control_.emplace(std::move(*control));
+        }
+    }
+    return control_.has_value();
+}
+
 void HeadlessDisplay::tell_how_the_display_is() {
     // The display's log goes with the test's folders; a failure seen only on a loaded machine is
     // often explained by it, or by the display having died.
     std::cerr << "numerix-display said: \"" << display_output() << "\"\n";
+    if (display_pid_ <= 0) {
+        return;  // a program started it: it is not the test's to wait for
+    }
     int status = 0;
     if (::waitpid(display_pid_, &status, WNOHANG) != display_pid_) {
         std::cerr << "numerix-display is still running\n";
@@ -220,7 +267,7 @@ RunningProgram HeadlessDisplay::start(const std::string& name,
         spawn(program, arguments, folder(), socket_, environment_, output, output), output};
     // What the test does next (numerix-ctl wait-idle, say) may rely on the program being there.
     const auto give_up = std::chrono::steady_clock::now() + 10s;
-    while (started.running() && !connected_from(started.pid()) &&
+    while (started.running() && !(reach_display() && connected_from(started.pid())) &&
            std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(1ms);
     }
@@ -242,19 +289,19 @@ bool HeadlessDisplay::connected_from(pid_t ancestor) {
 }
 
 ::testing::AssertionResult HeadlessDisplay::move(Point position) {
-    return outcome(control_->move(position));
+    return outcome(control().move(position));
 }
 
 ::testing::AssertionResult HeadlessDisplay::press(std::uint16_t button) {
-    return outcome(control_->press(button));
+    return outcome(control().press(button));
 }
 
 ::testing::AssertionResult HeadlessDisplay::release(std::uint16_t button) {
-    return outcome(control_->release(button));
+    return outcome(control().release(button));
 }
 
 ::testing::AssertionResult HeadlessDisplay::click(Point position, std::uint16_t button) {
-    return outcome(control_->click(position, button));
+    return outcome(control().click(position, button));
 }
 
 ::testing::AssertionResult HeadlessDisplay::key(std::string_view name) {
@@ -262,22 +309,28 @@ bool HeadlessDisplay::connected_from(pid_t ancestor) {
     if (!press) {
         return ::testing::AssertionFailure() << "unknown key " << name;
     }
-    return outcome(control_->key(*press));
+    return outcome(control().key(*press));
 }
 
 ::testing::AssertionResult HeadlessDisplay::key(KeyPress key) {
-    return outcome(control_->key(key));
+    return outcome(control().key(key));
 }
 
 ::testing::AssertionResult HeadlessDisplay::wait_idle(std::chrono::milliseconds quiet,
                                                       std::chrono::milliseconds timeout) {
     // A program just started, or the next one of a session, is on its way.
-    return outcome(control_->wait_idle(quiet, timeout, ControlClient::NoProgram::wait_for_one));
+    return outcome(control().wait_idle(quiet, timeout, ControlClient::NoProgram::wait_for_one));
+}
+
+::testing::AssertionResult HeadlessDisplay::quit() {
+    const auto result = outcome(control().quit());
+    control_.reset();
+    return result;
 }
 
 std::vector<ToneRecord> HeadlessDisplay::tones() {
     std::string reason;
-    const auto log = control_->tone_log(reason);
+    const auto log = control().tone_log(reason);
     if (!log) {
         throw std::runtime_error("no tone log: " + reason);
     }
@@ -293,7 +346,7 @@ std::vector<ToneRecord> HeadlessDisplay::tones() {
 
 PointerReport HeadlessDisplay::pointer() {
     std::string reason;
-    const auto report = control_->pointer(reason);
+    const auto report = control().pointer(reason);
     if (!report) {
         throw std::runtime_error("no pointer report: " + reason);
     }
@@ -302,7 +355,7 @@ PointerReport HeadlessDisplay::pointer() {
 
 std::string HeadlessDisplay::clients() {
     std::string reason;
-    const auto list = control_->client_list(reason);
+    const auto list = control().client_list(reason);
     if (!list) {
         throw std::runtime_error("no client list: " + reason);
     }

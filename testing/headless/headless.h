@@ -67,16 +67,25 @@ struct CtlRun {
 };
 
 // How the display is started: headless unless the display's own window tests say otherwise.
-// `environment` ("NAME=value") is added for the display and for every program started.
 struct DisplayStart {
+    // The display's arguments, when the harness starts it.
     std::vector<std::string> arguments{"--headless"};
-    std::vector<std::string> environment;
+    // For the display and every program started: "NAME=value" in place of NAME, a bare "NAME"
+    // taken out.
+    std::vector<std::string> environment{};
+    // The X server (":N") on which a display with its window opens it, and no Wayland desktop.
+    std::optional<std::string> x_display{};
+    // Who starts the display: the harness, before the test goes on; or the first program the
+    // test starts, finding no display, as a person's program does.
+    enum class Starter { harness, first_program };
+    Starter started_by = Starter::harness;
 };
 
 class HeadlessDisplay {
   public:
     // Starts numerix-display (`--headless` unless `how` says otherwise) on a socket of its own;
-    // throws std::runtime_error when it does not answer.
+    // throws std::runtime_error when it does not answer. A display that a program is to start
+    // is reached once it answers, and quit when the HeadlessDisplay goes all the same.
     explicit HeadlessDisplay(DisplayStart how = {});
     ~HeadlessDisplay();
     HeadlessDisplay(const HeadlessDisplay&) = delete;
@@ -90,14 +99,14 @@ class HeadlessDisplay {
     const std::filesystem::path& display_folder() const { return private_.path(); }
     // Where the suite's executables are.
     const std::filesystem::path& bin() const { return bin_; }
-    // The display's process, to pause it (SIGSTOP) or kill it.
+    // The display's process, to pause it (SIGSTOP) or kill it; -1 when a program started it.
     pid_t display_pid() const { return display_pid_; }
     // What the display wrote on standard output and standard error so far.
     std::string display_output() const;
 
     // Runs the executable `name` of the build (or any path) in folder(), with NUMERIX_DISPLAY
     // naming this display. Returns once it (or a program it started) is connected to the
-    // display, or it has ended.
+    // display (the one it started, if it had to), or it has ended.
     RunningProgram start(const std::string& name, const std::vector<std::string>& arguments = {});
 
     // The verbs of numerix-ctl, done in process. Each fails with the display's reason.
@@ -116,9 +125,11 @@ class HeadlessDisplay {
     // to come (the next of a session).
     ::testing::AssertionResult wait_idle(std::chrono::milliseconds quiet = 50ms,
                                          std::chrono::milliseconds timeout = 10s);
+    // Ends the display, which its programs see as a goodbye.
+    ::testing::AssertionResult quit();
 
     // The page as it is now.
-    const PageMemory& page() const { return control_->page(); }
+    const PageMemory& page() const { return control().page(); }
     std::uint8_t pixel(Point p) const { return page().at(p); }
     // The 30 rows of the text grid in UTF-8, trailing blanks left off; text_row counts from 1.
     std::vector<std::string> text() const { return text_grid_rows(page()); }
@@ -135,6 +146,11 @@ class HeadlessDisplay {
     CtlRun ctl(const std::vector<std::string>& arguments);
 
   private:
+    // The display's control connection; throws std::runtime_error when none answers.
+    ControlClient& control();
+    const ControlClient& control() const;
+    // Connects to the display, when it answers: whether it is connected.
+    bool reach_display();
     // After a failed test: what the display said, and how it ended if it has.
     void tell_how_the_display_is();
     // Whether a connected program is `ancestor` or one of its descendants.
@@ -146,6 +162,7 @@ class HeadlessDisplay {
     std::filesystem::path socket_;
     std::vector<std::string> environment_;
     pid_t display_pid_ = -1;
+    bool started_by_program_ = false;
     std::optional<ControlClient> control_;
     int outputs_ = 0;
 };

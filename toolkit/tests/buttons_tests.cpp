@@ -140,7 +140,7 @@ struct ButtonTest : ::testing::Test {
 
     ButtonTest() { clear(); }
     void clear() { canvas.filled_box({0, 0}, {page_width - 1, page_height - 1}, ground); }
-    void draw(LabelRule rule, ButtonFrame frame, bool sunken) {
+    void draw(LabelRule rule, Rect frame, bool sunken) {
         if (sunken) {
             sunken_button(canvas, rule, frame, blue_face);
         } else {
@@ -162,14 +162,14 @@ TEST_F(ButtonTest, every_pixel_follows_the_strokes_of_each_state) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.w << "x24 " << (c.sunken ? "sunken" : "raised"));
         clear();
-        draw(LabelRule::centred, {100, 50, c.w, 24}, c.sunken);
+        draw(LabelRule::centred, button_frame(100, 50, c.w, 24), c.sunken);
         EXPECT_TRUE(matches_picture(*page, {100, 50}, c.picture));
     }
 }
 
 TEST_F(ButtonTest, both_states_paint_the_same_pixels_and_leave_no_trace_of_each_other) {
     // lire's rule keeps the label point inside the button, so the footprint is all that changes.
-    const ButtonFrame frame{20, 30, 46, 24};
+    const Rect frame = button_frame(20, 30, 46, 24);
     const auto painted = [&](bool sunken) {
         clear();
         draw(LabelRule::indented, frame, sunken);
@@ -192,21 +192,21 @@ TEST_F(ButtonTest, both_states_paint_the_same_pixels_and_leave_no_trace_of_each_
 TEST_F(ButtonTest, leaves_the_label_point_and_the_ink_colour_for_the_label) {
     struct Case {
         LabelRule rule;
-        ButtonFrame frame;
+        Rect frame;
         bool sunken;
         Point label;
     };
     const Case cases[] = {
-        {LabelRule::centred, {44, 120, 46, 24}, false, {55, 124}},
-        {LabelRule::centred, {44, 120, 46, 24}, true, {55, 123}},
-        {LabelRule::centred, {305, 200, 24, 24}, false, {305, 204}},
-        {LabelRule::centred, {305, 200, 24, 24}, true, {305, 203}},
-        {LabelRule::centred, {100, 346, 80, 25}, false, {128, 350}},
-        {LabelRule::indented, {88, 347, 120, 27}, false, {98, 351}},
-        {LabelRule::indented, {88, 347, 120, 27}, true, {98, 350}},
+        {LabelRule::centred, button_frame(44, 120, 46, 24), false, {55, 124}},
+        {LabelRule::centred, button_frame(44, 120, 46, 24), true, {55, 123}},
+        {LabelRule::centred, button_frame(305, 200, 24, 24), false, {305, 204}},
+        {LabelRule::centred, button_frame(305, 200, 24, 24), true, {305, 203}},
+        {LabelRule::centred, button_frame(100, 346, 80, 25), false, {128, 350}},
+        {LabelRule::indented, button_frame(88, 347, 120, 27), false, {98, 351}},
+        {LabelRule::indented, button_frame(88, 347, 120, 27), true, {98, 350}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "button at " << c.frame.x << "," << c.frame.y
+        SCOPED_TRACE(::testing::Message() << "button at " << c.frame.left << "," << c.frame.top
                                           << (c.sunken ? " sunken" : " raised"));
         clear();
         draw(c.rule, c.frame, c.sunken);

@@ -10,28 +10,27 @@ namespace {
 TEST(MouseStatus, reads_left_and_right_from_bits_0_and_1_only) {
     struct Case {
         std::uint16_t buttons;
-        std::int16_t left;
-        std::int16_t right;
+        bool left;
+        bool right;
     };
     const Case cases[] = {
-        {0, 0, 0},
-        {mouse_button::left, -1, 0},
-        {mouse_button::right, 0, -1},
-        {mouse_button::left | mouse_button::right, -1, -1},
-        {mouse_button::middle, 0, 0},
-        {mouse_button::middle | mouse_button::right, 0, -1},
-        {0xfff8, 0, 0},
+        {0, false, false},
+        {mouse_button::left, true, false},
+        {mouse_button::right, false, true},
+        {mouse_button::left | mouse_button::right, true, true},
+        {mouse_button::middle, false, false},
+        {mouse_button::middle | mouse_button::right, false, true},
+        {0xfff8, false, false},
     };
     ScriptedDevice device;
     System system{device};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buttons);
         device.queue_mouse({c.buttons, {639, 479}});
-        const MouseReading reading = mouse_status(system);
-        EXPECT_EQ(reading.left, c.left);
-        EXPECT_EQ(reading.right, c.right);
-        EXPECT_EQ(reading.x, 639);
-        EXPECT_EQ(reading.y, 479);
+        const MouseState reading = mouse_status(system);
+        EXPECT_EQ(is_down(reading, mouse_button::left), c.left);
+        EXPECT_EQ(is_down(reading, mouse_button::right), c.right);
+        EXPECT_EQ(reading.position, (Point{639, 479}));
     }
 }
 
@@ -40,10 +39,10 @@ TEST(MouseStatus, asks_afresh_on_every_call) {
     System system{device};
     device.queue_mouse({mouse_button::left, {10, 20}});
     device.queue_mouse({0, {11, 21}});
-    EXPECT_EQ(mouse_status(system).left, -1);
-    const MouseReading second = mouse_status(system);
-    EXPECT_EQ(second.left, 0);
-    EXPECT_EQ(second.x, 11);
+    EXPECT_TRUE(is_down(mouse_status(system), mouse_button::left));
+    const MouseState second = mouse_status(system);
+    EXPECT_FALSE(is_down(second, mouse_button::left));
+    EXPECT_EQ(second.position, (Point{11, 21}));
     EXPECT_EQ(device.mouse_status_calls, 2);
 }
 

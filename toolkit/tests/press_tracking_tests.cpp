@@ -10,7 +10,7 @@
 namespace numerix {
 namespace {
 
-constexpr ButtonFrame frame{100, 100, 46, 24};
+constexpr Rect frame = button_frame(100, 100, 46, 24);
 constexpr Rect hit{101, 101, 146, 124};
 constexpr Point inside{120, 110};
 constexpr Point outside{200, 200};
@@ -33,7 +33,7 @@ struct PressTrackingTest : ::testing::Test {
         .frame = frame,
         .sunken_look = {Colour::dark_grey, Colour::white},
         .raised_look = {Colour::dark_grey, Colour::light_grey},
-        .hit = hit,
+        .hit_rectangle = hit,
         .label = [](Canvas& canvas) { canvas.plot_step(1, 1); },
         .extra_condition = {},
         .action =
@@ -46,7 +46,7 @@ struct PressTrackingTest : ::testing::Test {
     PressTrackingTest() { system.show_pointer(); }
 
     // The loop's reading, taken as the polling loops take it.
-    MouseReading reading(MouseState state) {
+    MouseState reading(MouseState state) {
         device.queue_mouse(state);
         return mouse_status(system);
     }
@@ -71,21 +71,21 @@ TEST_F(PressTrackingTest, acts_once_on_a_release_inside_and_only_then) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         actions = 0;
-        MouseReading mouse = reading(left_at(inside));
+        MouseState mouse = reading(left_at(inside));
         for (MouseState state : c.after_press) {
             device.queue_mouse(state);
         }
         EXPECT_TRUE(press_tracking(system, LabelRule::centred, mouse, button));
         EXPECT_EQ(actions, c.actions);
         EXPECT_TRUE(device.script_done());
-        EXPECT_EQ(mouse.left, 0);
+        EXPECT_FALSE(is_down(mouse, mouse_button::left));
         EXPECT_EQ(device.page().at(edge), index_of(Colour::light_grey)) << "raised again";
         EXPECT_EQ(device.pointer_counter, 0) << "every hide has its show";
     }
 }
 
 TEST_F(PressTrackingTest, a_press_begun_elsewhere_and_dragged_on_acts) {
-    MouseReading mouse = reading(left_at(outside));
+    MouseState mouse = reading(left_at(outside));
     EXPECT_FALSE(press_tracking(system, LabelRule::centred, mouse, button));
 
     mouse = reading(left_at(inside));
@@ -95,14 +95,14 @@ TEST_F(PressTrackingTest, a_press_begun_elsewhere_and_dragged_on_acts) {
 }
 
 TEST_F(PressTrackingTest, the_right_button_alone_never_acts) {
-    MouseReading mouse = reading({mouse_button::right, inside});
+    MouseState mouse = reading({mouse_button::right, inside});
     EXPECT_FALSE(press_tracking(system, LabelRule::centred, mouse, button));
     EXPECT_EQ(actions, 0);
     EXPECT_EQ(device.page().at(edge), 0) << "nothing drawn";
 }
 
 TEST_F(PressTrackingTest, the_action_runs_while_the_button_is_drawn_sunken) {
-    MouseReading mouse = reading(left_at(inside));
+    MouseState mouse = reading(left_at(inside));
     device.queue_mouse(up_at(inside));
     button.action = [&] {
         ++actions;
@@ -123,7 +123,7 @@ TEST_F(PressTrackingTest, a_false_extra_condition_at_the_release_cancels) {
     button.extra_condition = [&] { return allowed; };
     for (bool condition : {false, true}) {
         allowed = condition;
-        MouseReading mouse = reading(left_at(inside));
+        MouseState mouse = reading(left_at(inside));
         device.queue_mouse(up_at(inside));
         EXPECT_TRUE(press_tracking(system, LabelRule::indented, mouse, button));
     }
@@ -135,7 +135,7 @@ TEST_F(PressTrackingTest, a_trap_that_ends_the_program_leaves_the_button_sunken)
     system.traps().define(escape_trap, key_flag::num_lock, scan_code::escape);
     system.traps().bind(escape_trap, [] { throw ProgramEnd{}; });
     system.traps().enable(escape_trap);
-    MouseReading mouse = reading(left_at(inside));
+    MouseState mouse = reading(left_at(inside));
     device.queue_key({key_flag::num_lock, scan_code::escape});
     device.queue_mouse(left_at(inside));
     device.queue_mouse(up_at(inside));

@@ -47,7 +47,7 @@ class DevToolsError(RuntimeError):
 
 
 class Browser:
-    def __init__(self, width=800, height=600):
+    def __init__(self, width=800, height=600, arguments=()):
         self.profile = tempfile.mkdtemp(prefix="numerix-chromium-")
         commands_read, self._commands = os.pipe()
         self._answers, answers_write = os.pipe()
@@ -64,6 +64,7 @@ class Browser:
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--user-data-dir=" + self.profile, "--remote-debugging-pipe",
             "--window-size=%d,%d" % (width, height), "--hide-scrollbars", "--mute-audio",
+            *arguments,
         ]
         # Chromium's sandbox refuses to run as root; as anyone else it stays on.
         if os.geteuid() == 0:
@@ -176,6 +177,19 @@ class Page:
         self.mouse("mouseMoved", x, y)
         self.mouse("mousePressed", x, y, button, held)
         self.mouse("mouseReleased", x, y, button, 0)
+
+    def emulate_phone(self, width=390, height=844, scale=3):
+        """The tab as a phone held upright: its viewport in CSS pixels, `scale` device pixels
+        to one, and a touch screen."""
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=scale, mobile=True)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+
+    def touch(self, x, y, held_s=0.0):
+        """A finger on the CSS pixel x, y of the tab, lifted after `held_s` seconds."""
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        time.sleep(held_s)
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def key(self, code, key, key_code):
         """A key down and up at its place on the keyboard (KeyboardEvent.code), with the

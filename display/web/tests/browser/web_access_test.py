@@ -40,6 +40,14 @@ def update_area(message):
     return area
 
 
+def next_picture(browser):
+    """The next message that is not the name of the program in front, which comes whenever a
+    program comes or goes."""
+    while (message := browser.recv())[:1] == b"N":
+        pass
+    return message
+
+
 def update_rgb(message, palette, picture):
     """Applies an update message to `picture` (a bytearray of RGB rows), as the page does."""
     (count,) = struct.unpack_from("<H", message, 1)
@@ -61,7 +69,7 @@ class BrowserView(unittest.TestCase):
         self.display = WebDisplay(BIN)
         self.addCleanup(self.display.close)
         self.display.run("initdata")
-        self.display.start("entry")
+        self.entry = self.display.start("entry")
         self.display.wait_idle()
         parts = urllib.parse.urlsplit(self.display.url)
         self.host, self.port = parts.hostname, parts.port
@@ -78,6 +86,13 @@ class BrowserView(unittest.TestCase):
         connection = websocket.create_connection(self.socket_url, timeout=10, **options)
         self.addCleanup(connection.close)
         return connection
+
+    def opened(self, **options):
+        """A browser that has taken what each gets first: the palette, the page, and the name
+        of the program in front."""
+        browser = self.browser(**options)
+        self.assertEqual([browser.recv()[:1] for _ in range(3)], [b"P", b"U", b"N"])
+        return browser
 
     def display_side(self, client_port):
         """The display's end of a connection from `client_port`, from /proc/net/tcp: its TCP
@@ -127,6 +142,24 @@ class BrowserView(unittest.TestCase):
         self.assertTrue(update_rgb(page, palette_rgb(palette), picture))
         _, _, shot = self.display.shot_rgb(pointer=True)
         self.assertIsNone(first_difference(640, bytes(picture), shot))
+        self.assertEqual(browser.recv(), b"Nentry", "the program in front")
+
+    def test_the_browsers_are_told_of_each_program_that_comes_to_the_front(self):
+        browser = self.opened()
+        names = []
+
+        def told(name):
+            while names[-1:] != [name]:
+                if (message := browser.recv())[:1] == b"N":
+                    names.append(message[1:])
+
+        probe = self.display.start("display-probe")  # comes in front of entry, and stays
+        told(b"display-probe")
+        probe.kill()
+        told(b"entry")
+        self.entry.kill()
+        told(b"")
+        self.assertEqual(names, [b"display-probe", b"entry", b""])
 
     def test_a_changing_page_is_sent_at_most_60_times_a_second_and_a_still_one_not_at_all(self):
         browser = self.browser()
@@ -144,7 +177,7 @@ class BrowserView(unittest.TestCase):
             browser.settimeout(20)
             while bytes(picture) != shot:
                 try:
-                    take(browser.recv())
+                    take(next_picture(browser))
                 except websocket.WebSocketTimeoutException:
                     self.fail("the page never shown: " + first_difference(640, picture, shot))
 
@@ -156,7 +189,7 @@ class BrowserView(unittest.TestCase):
         browser.settimeout(0.2)
         while wipe.poll() is None:  # read as it comes: a browser far behind gets whole pages
             try:
-                take(browser.recv())
+                take(next_picture(browser))
             except websocket.WebSocketTimeoutException:
                 pass
         self.assertEqual(wipe.wait(), 0)
@@ -183,9 +216,7 @@ class BrowserView(unittest.TestCase):
         self.assertEqual(struct.unpack("<HI", message[1:]), (880, 55), "Hz and ms")
 
     def test_a_malformed_or_oversized_message_cuts_off_that_browser_only(self):
-        watcher = self.browser()
-        watcher.recv()
-        watcher.recv()
+        watcher = self.opened()
         for message in ["bogus", "move 1", "move " + "1" * 100, "keydown " + "A" * 70]:
             sender = self.browser()
             sender.recv()
@@ -223,9 +254,7 @@ class BrowserView(unittest.TestCase):
         self.assertTrue(reading.is_alive())
 
     def test_a_browser_far_behind_that_reads_again_gets_the_whole_page(self):
-        watcher = self.browser()
-        watcher.recv()
-        watcher.recv()
+        watcher = self.opened()
         behind = self.browser(sockopt=((socket.SOL_SOCKET, socket.SO_RCVBUF, 4096),))
         port = behind.sock.getsockname()[1]
         programs = itertools.cycle(["splash", "arcs"])  # each changes a sixth of the page
@@ -234,7 +263,7 @@ class BrowserView(unittest.TestCase):
         def redraw():
             program = next(programs)
             self.display.run(program)
-            self.assertEqual(watcher.recv()[:1], b"U", "the page drawn by " + program)
+            self.assertEqual(next_picture(watcher)[:1], b"U", "the page drawn by " + program)
             held.append(self.display_side(port)[1])
 
         def kernel_full():
@@ -253,7 +282,7 @@ class BrowserView(unittest.TestCase):
         _, _, shot = self.display.shot_rgb(pointer=True)
         whole_pages = 0
         while bytes(picture) != shot:
-            message = behind.recv()
+            message = next_picture(behind)
             whole_pages += message[:11] == b"U\x01\x00" + struct.pack("<4H", 0, 0, 640, 480)
             self.assertTrue(update_rgb(message, palette, picture))
         self.assertEqual(whole_pages, 2, "the page on connecting, and again on catching up")
@@ -288,9 +317,7 @@ class BrowserView(unittest.TestCase):
         soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
         if soft < 1000:
             resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, 4096), hard))
-        opened_before = self.browser()
-        opened_before.recv()
-        opened_before.recv()
+        opened_before = self.opened()
         # 500 held open, each opened again as soon as the display cuts it, all the while.
         held = selectors.DefaultSelector()
         for _ in range(500):

@@ -129,6 +129,9 @@ class EntryInTheBrowser(unittest.TestCase):
                 return oscillator;
             };
         })()""")
+        # Browsers sound only once the person has done something on the page: a click on the
+        # black border around it.
+        self.view.page.click(10, 10)
         self.display.start("display-probe")  # beeps 880 Hz for one tick as it starts
         self.assertEqual(
             self.view.page.wait_for("oscillators.length && [oscillators[0].type,"

@@ -1,0 +1,42 @@
+#include "command_line/command_line.h"
+#include "donne.h"
+#include "screen.h"
+
+namespace numerix {
+
+std::variant<DonneOptions, std::string> donne_options(std::span<const std::string> arguments) {
+    DonneOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--again") {
+            options.again = true;
+        } else if (argument == "--report-fd") {
+            auto report = SessionReport::open(i + 1 < arguments.size() ? arguments[++i] : "");
+            if (auto* mistake = std::get_if<std::string>(&report)) {
+                return *mistake;
+            }
+            options.report = std::move(std::get<SessionReport>(report));
+        } else {
+            return is_option(argument) ? "unknown option " + argument
+                                       : "takes no arguments, not " + argument;
+        }
+    }
+    return options;
+}
+
+void run_donne(DonneState& state) {
+    state.system.screen().select_graphics_mode();
+    draw_deal_screen(state);
+    set_up_traps(state);
+    show_pointer(state.system);
+    polling_loop(state);
+    hide_pointer(state.system);
+    state.system.end();
+}
+
+void draw_deal_screen(DonneState& state) {
+    state.settings = state.kept.value_or(DealSettings{});
+    draw_screen(state.system.screen(), state.settings);
+}
+
+}  // namespace numerix

@@ -1,0 +1,129 @@
+// donne as a program on a headless display: the choices made with the keys and the mouse, the
+// draw dealt and saved, the choices kept, and a damaged file of choices set aside.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "data/data_set.h"
+#include "data/deal_settings.h"
+#include "solver/solver.h"
+#include "testing/headless/headless.h"
+
+namespace numerix {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Where a person aims: the middle of a row's k-th choice button, and "Jouer".
+constexpr Point choice(int row, int k) {
+    return {196 + 55 * k + 23, (row - 1) * 16 + 7};
+}
+constexpr int large_row = 7;
+constexpr int seconds_row = 11;
+constexpr int solvable_row = 15;
+constexpr Point jouer{252, 335};
+
+// Yellow frames the chosen button of a row, one pixel left of its face.
+bool framed(const testing::HeadlessDisplay& display, int row, int k) {
+    return display.pixel({196 + 55 * k, (row - 1) * 16 + 7}) == 14;
+}
+
+::testing::AssertionResult act(testing::HeadlessDisplay& display,
+                               std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        if (auto done = display.key(key); !done) {
+            return done << " (" << key << ")";
+        }
+        if (auto idle = display.wait_idle(); !idle) {
+            return idle << " (after " << key << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The Records after the placeholder.
+std::vector<Record> dealt_records(const std::filesystem::path& folder) {
+    Result<std::vector<Record>> records = DataSet{folder}.records();
+    EXPECT_TRUE(records) << records.error().describe();
+    std::vector<Record> dealt;
+    for (const Record& record : records ? *records : std::vector<Record>{}) {
+        if (record.number != 0) {
+            dealt.push_back(record);
+        }
+    }
+    return dealt;
+}
+
+int large_values(const Record& record) {
+    return static_cast<int>(std::count_if(record.values.begin(), record.values.begin() + 6,
+                                          [](int value) { return value > 10; }));
+}
+
+TEST(DonneProgram, the_choices_made_deal_a_draw_saved_named_and_kept) {
+    testing::HeadlessDisplay display;
+    ASSERT_TRUE(DataSet{display.folder()}.initialise());
+    auto donne = display.start("donne");
+    ASSERT_TRUE(display.wait_idle()) << donne.output();
+    EXPECT_TRUE(framed(display, large_row, 2)) << "two large values unless chosen";
+    EXPECT_FALSE(framed(display, large_row, 4));
+
+    ASSERT_TRUE(act(display, {"kp4"}));
+    EXPECT_TRUE(framed(display, large_row, 4));
+    EXPECT_FALSE(framed(display, large_row, 2));
+    for (Point p : {choice(seconds_row, 3), choice(solvable_row, 0)}) {
+        ASSERT_TRUE(display.click(p));
+        ASSERT_TRUE(display.wait_idle());
+    }
+    EXPECT_TRUE(framed(display, seconds_row, 3));
+    EXPECT_TRUE(framed(display, solvable_row, 0));
+    ASSERT_TRUE(display.click(jouer));
+    EXPECT_EQ(donne.wait_for_exit(), 0) << donne.output();
+
+    const std::vector<Record> dealt = dealt_records(display.folder());
+    ASSERT_EQ(dealt.size(), 1u);
+    EXPECT_EQ(dealt[0].number, 1);
+    EXPECT_EQ(large_values(dealt[0]), 4);
+    const ChosenPuzzle chosen = chosen_puzzle_of(dealt[0]);
+    Puzzle puzzle{{chosen.values.begin(), chosen.values.end()},
+                  chosen.digits[0] * 100 + chosen.digits[1] * 10 + chosen.digits[2]};
+    EXPECT_TRUE(best_answer(puzzle).exact) << "\"faisable\": only a draw with an exact answer";
+    EXPECT_EQ(display.files().read("ouv.dat"), "1,1\r\n") << "named for jeu, as lire names one";
+    EXPECT_EQ(display.files().read("donne.dat"), "4,90,1\r\n");
+
+    // The next time, the choices kept; --again deals with them at once, without the screen.
+    auto again = display.start("donne", {"--again"});
+    EXPECT_EQ(again.wait_for_exit(), 0) << again.output();
+    ASSERT_EQ(dealt_records(display.folder()).size(), 2u);
+    EXPECT_EQ(large_values(dealt_records(display.folder())[1]), 4);
+    auto shown = display.start("donne");
+    ASSERT_TRUE(display.wait_idle()) << shown.output();
+    EXPECT_TRUE(framed(display, large_row, 4) && framed(display, seconds_row, 3) &&
+                framed(display, solvable_row, 0));
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(shown.wait_for_exit(), 0) << shown.output();
+    EXPECT_EQ(dealt_records(display.folder()).size(), 2u) << "Escape deals nothing";
+}
+
+TEST(DonneProgram, a_damaged_file_of_choices_is_said_in_one_line_and_set_aside) {
+    testing::HeadlessDisplay display;
+    ASSERT_TRUE(DataSet{display.folder()}.initialise());
+    display.files().write("donne.dat", "2,47,0\r\n");
+    auto donne = display.start("donne");
+    ASSERT_TRUE(display.wait_idle()) << donne.output();
+    EXPECT_TRUE(framed(display, large_row, 2) && framed(display, seconds_row, 1) &&
+                framed(display, solvable_row, 1))
+        << "the choices start afresh";
+    ASSERT_TRUE(act(display, {"0"}));
+    ASSERT_TRUE(display.key("enter"));
+    EXPECT_EQ(donne.wait_for_exit(), 0);
+    EXPECT_EQ(donne.output(),
+              "donne: donne.dat: cannot read: the seconds of a round (30, 45, 60 or 90) is 47 "
+              "on line 1; the choices start afresh\n");
+    EXPECT_EQ(display.files().read("donne.dat"), "0,45,0\r\n");
+    ASSERT_EQ(dealt_records(display.folder()).size(), 1u);
+    EXPECT_EQ(large_values(dealt_records(display.folder())[0]), 0);
+}
+
+}  // namespace
+}  // namespace numerix
