@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "gfx/cp850.h"
 #include "gfx/frame.h"
 #include "gfx/text_grid.h"
 #include "ipc/control_client.h"
@@ -27,7 +28,8 @@ using namespace numerix;
 constexpr CommandLine command{
     "numerix-ctl",
     "usage: numerix-ctl move X Y | press left|right | release left|right | click X Y [left|right]\n"
-    "       numerix-ctl key NAME [--flags N] | shot FILE.png [--pointer] | pixel X Y\n"
+    "       numerix-ctl key NAME [--flags N] [--char C] | type TEXT\n"
+    "       numerix-ctl shot FILE.png [--pointer] | pixel X Y\n"
     "       numerix-ctl text | tones | pointer | clients | quit\n"
     "       numerix-ctl wait-idle [--ms N] [--timeout-ms N] [--expect-program]\n"
     "\n"
@@ -37,10 +39,16 @@ constexpr CommandLine command{
     "                           numerix-ctl ends, which lets go of what it held down\n"
     "  release left|right       release it\n"
     "  click X Y [left|right]   move, press and release\n"
-    "  key NAME [--flags N]     a key press for the foreground program (up, down, left, right,\n"
+    "  key NAME [--flags N] [--char C]\n"
+    "                           a key press for the foreground program (up, down, left, right,\n"
     "                           enter, kpenter, escape, backspace, f1, kp0..kp9, kp+, kp-, kp*,\n"
     "                           kp/, a letter or a digit), with the flags of the display's\n"
-    "                           keyboard unless N is given; numlock and capslock toggle its locks\n"
+    "                           keyboard unless N is given, typing the character C if given (as\n"
+    "                           the key would on some layout); numlock and capslock toggle its\n"
+    "                           locks\n"
+    "  type TEXT                types TEXT as a keyboard would: one key press a character,\n"
+    "                           carrying it, at the key of a US keyboard that types it (none for\n"
+    "                           a character that no such key types), with the display's flags\n"
     "  shot FILE.png [--pointer]  the page as an indexed PNG\n"
     "  pixel X Y                the colour index at X Y\n"
     "  text                     the 30 rows of the text grid\n"
@@ -80,6 +88,8 @@ struct Request {
     std::uint16_t button = mouse_button::left;
     std::optional<PcKey> key;
     std::optional<int> flags;       // key: exactly these flags, not the keyboard's
+    char32_t character = 0;         // key: the character it types, if given
+    std::u32string typed;           // type: the characters, in order
     std::optional<int> quiet_ms;    // wait-idle, 50 unless given
     std::optional<int> timeout_ms;  // wait-idle, 10000 unless given
     bool with_pointer = false;
@@ -157,9 +167,21 @@ constexpr Verb verbs[] = {
     {"key", 1, 1, "a key name",
      [](ControlClient& display, const Request& request) {
          // Without flags, the display's keyboard adds those of its locks.
+         PcKey key = *request.key;
+         key.character = request.character;
          return done(request.flags ? display.key(KeyPress{static_cast<std::uint8_t>(*request.flags),
-                                                          request.key->scan})
-                                   : display.key(*request.key));
+                                                          key.scan, key.character})
+                                   : display.key(key));
+     }},
+    {"type", 1, 1, "a text",
+     [](ControlClient& display, const Request& request) {
+         for (const char32_t character : request.typed) {
+             if (const ControlError error =
+                     display.key(us_key_typing(character).value_or(PcKey{0, false, character}))) {
+                 return fail(*error);
+             }
+         }
+         return 0;
      }},
     {"shot", 1, 1, "a file name", shot},
     {"pixel", 2, 2, "X and Y",
@@ -214,6 +236,37 @@ std::optional<std::string> take_number_option(std::vector<std::string>& words,
     return std::nullopt;
 }
 
+// The characters of `text`, or none when it is not UTF-8 or holds a control character, which no
+// key types.
+std::optional<std::u32string> typed_characters(std::string_view text) {
+    std::u32string characters;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto character = next_utf8(text, at);
+        if (!character || *character < U' ' || *character == U'\x7F') {
+            return std::nullopt;
+        }
+        characters += *character;
+    }
+    return characters;
+}
+
+// Takes `--name C` out of `words` into `value`: one character. Empty, or the mistake.
+std::optional<std::string> take_character_option(std::vector<std::string>& words,
+                                                 const std::string& name, char32_t& value) {
+    const auto at = std::ranges::find(words, name);
+    if (at == words.end()) {
+        return std::nullopt;
+    }
+    const auto given =
+        at + 1 != words.end() ? typed_characters(*(at + 1)) : std::optional<std::u32string>{};
+    words.erase(at, at + 1 == words.end() ? at + 1 : at + 2);
+    if (!given || given->size() != 1) {
+        return name + " needs one character";
+    }
+    value = given->front();
+    return std::nullopt;
+}
+
 // Takes the flag option `name` out of `words`: whether it was there.
 bool take_flag(std::vector<std::string>& words, const std::string& name) {
     return std::erase(words, name) > 0;
@@ -228,6 +281,9 @@ std::optional<std::string> take_options(Request& request) {
         }
         if (request.flags && (*request.flags < 0 || *request.flags > 255)) {
             return "the flags are 0 to 255";
+        }
+        if (auto mistake = take_character_option(words, "--char", request.character)) {
+            return mistake;
         }
     }
     if (request.verb == "wait-idle") {
@@ -270,6 +326,13 @@ std::optional<std::string> read_words(Request& request) {
     if (request.verb == "key" && !(request.key = key_from_name(words[0]))) {
         return "unknown key " + words[0];
     }
+    if (request.verb == "type") {
+        const auto typed = typed_characters(words[0]);
+        if (!typed) {
+            return "type takes printable characters in UTF-8";
+        }
+        request.typed = *typed;
+    }
     return std::nullopt;
 }
 
@@ -292,9 +355,9 @@ std::variant<Request, int> parse(const std::vector<std::string>& arguments) {
     if (const auto mistake = take_options(request)) {
         return command.mistake(*mistake);
     }
-    // The verb's own options are taken out by now.
+    // The verb's own options are taken out by now; what type types is text, whatever it holds.
     if (const auto stray = std::ranges::find_if(request.words, is_option);
-        stray != request.words.end()) {
+        request.verb != "type" && stray != request.words.end()) {
         return command.unknown_option(*stray);
     }
     const std::size_t count = request.words.size();

@@ -32,9 +32,9 @@ auto parts(Value& value) {
     } else if constexpr (std::same_as<Plain, MouseState>) {
         return std::tie(value.buttons, value.position);
     } else if constexpr (std::same_as<Plain, KeyPress>) {
-        return std::tie(value.flags, value.scan);
+        return std::tie(value.flags, value.scan, value.character);
     } else if constexpr (std::same_as<Plain, PcKey>) {
-        return std::tie(value.scan, value.extended);
+        return std::tie(value.scan, value.extended, value.character);
     } else {
         return std::tie(value.counter, value.position);
     }

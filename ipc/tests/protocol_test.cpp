@@ -31,6 +31,13 @@ TEST(WireFormat, a_packet_is_the_magic_the_kind_and_the_fields_in_order) {
                   bytes_of(std::uint32_t{5}) + "entry");
     EXPECT_EQ(encode(message::Button{.button = 2, .pressed = true}),
               "NMRX" + bytes_of(std::uint8_t{41}) + bytes_of(std::uint16_t{2}) + "\x01");
+    // A key carries the character it typed as its code point, after the flags and scan code.
+    EXPECT_EQ(encode(message::Key{.news = 7, .key = {34, 2, U'é'}}),
+              "NMRX" + bytes_of(std::uint8_t{23}) + bytes_of(std::uint32_t{7}) + "\x22\x02" +
+                  bytes_of(std::uint32_t{0xE9}));
+    EXPECT_EQ(encode(message::PressPcKey{.key = {13, false, U'+'}}),
+              "NMRX" + bytes_of(std::uint8_t{43}) + bytes_of(std::uint8_t{13}) +
+                  bytes_of(std::uint8_t{0}) + bytes_of(std::uint32_t{U'+'}));
 }
 
 // Every kind comes back as itself, field for field, from its own number.
@@ -55,7 +62,10 @@ TEST(WireFormat, every_kind_has_a_number_of_its_own_and_comes_back_as_itself) {
         message::Welcome{.pointer = {2, {639, 479}}},
         message::Quiet{.quiet_ms = 70, .news_taken = 9, .generation = 4'000'000'000u, .query = 3},
         message::Key{.news = 12, .key = {160, 72}},
+        message::Key{.news = 13, .key = {34, 2, U'1'}},
+        message::SendKey{.key = {32, 0, U'€'}},
         message::PressPcKey{.key = {53, true}},
+        message::PressPcKey{.key = {53, false, U'!'}},
         message::WaitIdle{.quiet_ms = 50, .timeout_ms = 200, .program_expected = true},
         message::Reply{.ok = false, .text = "no program is connected"},
         message::PointerReply{.report = {-2, {7, 8}}},

@@ -218,11 +218,20 @@
     return held;
   }
 
+  // The character the key typed on the person's layout, as "U+31", when it typed one (its
+  // key is one character, not a name such as "Enter" or "ArrowUp").
+  function typed_character(event) {
+    const characters = [...event.key];
+    return characters.length === 1
+      ? ["U+" + characters[0].codePointAt(0).toString(16).toUpperCase()]
+      : [];
+  }
+
   document.addEventListener("keydown", (event) => {
     if (event.code === "ShiftLeft" || event.code === "ShiftRight") {
       shifts.add(event.code === "ShiftLeft" ? "left-shift" : "right-shift");
     }
-    send(["key", event.code, ...held_modifiers(event)].join(" "));
+    send(["key", event.code, ...typed_character(event), ...held_modifiers(event)].join(" "));
     if (!browser_key(event)) {
       event.preventDefault();
     }
