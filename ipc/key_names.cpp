@@ -46,6 +46,7 @@ std::optional<PcKey> key_from_name(std::string_view name) {
         {"kpenter", {scan_code::enter, true}},
         {"escape", {scan_code::escape, false}},
         {"backspace", {scan_code::backspace, false}},
+        {"delete", {scan_code::delete_key, true}},
         {"f1", {scan_code::f1, false}},
         {"kp+", {scan_code::keypad_plus, false}},
         {"kp-", {scan_code::keypad_minus, false}},

@@ -85,11 +85,13 @@ void redraw_place(Round& round, int place) {
                round.first_place == place);
 }
 
-// What the player is to do next.
+// What the player is to do next; with no step left to make, to validate.
 void prompt(Round& round) {
-    const char* text = !round.first_place ? "choisir un nombre"
-                       : !round.operation ? "choisir une opération"
-                                          : "choisir le second nombre";
+    const char* text = !round.first_place && !round.board.step_possible()
+                           ? "aucun calcul possible : Valider"
+                       : !round.first_place ? "choisir un nombre"
+                       : !round.operation   ? "choisir une opération"
+                                            : "choisir le second nombre";
     show_message(round.system.screen(), text, Colour::cyan);
 }
 
