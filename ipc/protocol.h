@@ -10,7 +10,9 @@
 // `news`), so mouse status is answered in the program itself: an idle program waits on its
 // socket and the display does not wake at all. Only while numerix-ctl waits for the foreground
 // program to be idle does the display ask it (`quiet_query`, every 20 ms); the program answers
-// (`quiet`) from mouse status, when it waits there with nothing new.
+// (`quiet`) from mouse status, when it waits there with nothing new. The program's own timed
+// work, done when it falls due with nothing new (jeu's clock redrawn), does not end a quiet
+// spell: a program waiting on its clock waits for input.
 //
 // Control connections (numerix-ctl) send requests; each is answered with `reply` (its text the
 // output, or the reason for a failure), `pointer` with `pointer_reply`.

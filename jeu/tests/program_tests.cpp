@@ -136,6 +136,24 @@ TEST(JeuProgram, with_one_number_left_the_message_says_no_step_is_left_and_point
     EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
 }
 
+// A program waiting on its clock is idle: the clock's redraws (each second, each pixel of its bar,
+// more often than every half second in a 45-second round) do not keep numerix-ctl waiting.
+TEST(JeuProgram, wait_idle_settles_during_a_round_for_half_a_second) {
+    testing::HeadlessDisplay display;
+    choose_puzzle(display);
+    auto jeu = display.start("jeu");
+    ASSERT_TRUE(display.wait_idle()) << jeu.output();
+    const auto settled = display.ctl({"wait-idle", "--ms", "500", "--timeout-ms", "5000"});
+    EXPECT_EQ(settled.status, 0) << settled.err;
+    // A key is news all the same: the wait after it ends only once jeu has acted on it.
+    ASSERT_EQ(display.ctl({"type", "3"}).status, 0);
+    ASSERT_EQ(display.ctl({"wait-idle", "--ms", "500", "--timeout-ms", "5000"}).status, 0);
+    EXPECT_NE(display.text_row(jeu_screen::message_row).find("choisir une opération"),
+              std::string::npos);
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
+}
+
 TEST(JeuProgram, with_no_draw_chosen_it_says_so_and_ends_with_status_1) {
     testing::HeadlessDisplay display;
     ASSERT_TRUE(DataSet{display.folder()}.initialise());
