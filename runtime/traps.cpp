@@ -7,6 +7,18 @@ bool valid(int trap) {
     return trap >= 1 && trap <= trap_count;
 }
 
+// Marks a handler as running for its length, however it ends (a handler may end the program).
+class Running {
+  public:
+    explicit Running(bool& running) : running_(running) { running_ = true; }
+    ~Running() { running_ = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+  private:
+    bool& running_;
+};
+
 }  // namespace
 
 Traps::Traps() {
@@ -87,11 +99,7 @@ void Traps::run_trap(Trap& trap) {
     if (--trap.presses > 0) {
         trap.first_press = ++arrivals_;
     }
-    struct Running {
-        Trap& trap;
-        explicit Running(Trap& t) : trap(t) { trap.running = true; }
-        ~Running() { trap.running = false; }
-    } running{trap};
+    const Running running{trap.running};
     // A copy, so a handler may bind its own trap anew.
     const Handler handler = trap.handler;
     handler();
@@ -100,11 +108,7 @@ void Traps::run_trap(Trap& trap) {
 void Traps::run_typed() {
     const char32_t character = typed_.front().character;
     typed_.pop_front();
-    struct Running {
-        bool& running;
-        explicit Running(bool& r) : running(r) { running = true; }
-        ~Running() { running = false; }
-    } running{typed_running_};
+    const Running running{typed_running_};
     const TypedHandler handler = typed_handler_;
     handler(character);
 }
