@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "gfx/cp850.h"
 #include "gfx/frame.h"
 #include "gfx/text_grid.h"
 #include "ipc/control_client.h"
@@ -30,7 +31,8 @@ using namespace numerix;
 constexpr CommandLine command{
     "numerix-ctl",
     "usage: numerix-ctl move X Y | press left|right | release left|right | click X Y [left|right]\n"
-    "       numerix-ctl key NAME [--flags N] | shot FILE.png [--pointer] | pixel X Y\n"
+    "       numerix-ctl key NAME [--flags N] [--char C] | type TEXT\n"
+    "       numerix-ctl shot FILE.png [--pointer] | pixel X Y\n"
     "       numerix-ctl text | tones | pointer | clients | quit\n"
     "       numerix-ctl wait-idle [--ms N] [--timeout-ms N] [--expect-program]\n"
     "\n"
@@ -40,10 +42,16 @@ constexpr CommandLine command{
     "                           numerix-ctl ends, which lets go of what it held down\n"
     "  release left|right       release it\n"
     "  click X Y [left|right]   move, press and release\n"
-    "  key NAME [--flags N]     a key press for the foreground program (up, down, left, right,\n"
-    "                           enter, kpenter, escape, backspace, f1, kp0..kp9, kp+, kp-, kp*,\n"
-    "                           kp/, a letter or a digit), with the flags of the display's\n"
-    "                           keyboard unless N is given; numlock and capslock toggle its locks\n"
+    "  key NAME [--flags N] [--char C]\n"
+    "                           a key press for the foreground program (up, down, left, right,\n"
+    "                           enter, kpenter, escape, backspace, delete, f1, kp0..kp9, kp+,\n"
+    "                           kp-, kp*, kp/, a letter or a digit), with the flags of the\n"
+    "                           display's keyboard unless N is given, typing the character C\n"
+    "                           if given (as the key would on some layout); numlock and\n"
+    "                           capslock toggle its locks\n"
+    "  type TEXT                types TEXT as a keyboard would: one key press a character,\n"
+    "                           carrying it, at the key of a US keyboard that types it (none for\n"
+    "                           a character that no such key types), with the display's flags\n"
     "  shot FILE.png [--pointer]  the page as an indexed PNG\n"
     "  pixel X Y                the colour index at X Y\n"
     "  text                     the 30 rows of the text grid\n"
@@ -84,6 +92,8 @@ struct Request {
     std::uint16_t button = mouse_button::left;
     std::optional<PcKey> key;
     std::optional<int> flags;       // key: exactly these flags, not the keyboard's
+    char32_t character = 0;         // key: the character it types, if given
+    std::u32string typed;           // type: the characters, in order
     std::optional<int> quiet_ms;    // wait-idle, 50 unless given
     std::optional<int> timeout_ms;  // wait-idle, 10000 unless given
     bool with_pointer = false;
@@ -125,6 +135,29 @@ std::optional<std::string> read_key(Request& request) {
     if (!(request.key = key_from_name(request.words[0]))) {
         return "unknown key " + request.words[0];
     }
+    return std::nullopt;
+}
+
+// The characters of `text`, or none when it is not UTF-8 or holds a control character, which no
+// key types.
+std::optional<std::u32string> typed_characters(std::string_view text) {
+    std::u32string characters;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto character = next_utf8(text, at);
+        if (!character || *character < U' ' || *character == U'\x7F') {
+            return std::nullopt;
+        }
+        characters += *character;
+    }
+    return characters;
+}
+
+std::optional<std::string> read_text(Request& request) {
+    const auto typed = typed_characters(request.words[0]);
+    if (!typed) {
+        return "type takes printable characters in UTF-8";
+    }
+    request.typed = *typed;
     return std::nullopt;
 }
 
@@ -186,6 +219,12 @@ struct FlagOption {
     bool Request::*value = nullptr;
 };
 
+// An option of a verb that takes one character (`--char é`).
+struct CharacterOption {
+    std::string_view name;
+    char32_t Request::*value = nullptr;
+};
+
 // Each verb: how many words it takes after it once its options are out, how a mistake names
 // them, how they are read, what it does, and its options, taken out first.
 struct Verb {
@@ -197,6 +236,8 @@ struct Verb {
     Perform perform;
     std::array<NumberOption, 2> numbers{};
     FlagOption flag{};
+    CharacterOption character{};
+    bool words_may_look_like_options = false;  // type's text may start with a "-"
 };
 
 constexpr Verb verbs[] = {
@@ -223,11 +264,33 @@ constexpr Verb verbs[] = {
      read_key,
      [](ControlClient& display, const Request& request) {
          // Without flags, the display's keyboard adds those of its locks.
+         PcKey key = *request.key;
+         key.character = request.character;
          return done(request.flags ? display.key(KeyPress{static_cast<std::uint8_t>(*request.flags),
-                                                          request.key->scan})
-                                   : display.key(*request.key));
+                                                          key.scan, key.character})
+                                   : display.key(key));
      },
-     {{{"--flags", &Request::flags, 0, 255, "the flags are 0 to 255"}}}},
+     {{{"--flags", &Request::flags, 0, 255, "the flags are 0 to 255"}}},
+     {},
+     {"--char", &Request::character}},
+    {"type",
+     1,
+     1,
+     "a text",
+     read_text,
+     [](ControlClient& display, const Request& request) {
+         for (const char32_t character : request.typed) {
+             if (const ControlError error =
+                     display.key(us_key_typing(character).value_or(PcKey{0, false, character}))) {
+                 return fail(*error);
+             }
+         }
+         return 0;
+     },
+     {},
+     {},
+     {},
+     true},
     {"shot", 1, 1, "a file name", nullptr, shot, {}, {"--pointer", &Request::with_pointer}},
     {"pixel", 2, 2, "X and Y", read_point,
      [](ControlClient& display, const Request& request) {
@@ -290,6 +353,23 @@ std::optional<std::string> take_number_option(Request& request, const NumberOpti
     return std::nullopt;
 }
 
+// Takes the character option out of `words` into the request. Empty, or the mistake.
+std::optional<std::string> take_character_option(Request& request, const CharacterOption& option) {
+    auto& words = request.words;
+    const auto at = std::ranges::find(words, option.name);
+    if (at == words.end()) {
+        return std::nullopt;
+    }
+    const auto given =
+        at + 1 != words.end() ? typed_characters(*(at + 1)) : std::optional<std::u32string>{};
+    words.erase(at, at + 1 == words.end() ? at + 1 : at + 2);
+    if (!given || given->size() != 1) {
+        return std::string{option.name} + " needs one character";
+    }
+    request.*option.value = given->front();
+    return std::nullopt;
+}
+
 // The verb's own options taken out of request.words. Empty, or the mistake.
 std::optional<std::string> take_options(Request& request, const Verb& verb) {
     for (const NumberOption& option : verb.numbers) {
@@ -302,6 +382,9 @@ std::optional<std::string> take_options(Request& request, const Verb& verb) {
     }
     if (verb.flag.value) {
         request.*verb.flag.value = std::erase(request.words, verb.flag.name) > 0;
+    }
+    if (verb.character.value) {
+        return take_character_option(request, verb.character);
     }
     return std::nullopt;
 }
@@ -343,7 +426,7 @@ std::variant<std::pair<Request, const Verb*>, int> parse(
     }
     // The verb's own options are taken out by now.
     if (const auto stray = std::ranges::find_if(request.words, is_option);
-        stray != request.words.end()) {
+        !verb->words_may_look_like_options && stray != request.words.end()) {
         return command.unknown_option(*stray);
     }
     if (const auto mistake = count_words(request, *verb)) {

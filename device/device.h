@@ -53,6 +53,7 @@ constexpr std::uint8_t up = 72;
 constexpr std::uint8_t left = 75;
 constexpr std::uint8_t right = 77;
 constexpr std::uint8_t down = 80;
+constexpr std::uint8_t delete_key = 83;  // extended; keypad . without it
 constexpr std::uint8_t keypad_minus = 74;
 constexpr std::uint8_t keypad_plus = 78;
 // Keypad 0 to 9, by digit.
@@ -62,9 +63,13 @@ constexpr std::uint8_t caps_lock = 58;
 constexpr std::uint8_t num_lock = 69;
 }  // namespace scan_code
 
+// A key press: the keyboard's state and the key's place (scan code), which the designed traps
+// match, and the character the key typed on the user's keyboard layout, a Unicode code point
+// (0 when it typed none: Escape, Enter, Backspace, the arrows, the F keys).
 struct KeyPress {
     std::uint8_t flags = 0;
     std::uint8_t scan = 0;
+    char32_t character = 0;
 
     constexpr bool operator==(const KeyPress&) const = default;
 };

@@ -16,7 +16,7 @@ std::optional<KeyPress> EmulatedKeyboard::press(PcKey key, HeldModifiers held) {
     flags |= num_lock_ ? key_flag::num_lock : 0;
     flags |= caps_lock_ ? key_flag::caps_lock : 0;
     flags |= key.extended ? key_flag::extended : 0;
-    return KeyPress{static_cast<std::uint8_t>(flags), key.scan};
+    return KeyPress{static_cast<std::uint8_t>(flags), key.scan, key.character};
 }
 
 }  // namespace numerix

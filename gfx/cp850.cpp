@@ -47,8 +47,8 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-// Decodes one UTF-8 sequence at `pos`, advancing it; nullopt for a malformed one (one byte is
-// then skipped).
+}  // namespace
+
 std::optional<char32_t> next_utf8(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos++]);
     if (lead < 0x80) {
@@ -83,8 +83,6 @@ std::optional<char32_t> next_utf8(std::string_view text, std::size_t& pos) {
     }
     return c;
 }
-
-}  // namespace
 
 char32_t cp850_to_unicode(std::uint8_t code) {
     if (code < 0x20) {

@@ -167,8 +167,12 @@ std::optional<MouseState> DisplayClient::next_news() {
 MouseState DisplayClient::mouse_status() {
     const auto entry = Clock::now();
     const std::uint32_t generation = page().generation.load(std::memory_order_acquire);
-    // Drawing, or other work, since the last call ends a quiet spell.
-    if (entry - last_return_ > busy_gap || generation != generation_at_return_) {
+    // Drawing, or other work, since the last call ends a quiet spell, unless it was the timed
+    // work the program waits on (a clock redrawn each second): waiting on its clock, a program
+    // is idle. News taken in meanwhile ends the spell all the same (take_in).
+    const bool after_timed_work = std::exchange(woke_for_timed_work_, false);
+    if (!after_timed_work &&
+        (entry - last_return_ > busy_gap || generation != generation_at_return_)) {
         quiet_since_.reset();
     }
     const std::size_t keys_before = keys_.size();
@@ -198,6 +202,7 @@ MouseState DisplayClient::mouse_status() {
     }
     if (wake_by_ && now >= *wake_by_) {
         wake_by_.reset();  // seen to: the program says when its next timed work falls due
+        woke_for_timed_work_ = quiet_since_.has_value();
     }
     last_reported_ = news.value_or(pointer_);
     last_return_ = now;

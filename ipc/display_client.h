@@ -89,6 +89,9 @@ class DisplayClient : public Device {
     std::uint32_t generation_at_return_ = 0;
     std::optional<std::uint32_t> quiet_query_;  // the display's question, not yet answered
     std::optional<Clock::time_point> wake_by_;  // the program's next timed work
+    // The last mouse status returned because the program's timed work fell due, with nothing
+    // new: what it does before the next one (its clock redrawn) is that work, not a reply.
+    bool woke_for_timed_work_ = false;
 
     std::uint32_t generation_told_;  // the page's generation when `drawn` was last said
 };

@@ -10,7 +10,11 @@
 namespace numerix {
 
 // Key names of numerix-ctl: up, down, left, right (the grey arrows), enter, kpenter, escape,
-// backspace, f1, kp0 to kp9, kp+, kp-, kp*, kp/, numlock, capslock, a letter or a digit.
+// backspace, delete, f1, kp0 to kp9, kp+, kp-, kp*, kp/, numlock, capslock, a letter or a digit.
 std::optional<PcKey> key_from_name(std::string_view name);
+
+// The key of a US keyboard's main block that types `character` (alone or with Shift), carrying
+// it; none for a character no such key types.
+std::optional<PcKey> us_key_typing(char32_t character);
 
 }  // namespace numerix

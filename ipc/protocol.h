@@ -10,14 +10,17 @@
 // `news`), so mouse status is answered in the program itself: an idle program waits on its
 // socket and the display does not wake at all. Only while numerix-ctl waits for the foreground
 // program to be idle does the display ask it (`quiet_query`, every 20 ms); the program answers
-// (`quiet`) from mouse status, when it waits there with nothing new.
+// (`quiet`) from mouse status, when it waits there with nothing new. The program's own timed
+// work, done when it falls due with nothing new (jeu's clock redrawn), does not end a quiet
+// spell: a program waiting on its clock waits for input.
 //
 // Control connections (numerix-ctl) send requests; each is answered with `reply` (its text the
 // output, or the reason for a failure), `pointer` with `pointer_reply`.
 //
 // Packets. A packet is one message: the magic "NMRX", the kind's number (one byte), then the
 // message's fields in order, in the machine's own byte order (both ends share one machine):
-// numbers at their width, booleans as one byte 0 or 1, text as a 32-bit length and its bytes,
+// numbers at their width, booleans as one byte 0 or 1, a character as its 32-bit code point
+// (0 for none), text as a 32-bit length and its bytes,
 // a point as x then y. Nothing may follow the last field. The welcome carries the page's memfd
 // as an attached descriptor. A packet that does not read so ends the connection.
 //
@@ -50,15 +53,16 @@
 //                                    the foreground one again
 //   21 button_change      display    news, pointer: buttons after the change, where it happened
 //   22 pointer_move       display    news, position
-//   23 key                display    news, key (flags, scan code)
+//   23 key                display    news, key (flags, scan code, character)
 //   24 quiet_query        display    query: not news; answered with quiet when idle
 //   25 goodbye            display    -: to every client, when the display closes as it should
 //                                    (its window closed, numerix-ctl quit, a signal to end);
 //                                    a connection that ends without it means the display died
 //   40 move               ctl        position
 //   41 button             ctl        button (1 left, 2 right), pressed
-//   42 send_key           ctl        key (flags as given, scan code)
-//   43 press_pc_key       ctl        key (scan code, extended): flags from the display's keyboard
+//   42 send_key           ctl        key (flags as given, scan code, character)
+//   43 press_pc_key       ctl        key (scan code, extended, character): flags from the
+//                                    display's keyboard
 //   44 tone_log           ctl        -: reply text one "<hz> Hz <ticks> ticks" line per tone
 //   45 pointer            ctl        -: answered with pointer_reply
 //   46 client_list        ctl        -: reply text one "<pid> <name>[ foreground]" line each
@@ -77,16 +81,18 @@
 
 namespace numerix {
 
-constexpr std::uint16_t protocol_version = 3;
+constexpr std::uint16_t protocol_version = 4;
 
 // Messages carry at most this much text; longer text is cut.
 constexpr std::size_t max_message_text = 60000;
 
 // A key of the PC keyboard as a view or numerix-ctl reports it, before the display's keyboard
-// adds its flags: the scan code, and whether it is an extended (grey) key.
+// adds its flags: the scan code, whether it is an extended (grey) key, and the character it
+// typed on the user's layout (0 for none).
 struct PcKey {
     std::uint8_t scan = 0;
     bool extended = false;
+    char32_t character = 0;
 
     constexpr bool operator==(const PcKey&) const = default;
 };

@@ -36,6 +36,21 @@ std::optional<std::int64_t> Board::number_at(int place) const {
     return valid_place(place) ? places_[static_cast<std::size_t>(place)] : std::nullopt;
 }
 
+bool Board::step_possible() const {
+    constexpr Operation operations[] = {Operation::add, Operation::subtract, Operation::multiply,
+                                        Operation::divide};
+    for (int first = 0; first < place_count; ++first) {
+        for (int second = 0; second < place_count; ++second) {
+            for (const Operation operation : operations) {
+                if (!refusal(first, operation, second)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 std::optional<Refusal> Board::refusal(int first_place, Operation operation,
                                       int second_place) const {
     const auto left = number_at(first_place);

@@ -48,6 +48,9 @@ class Board {
     // Plays an allowed step: its result into the first place, the second emptied. A refused
     // step changes nothing.
     std::optional<Refusal> play(int first_place, Operation operation, int second_place);
+    // Whether any step is allowed: false with one number left, or when every pair of numbers
+    // breaks a rule with every operator.
+    bool step_possible() const;
     // Takes back the last step: both places hold what they held before it. False when no step
     // is left to take back.
     bool take_back();

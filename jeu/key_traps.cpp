@@ -18,8 +18,8 @@ struct TrappedKey {
 
 using scan_code::keypad_digits;
 
-// The keys sit in the same place on every keyboard layout: the keypad, Backspace, Enter and
-// Escape. As in the other programs each fires only with NumLock on and CapsLock off.
+// The keys sit in the same place on every keyboard layout: the keypad, Backspace, Delete, Enter
+// and Escape. As in the other programs each fires only with NumLock on and CapsLock off.
 constexpr TrappedKey trapped_keys[] = {
     {2, num_lock, keypad_digits[1], {Kind::choose_place, 0}},
     {3, num_lock, keypad_digits[2], {Kind::choose_place, 1}},
@@ -35,10 +35,33 @@ constexpr TrappedKey trapped_keys[] = {
      scan_code::keypad_divide,
      {Kind::choose_operation, 0, Operation::divide}},
     {12, num_lock, scan_code::backspace, {Kind::take_back}},
+    {16, extended_num_lock, scan_code::delete_key, {Kind::take_back}},
     {13, num_lock, scan_code::enter, {Kind::validate}},
     {14, extended_num_lock, scan_code::enter, {Kind::validate}},
     {15, num_lock, scan_code::escape, {Kind::abandon}},
 };
+
+// The main keyboard plays by the characters its keys type, wherever a layout puts them (a
+// French keyboard types 1 with Shift): the keypad's own presses are its traps'.
+std::optional<RoundCommand> typed_command(char32_t character) {
+    if (character >= U'1' && character <= U'6') {
+        return RoundCommand{Kind::choose_place, static_cast<int>(character - U'1')};
+    }
+    switch (character) {
+        case U'+':
+            return RoundCommand{Kind::choose_operation, 0, Operation::add};
+        case U'-':
+            return RoundCommand{Kind::choose_operation, 0, Operation::subtract};
+        case U'*':
+        case U'x':
+        case U'X':
+            return RoundCommand{Kind::choose_operation, 0, Operation::multiply};
+        case U'/':
+            return RoundCommand{Kind::choose_operation, 0, Operation::divide};
+        default:
+            return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -49,12 +72,18 @@ void set_up_traps(Round& round) {
         traps.bind(key.trap, [&round, command = key.command] { round.commands.push(command); });
         traps.enable(key.trap);
     }
+    traps.read_typed([&round](char32_t character) {
+        if (const auto command = typed_command(character)) {
+            round.commands.push(*command);
+        }
+    });
 }
 
 void disable_key_traps(Round& round) {
     for (const TrappedKey& key : trapped_keys) {
         round.system.traps().disable(key.trap);
     }
+    round.system.traps().read_typed({});
 }
 
 }  // namespace numerix

@@ -72,11 +72,13 @@ void redraw_place(Round& round, int place) {
                round.first_place == place);
 }
 
-// What the player is to do next.
+// What the player is to do next; with no step left to make, to validate.
 void prompt(Round& round) {
-    const char* text = !round.first_place ? "choisir un nombre"
-                       : !round.operation ? "choisir une opération"
-                                          : "choisir le second nombre";
+    const char* text = !round.first_place && !round.board.step_possible()
+                           ? "aucun calcul possible : Valider"
+                       : !round.first_place ? "choisir un nombre"
+                       : !round.operation   ? "choisir une opération"
+                                            : "choisir le second nombre";
     show_message(round.system.screen(), text, Colour::cyan);
 }
 
@@ -183,6 +185,13 @@ const char* end_message(RoundEnd end) {
     return "";
 }
 
+// The clock counts whole seconds down: it shows the seconds left rounded up, 45 for the whole
+// first second of a 45-second round and 0 only once the time is up.
+int seconds_left_shown(Clock::duration left) {
+    return static_cast<int>(
+        std::ceil(std::chrono::duration<double>(std::max(left, Clock::duration::zero())).count()));
+}
+
 Clock::duration allowed(const Round& round) {
     return std::chrono::seconds{round.seconds_allowed};
 }
@@ -194,6 +203,17 @@ Clock::time_point next_clock_change(const Round& round) {
     const Clock::duration next_second = std::chrono::ceil<std::chrono::seconds>(left) - 1s;
     const Clock::duration next_pixel = clock_bar_shortens_at(left, allowed(round));
     return round.deadline - std::max({next_second, next_pixel, Clock::duration::zero()});
+}
+
+// Redraws the clock when what it shows for `left` has changed.
+void show_clock(Round& round, Clock::duration left) {
+    const int seconds = seconds_left_shown(left);
+    const int bar = clock_bar_length(left, allowed(round));
+    if (seconds != round.seconds_shown || bar != round.bar_shown) {
+        round.seconds_shown = seconds;
+        round.bar_shown = bar;
+        draw_clock(round.system.screen(), seconds, bar);
+    }
 }
 
 }  // namespace
@@ -226,10 +246,13 @@ void polling_loop(Round& round) {
     if (round.end != RoundEnd::clock) {
         round.ended = round.system.device().now();
     }
+    // The clock stops where the round ended, so that it and the seconds used always add up to
+    // the round's length.
+    hide_pointer(round.system);
+    show_clock(round, round.deadline - round.ended);
     // Keys pressed before the end do not reach the end screen. Until it is there, the message
     // display says at once how the round ended.
     round.commands.clear();
-    hide_pointer(round.system);
     show_message(round.system.screen(), end_message(round.end), Colour::cyan);
     show_pointer(round.system);
 }
@@ -263,27 +286,19 @@ void clock_tick(Round& round) {
     constexpr double end_tone_ticks = 6;
 
     const auto left = round.deadline - round.system.device().now();
-    const auto seconds = static_cast<int>(
-        std::ceil(std::chrono::duration<double>(std::max(left, Clock::duration::zero())).count()));
-    const int bar = clock_bar_length(left, allowed(round));
-    if (seconds != round.seconds_shown || bar != round.bar_shown) {
-        round.seconds_shown = seconds;
-        round.bar_shown = bar;
-        draw_clock(round.system.screen(), seconds, bar);
-    }
+    show_clock(round, left);
     if (left <= Clock::duration::zero()) {
         round.end = RoundEnd::clock;
         round.ended = round.deadline;
         round.system.tone(end_tone_hz, end_tone_ticks);
-    } else if (!round.warned && seconds <= last_seconds) {
+    } else if (!round.warned && round.seconds_shown <= last_seconds) {
         round.warned = true;
         round.system.tone(warning_tone_hz, warning_tone_ticks);
     }
 }
 
 int seconds_used(const Round& round) {
-    const auto used = std::min(round.ended, round.deadline) - round.started;
-    return static_cast<int>(std::ceil(std::chrono::duration<double>(used).count()));
+    return round.seconds_allowed - seconds_left_shown(round.deadline - round.ended);
 }
 
 }  // namespace numerix

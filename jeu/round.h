@@ -113,7 +113,8 @@ void carry_out(Round& round, const RoundCommand& command);
 // it runs out.
 void clock_tick(Round& round);
 
-// The end of a round played to its end.
+// The end of a round played to its end: the whole seconds the clock counted down, so that they
+// and the seconds it shows at the end add up to the round's length.
 int seconds_used(const Round& round);
 // Appends the round's line to "scores.dat", the traps held until it is on disk, and tells the
 // session.

@@ -17,8 +17,10 @@ namespace {
 
 constexpr DigitColours white_digits{Colour::white, Colour::dark_grey};
 constexpr DigitColours key_digits{Colour::light_grey, Colour::dark_grey};
-constexpr DigitColours clock_digits{Colour::white, Colour::dark_grey};
-constexpr DigitColours last_seconds_digits{Colour::light_red, Colour::dark_grey};
+// The clock's digits leave out the end point that the digit glyphs mark in dark grey (entry's
+// keep it): on the clock's black face it is a stray dot beside the seconds.
+constexpr DigitColours clock_digits{Colour::white, Colour::black};
+constexpr DigitColours last_seconds_digits{Colour::light_red, Colour::black};
 
 // What one place covers: its tile however wide, and the frame of a chosen one. The places sit
 // side by side, so clearing one never touches its neighbours.
@@ -32,6 +34,17 @@ constexpr Rect place_area(int place) {
 int tile_width_for(std::int64_t number) {
     constexpr int widest_on_a_tile = 37;
     return value_tile_width + std::max(0, whole_number_width(number) - widest_on_a_tile);
+}
+
+// A wider tile grows about its place's centre, but never so far that its frame (two pixels
+// around it) leaves the place's area, which redrawing the place clears: a five-digit tile takes
+// the spare pixels on the left, where the area has more room.
+Point wide_tile_corner(int place, int width) {
+    constexpr int frame_width = 2;
+    const int extra = width - value_tile_width;
+    const int room_on_the_right =
+        place_area(place).right - frame_width - (tile_corner(place).x + value_tile_width - 1);
+    return tile_corner(place) - Point{std::max(extra / 2, extra - room_on_the_right), 0};
 }
 
 void frame(Canvas& canvas, Rect around, Colour colour) {
@@ -107,7 +120,7 @@ void draw_place(Canvas& canvas, int place, std::optional<std::int64_t> number, b
         return;
     }
     const int width = tile_width_for(*number);
-    const Point corner = tile_corner(place) - Point{(width - value_tile_width) / 2, 0};
+    const Point corner = wide_tile_corner(place, width);
     canvas.plot(corner, Colour::dark_grey);
     value_tile(canvas, width);
     canvas.plot(tile_corner(place) + number_offset, Colour::blue);

@@ -42,6 +42,12 @@ void set_up_traps(LireState& state) {
     for (const TrappedKey& key : trapped_keys) {
         traps.enable(key.trap);
     }
+    // J plays the record shown, as "Jouer" does: by the letter typed, on any layout.
+    traps.read_typed([&state](char32_t character) {
+        if ((character == U'j' || character == U'J') && state.record_open_flag) {
+            state.commands.push(LireCommand::play);
+        }
+    });
 }
 
 void disable_key_traps(LireState& state) {
@@ -50,6 +56,7 @@ void disable_key_traps(LireState& state) {
             state.system.traps().disable(key.trap);
         }
     }
+    state.system.traps().read_typed({});
 }
 
 }  // namespace numerix

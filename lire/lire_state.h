@@ -39,7 +39,7 @@ enum class LireCommand {
     open,         // "Ouvrir": the button raised again, then the show handler
     show,         // Enter and keypad Enter: the show handler
     leave,        // "Retour" and Escape
-    play,         // "Jouer"
+    play,         // "Jouer", and J once a record is shown
 };
 
 struct LireState {

@@ -7,6 +7,18 @@ bool valid(int trap) {
     return trap >= 1 && trap <= trap_count;
 }
 
+// Marks a handler as running for its length, however it ends (a handler may end the program).
+class Running {
+  public:
+    explicit Running(bool& running) : running_(running) { running_ = true; }
+    ~Running() { running_ = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+  private:
+    bool& running_;
+};
+
 }  // namespace
 
 Traps::Traps() {
@@ -44,7 +56,15 @@ void Traps::disable(int trap) {
     }
 }
 
+void Traps::read_typed(TypedHandler handler) {
+    typed_handler_ = std::move(handler);
+    if (!typed_handler_) {
+        typed_.clear();
+    }
+}
+
 void Traps::press(KeyPress key) {
+    bool taken = false;
     for (int number = 1; number <= trap_count; ++number) {
         Trap& trap = traps_[static_cast<std::size_t>(number)];
         if (!trap.defined || !trap.enabled || trap.scan != key.scan) {
@@ -53,36 +73,57 @@ void Traps::press(KeyPress key) {
         if (number != trap_f1 && trap.flags != key.flags) {
             continue;
         }
+        taken = true;
         if (trap.presses++ == 0) {
             trap.first_press = ++arrivals_;
         }
     }
+    if (!taken && key.character != 0 && typed_handler_) {
+        typed_.push_back({++arrivals_, key.character});
+    }
+}
+
+Traps::Trap* Traps::next_trap() {
+    Trap* next = nullptr;
+    for (Trap& trap : traps_) {
+        if (trap.presses > 0 && trap.enabled && !trap.running && trap.handler &&
+            (next == nullptr || trap.first_press < next->first_press)) {
+            next = &trap;
+        }
+    }
+    return next;
+}
+
+void Traps::run_trap(Trap& trap) {
+    // The press is taken before the handler runs: presses made meanwhile come after it.
+    if (--trap.presses > 0) {
+        trap.first_press = ++arrivals_;
+    }
+    const Running running{trap.running};
+    // A copy, so a handler may bind its own trap anew.
+    const Handler handler = trap.handler;
+    handler();
+}
+
+void Traps::run_typed() {
+    const char32_t character = typed_.front().character;
+    typed_.pop_front();
+    const Running running{typed_running_};
+    const TypedHandler handler = typed_handler_;
+    handler(character);
 }
 
 void Traps::service() {
     while (holds_ == 0) {
-        Trap* next = nullptr;
-        for (Trap& trap : traps_) {
-            if (trap.presses > 0 && trap.enabled && !trap.running && trap.handler &&
-                (next == nullptr || trap.first_press < next->first_press)) {
-                next = &trap;
-            }
-        }
-        if (next == nullptr) {
+        Trap* trap = next_trap();
+        const bool typed_ready = !typed_.empty() && !typed_running_;
+        if (typed_ready && (trap == nullptr || typed_.front().arrival < trap->first_press)) {
+            run_typed();
+        } else if (trap != nullptr) {
+            run_trap(*trap);
+        } else {
             return;
         }
-        // The press is taken before the handler runs: presses made meanwhile come after it.
-        if (--next->presses > 0) {
-            next->first_press = ++arrivals_;
-        }
-        struct Running {
-            Trap& trap;
-            explicit Running(Trap& t) : trap(t) { trap.running = true; }
-            ~Running() { trap.running = false; }
-        } running{*next};
-        // A copy, so a handler may bind its own trap anew.
-        const Handler handler = next->handler;
-        handler();
     }
 }
 
@@ -92,7 +133,7 @@ bool Traps::pending() const {
             return true;
         }
     }
-    return false;
+    return !typed_.empty();
 }
 
 }  // namespace numerix

@@ -613,5 +613,27 @@ TEST(RealWindow, with_numlock_off_on_the_desktop_the_keypad_plays_a_round_of_jeu
         << "an abandoned round writes nothing";
 }
 
+TEST(RealWindow, the_main_keyboard_plays_jeu_by_the_characters_its_keys_type) {
+    if (const auto missing = missing_tools()) {
+        GTEST_SKIP() << *missing;
+    }
+    ProgramInWindow window{
+        {.program = "jeu", .arguments = {"--seconds", "600"}, .prepare = choose_puzzle}};
+    ASSERT_FALSE(window.id.empty()) << window.problem;
+    auto& [screen, display, jeu, id, problem] = window;
+
+    // Each key down is paired with the text it typed: + and * are Shift and = or 8 here.
+    ASSERT_TRUE(press_keys(screen, id, "4 plus 6"));
+    EXPECT_TRUE(screen_holds(display, "25 + 6 = 31"));
+    ASSERT_TRUE(press_keys(screen, id, "Delete 3 asterisk 5"));
+    EXPECT_TRUE(screen_holds(display, "50 x 3 = 150"));
+    EXPECT_FALSE(screen_holds(display, "25 + 6 = 31")) << "Delete took the first step back";
+    ASSERT_TRUE(press_keys(screen, id, "Return"));
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_EQ(display.files().read(data_file::scores).substr(0, 12), "4,357,150,0,");
+    ASSERT_TRUE(press_keys(screen, id, "Escape"));
+    EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
+}
+
 }  // namespace
 }  // namespace numerix

@@ -14,6 +14,7 @@
 #include "data/data_set.h"
 #include "data/record.h"
 #include "gfx/pointer_arrow.h"
+#include "ipc/display_client.h"
 #include "testing/data_set/data_set_files.h"
 #include "testing/headless/headless.h"
 #include "testing/pictures/picture.h"
@@ -276,6 +277,11 @@ TEST(Ctl, a_mistake_is_named_with_status_2_whether_a_display_runs_or_not) {
         {{"key", "a", "--flags", "x"}, "--flags needs a whole number"},
         {{"key", "a", "--flags", "256"}, "the flags are 0 to 255"},
         {{"wait-idle", "--ms"}, "--ms needs a whole number"},
+        {{"key", "a", "--char"}, "--char needs one character"},
+        {{"key", "a", "--char", "ab"}, "--char needs one character"},
+        {{"type"}, "type needs a text"},
+        {{"type", "1\t2"}, "type takes printable characters in UTF-8"},
+        {{"type", "\xE9"}, "type takes printable characters in UTF-8"},
     };
     HeadlessDisplay display;
     for (const bool display_runs : {true, false}) {
@@ -377,6 +383,34 @@ TEST(Ctl, a_key_carries_the_flags_of_the_displays_keyboard_unless_they_are_given
         EXPECT_EQ(display.pointer().counter, step.counter)
             << "after key " << step.arguments[1] << (step.arguments.size() > 2 ? " --flags" : "");
     }
+}
+
+// What a program receives of `type` and of `key --char`: one press a character, carrying it, at
+// a US keyboard's key for it (scan 0 where none types it), with the display's flags.
+TEST(Ctl, type_and_key_carry_the_character_each_press_typed) {
+    HeadlessDisplay display;
+    ::setenv("NUMERIX_DISPLAY", display.socket().c_str(), 1);
+    std::string reason;
+    const auto program = DisplayClient::connect(
+        "keys", [](const std::filesystem::path&, std::string&) { return -1; }, reason);
+    ASSERT_TRUE(program) << reason;
+    ASSERT_EQ(display.ctl({"type", "1+x/A é"}).status, 0);
+    ASSERT_EQ(display.ctl({"key", "1", "--char", "!", "--flags", "34"}).status, 0);
+    ASSERT_EQ(display.ctl({"key", "kp1", "--char", "1"}).status, 0);
+    ASSERT_EQ(display.ctl({"key", "enter"}).status, 0);
+    const KeyPress expected[] = {
+        {32, 2, U'1'},  {32, 13, U'+'}, {32, 45, U'x'}, {32, 53, U'/'}, {32, 30, U'A'},
+        {32, 57, U' '}, {32, 0, U'é'},  {34, 2, U'!'},  {32, 79, U'1'}, {32, 28, 0},
+    };
+    std::vector<KeyPress> received;
+    const auto give_up = Clock::now() + 5s;
+    while (received.size() < std::size(expected) && Clock::now() < give_up) {
+        program->wait_until(Clock::now() + 50ms);
+        while (const auto key = program->poll_key()) {
+            received.push_back(*key);
+        }
+    }
+    EXPECT_EQ(received, std::vector<KeyPress>(std::begin(expected), std::end(expected)));
 }
 
 TEST(Ctl, fails_clearly_when_no_display_answers) {

@@ -58,9 +58,34 @@ bool hold(HeldModifiers& held, std::string_view word) {
     return true;
 }
 
+// "U+E9": the code point of a Unicode character, 1 to 6 hexadecimal digits.
+std::optional<char32_t> code_point(std::string_view word) {
+    if (!word.starts_with("U+") || word.size() < 3 || word.size() > 8) {
+        return std::nullopt;
+    }
+    std::uint32_t value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data() + 2, end, value, 16);
+    if (error != std::errc{} || stop != end || value == 0 || value > 0x10FFFF ||
+        (value >= 0xD800 && value <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return static_cast<char32_t>(value);
+}
+
 std::optional<BrowserInput> key_pressed(const std::vector<std::string_view>& words) {
+    std::size_t modifiers_from = 2;
+    char32_t character = 0;
+    if (words.size() > 2 && words[2].starts_with("U+")) {
+        const auto typed = code_point(words[2]);
+        if (!typed) {
+            return std::nullopt;
+        }
+        character = *typed;
+        modifiers_from = 3;
+    }
     HeldModifiers held;
-    for (std::size_t i = 2; i < words.size(); ++i) {
+    for (std::size_t i = modifiers_from; i < words.size(); ++i) {
         if (!hold(held, words[i])) {
             return std::nullopt;
         }
@@ -70,7 +95,9 @@ std::optional<BrowserInput> key_pressed(const std::vector<std::string_view>& wor
     if (!place) {
         return OtherKey{};
     }
-    return KeyPressed{place->pc, held};
+    PcKey key = place->pc;
+    key.character = character;
+    return KeyPressed{key, held};
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 //   move X Y                  the pointer is over page pixel X Y
 //   press left|right X Y      a button went down there
 //   release left|right X Y    and up
-//   key CODE [MODIFIER...]    a key went down (again, while it is held), by its place on the
+//   key CODE [U+HEX] [MODIFIER...]
+//                             a key went down (again, while it is held), by its place on the
 //                             keyboard: KeyboardEvent.code ("KeyA", "ArrowUp", "NumpadEnter");
-//                             then the modifier keys held, each once, among left-shift,
-//                             right-shift, ctrl and alt
+//                             then the character it typed on the user's layout, when it typed
+//                             one (KeyboardEvent.key of one character), as its code point in
+//                             hexadecimal ("U+31" for 1, "U+E9" for é); then the modifier keys
+//                             held, each once, among left-shift, right-shift, ctrl and alt
 //
 // Anything else is malformed, and the browser that sent it is cut off.
 

@@ -10,9 +10,11 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <string_view>
 #include <utility>
 
 #include "display/key_places.h"
+#include "gfx/cp850.h"
 #include "gfx/frame.h"
 #include "gfx/png_file.h"
 
@@ -48,6 +50,23 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_KP_ENTER == 0x58 && SDL_SCA
 std::optional<PcKey> pc_key(SDL_Scancode scancode) {
     const KeyPlace* place = key_at_usage(static_cast<std::uint16_t>(scancode));
     return place ? std::optional{place->pc} : std::nullopt;
+}
+
+// The character a key press typed. SDL reports it as a text event queued right behind the key
+// down (text input is on from the start on desktops), and none for a key that types nothing
+// (Escape, Enter, the arrows, a Ctrl chord): that event is taken here, so each key press goes
+// out at once, carrying its character or 0. Text that no key down just queued (an input
+// method's composition) is left to the event loop, which drops it.
+char32_t typed_character() {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+        next.type != SDL_TEXTINPUT) {
+        return 0;
+    }
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    const std::string_view text{next.text.text};
+    std::size_t at = 0;
+    return text.empty() ? 0 : next_utf8(text, at).value_or(0);
 }
 
 // Only the modifier keys are taken from the host: its lock states are not the display's, and
@@ -352,8 +371,9 @@ void Window::take_key(const SDL_Event& event, DisplayServer& server) {
             const bool full = SDL_GetWindowFlags(parts_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             SDL_SetWindowFullscreen(parts_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
-    } else if (const auto key = pc_key(event.key.keysym.scancode)) {
+    } else if (auto key = pc_key(event.key.keysym.scancode)) {
         // Held keys repeat, as the keyboard's typematic does.
+        key->character = typed_character();
         server.press_pc_key(*key, held_modifiers(event.key.keysym.mod));
     }
 }

@@ -55,6 +55,102 @@ TEST(JeuProgram, a_round_played_on_the_keypad_is_on_disk_before_the_end_screen_w
     EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
 }
 
+// The characters of the main keyboard as a layout types them: US ones through numerix-ctl type,
+// a French keyboard's by their own keys (1 to 6 with Shift, - on the key of 6, * beside Enter,
+// / with Shift on the key right of the semicolon's place, + with Shift on =).
+using TypeOn = std::function<::testing::AssertionResult(testing::HeadlessDisplay&, const char*)>;
+
+::testing::AssertionResult type_us(testing::HeadlessDisplay& display, const char* text) {
+    const auto run = display.ctl({"type", text});
+    return run.status == 0 ? ::testing::AssertionSuccess()
+                           : ::testing::AssertionFailure() << run.err;
+}
+
+::testing::AssertionResult type_french(testing::HeadlessDisplay& display, const char* text) {
+    constexpr std::uint8_t plain = key_flag::num_lock;
+    constexpr std::uint8_t shift = key_flag::num_lock | key_flag::left_shift;
+    for (const char* c = text; *c; ++c) {
+        const std::uint8_t scan = *c >= '1' && *c <= '6' ? static_cast<std::uint8_t>(*c - '1' + 2)
+                                  : *c == '-'            ? 7
+                                  : *c == '*'            ? 43
+                                  : *c == '/'            ? 52
+                                  : *c == '+'            ? 13
+                                                         : 45;  // x
+        const bool shifted = (*c >= '1' && *c <= '6') || *c == '/' || *c == '+';
+        if (auto sent =
+                display.key(KeyPress{shifted ? shift : plain, scan, static_cast<char32_t>(*c)});
+            !sent) {
+            return sent << " (" << *c << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(JeuProgram, the_main_keyboard_plays_by_the_characters_typed_on_a_us_or_a_french_layout) {
+    const std::pair<const char*, TypeOn> layouts[] = {{"US", type_us}, {"French", type_french}};
+    for (const auto& [layout, type] : layouts) {
+        SCOPED_TRACE(layout);
+        testing::HeadlessDisplay display;
+        choose_puzzle(display);
+        auto jeu = display.start("jeu", {"--seconds", "600"});
+        ASSERT_TRUE(display.wait_idle()) << jeu.output();
+        const auto step_row = [&](int step) {
+            return display.text_row(jeu_screen::step_rows[static_cast<std::size_t>(step)]);
+        };
+        ASSERT_TRUE(type(display, "3-53*61/43+12x3"));
+        ASSERT_TRUE(display.wait_idle());
+        const char* steps[] = {"50 - 3 = 47", "47 x 6 = 282", "100 / 25 = 4", "282 + 4 = 286",
+                               "75 x 286 = 21450"};
+        for (int step = 0; step < 5; ++step) {
+            EXPECT_NE(step_row(step).find(steps[step]), std::string::npos)
+                << "[" << step_row(step) << "]";
+        }
+        // Backspace and Delete each take back a step; Enter validates what is left.
+        ASSERT_TRUE(keys(display, {"backspace", "delete"}));
+        EXPECT_EQ(step_row(3).find("282 + 4"), std::string::npos) << step_row(3);
+        ASSERT_TRUE(keys(display, {"enter"}));
+        EXPECT_EQ(display.files().read(data_file::scores).substr(0, 14), "4,357,282,0,3,");
+        ASSERT_TRUE(display.key("escape"));
+        EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
+    }
+}
+
+TEST(JeuProgram, with_one_number_left_the_message_says_no_step_is_left_and_points_to_valider) {
+    testing::HeadlessDisplay display;
+    choose_puzzle(display);
+    auto jeu = display.start("jeu", {"--seconds", "600"});
+    ASSERT_TRUE(display.wait_idle()) << jeu.output();
+    const auto message = [&] { return display.text_row(jeu_screen::message_row); };
+    ASSERT_TRUE(type_us(display, "1+21+31+41+5"));
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_NE(message().find("choisir un nombre"), std::string::npos) << message();
+    ASSERT_TRUE(type_us(display, "1+6"));
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_NE(message().find("aucun calcul possible : Valider"), std::string::npos) << message();
+    ASSERT_TRUE(keys(display, {"backspace"}));
+    EXPECT_NE(message().find("choisir un nombre"), std::string::npos) << message();
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
+}
+
+// A program waiting on its clock is idle: the clock's redraws (each second, each pixel of its bar,
+// more often than every half second in a 45-second round) do not keep numerix-ctl waiting.
+TEST(JeuProgram, wait_idle_settles_during_a_round_for_half_a_second) {
+    testing::HeadlessDisplay display;
+    choose_puzzle(display);
+    auto jeu = display.start("jeu");
+    ASSERT_TRUE(display.wait_idle()) << jeu.output();
+    const auto settled = display.ctl({"wait-idle", "--ms", "500", "--timeout-ms", "5000"});
+    EXPECT_EQ(settled.status, 0) << settled.err;
+    // A key is news all the same: the wait after it ends only once jeu has acted on it.
+    ASSERT_EQ(display.ctl({"type", "3"}).status, 0);
+    ASSERT_EQ(display.ctl({"wait-idle", "--ms", "500", "--timeout-ms", "5000"}).status, 0);
+    EXPECT_NE(display.text_row(jeu_screen::message_row).find("choisir une opération"),
+              std::string::npos);
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
+}
+
 TEST(JeuProgram, with_no_draw_chosen_it_says_so_and_ends_with_status_1) {
     testing::HeadlessDisplay display;
     ASSERT_TRUE(DataSet{display.folder()}.initialise());

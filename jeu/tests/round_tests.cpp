@@ -5,6 +5,7 @@
 
 #include "data/scores.h"
 #include "round_fixture.h"
+#include "toolkit/digits.h"
 
 namespace numerix {
 namespace {
@@ -31,13 +32,13 @@ TEST_F(RoundTest, a_round_played_with_the_mouse_to_the_number_ends_at_once_and_i
     EXPECT_EQ(run(), Outcome::program_ended);
 
     EXPECT_EQ(round.end, RoundEnd::reached);
-    EXPECT_EQ(folder.read(data_file::scores), "4,357,357,10,3,1\r\n");
+    EXPECT_EQ(folder.read(data_file::scores), "4,357,357,10,3,0\r\n");
     EXPECT_EQ(panel_rows(jeu_screen::step_column), steps_to_357);
     // The solver's best answer beside the player's, and the result.
     EXPECT_EQ(panel_rows(8)[0].substr(0, 6), "50 - 3");
     EXPECT_EQ(panel_rows(33),
               (std::vector<std::string>{"résultat    357", "écart       0", "étapes      3",
-                                        "temps       1 s", "points      10"}));
+                                        "temps       0 s", "points      10"}));
     EXPECT_TRUE(device.tones.empty());
     EXPECT_NE(row(29).find("un clic ou une touche pour continuer"), std::string::npos);
 }
@@ -52,7 +53,7 @@ TEST_F(RoundTest, the_keypad_plays_the_same_round_and_its_enter_ends_the_end_scr
     key(keys::keypad_enter);
     EXPECT_EQ(run(), Outcome::program_ended);
     EXPECT_EQ(round.end, RoundEnd::reached);
-    EXPECT_EQ(folder.read(data_file::scores), "4,357,357,10,3,1\r\n");
+    EXPECT_EQ(folder.read(data_file::scores), "4,357,357,10,3,0\r\n");
     EXPECT_EQ(panel_rows(jeu_screen::step_column), steps_to_357);
 }
 
@@ -236,6 +237,44 @@ TEST(Round, the_bar_is_a_pixel_shorter_exactly_from_the_time_left_it_is_woken_fo
     }
 }
 
+// One rounding for both: the clock shows the seconds left rounded up, and the seconds used are
+// those it has counted down, so where the clock stops and "temps" always add up to the round.
+TEST(Round, the_clock_stops_where_the_round_ends_and_with_the_seconds_used_adds_up_to_the_round) {
+    using std::chrono::milliseconds;
+    struct Case {
+        milliseconds played;
+        bool refused_first;  // the refusal's tone runs the clock past a second before Enter
+        int clock_shows;
+        int seconds_used;
+    };
+    const Case cases[] = {
+        {milliseconds{0}, false, 45, 0},      {milliseconds{2300}, false, 43, 2},
+        {milliseconds{3000}, false, 42, 3},   {milliseconds{2900}, true, 42, 3},
+        {milliseconds{44'999}, false, 1, 44},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.played.count() << " ms" << (c.refused_first ? ", a refusal first" : ""));
+        RoundRun run;
+        run.start();
+        run.rest(c.played);
+        run.rest();
+        if (c.refused_first) {
+            run.device.queue_key(keys::plus);  // an operator before a number
+        }
+        run.key(keys::enter);
+        ASSERT_TRUE(run.poll());
+        EXPECT_EQ(run.round.seconds_shown, c.clock_shows);
+        EXPECT_EQ(seconds_used(run.round), c.seconds_used);
+    }
+    RoundRun timed_out;
+    timed_out.start();
+    timed_out.rest(46s);
+    ASSERT_TRUE(timed_out.poll());
+    EXPECT_EQ(timed_out.round.seconds_shown, 0);
+    EXPECT_EQ(seconds_used(timed_out.round), 45);
+}
+
 TEST(Round, valider_and_enter_end_the_round_with_the_closest_result) {
     for (const bool by_key : {false, true}) {
         SCOPED_TRACE(by_key ? "Enter" : "Valider");
@@ -256,7 +295,7 @@ TEST(Round, valider_and_enter_end_the_round_with_the_closest_result) {
         ASSERT_TRUE(run.poll());
         EXPECT_EQ(run.round.end, RoundEnd::validated);
         record_score(run.round);
-        EXPECT_EQ(run.folder.read(data_file::scores), "4,357,350,5,2,8\r\n");
+        EXPECT_EQ(run.folder.read(data_file::scores), "4,357,350,5,2,7\r\n");
     }
 }
 
@@ -354,6 +393,82 @@ TEST(Round, the_command_line_gives_the_seconds_and_the_choice_or_says_what_is_wr
             EXPECT_EQ((std::variant<int, std::string>{got.seconds}), c.seconds);
             EXPECT_EQ(got.chosen, c.chosen);
         }
+    }
+}
+
+// 100 50 10 6 2 1 -> 460: 100 x 50 = 5000, then 5000 x 10 = 50000, a five-digit tile in place 1.
+RoundRun& with_a_five_digit_tile(RoundRun& run) {
+    run.choose_puzzle({100, 50, 10, 6, 2, 1}, {4, 6, 0});
+    run.start();
+    for (const int place : {1, 2}) {
+        run.click_place(0);
+        run.click_operator(2);  // x
+        run.click_place(place);
+    }
+    return run;
+}
+
+TEST(Round, a_five_digit_tile_and_its_frame_stay_inside_their_place) {
+    RoundRun run;
+    with_a_five_digit_tile(run);
+    run.click_place(0);
+    ASSERT_FALSE(run.poll());
+    ASSERT_EQ(run.round.first_place, 0);
+    const PageMemory& page = run.device.page();
+    // Chosen: the frame's right side ends before the neighbouring place's area.
+    for (int y = 200; y <= 245; ++y) {
+        ASSERT_EQ(page.at({109, y}), index_of(Colour::dark_grey)) << "y " << y;
+    }
+    run.click_place(0);
+    ASSERT_FALSE(run.poll());
+    ASSERT_EQ(run.round.first_place, std::nullopt);
+    for (int y = 200; y <= 245; ++y) {
+        for (int x = 30; x <= 180; ++x) {
+            ASSERT_NE(page.at({x, y}), index_of(Colour::yellow)) << "x " << x << ", y " << y;
+        }
+    }
+    // The number keeps clear of the tile's light rim (white, cyan, light grey on its arc) by
+    // two blue pixels or more on every row it covers.
+    for (int y = 218; y <= 229; ++y) {
+        int x = 30;
+        while (page.at({x, y}) == index_of(Colour::dark_grey)) {
+            ++x;
+        }
+        while (page.at({x, y}) == index_of(Colour::white) ||
+               page.at({x, y}) == index_of(Colour::cyan) ||
+               page.at({x, y}) == index_of(Colour::light_grey)) {
+            ++x;
+        }
+        int blue = 0;
+        for (; page.at({x, y}) == index_of(Colour::blue); ++x) {
+            ++blue;
+        }
+        EXPECT_GE(blue, 2) << "y " << y;
+    }
+}
+
+// The clock's digits have no dark grey end point; entry's digits keep theirs.
+TEST(Round, the_clocks_digits_leave_out_the_dark_grey_end_point_that_entrys_keep) {
+    for (const int seconds : {45, 39, 67, 80, 6}) {
+        SCOPED_TRACE(::testing::Message() << seconds << " s");
+        auto page = std::make_unique<PageMemory>();
+        Canvas canvas{*page};
+        draw_clock(canvas, seconds, 0);
+        for (int y = jeu_screen::clock_box.top; y < jeu_screen::clock_bar.top; ++y) {
+            for (int x = jeu_screen::clock_box.left; x <= jeu_screen::clock_box.right; ++x) {
+                ASSERT_NE(page->at({x, y}), index_of(Colour::dark_grey)) << x << "," << y;
+            }
+        }
+    }
+    for (int digit = 3; digit <= 9; ++digit) {
+        auto page = std::make_unique<PageMemory>();
+        Canvas canvas{*page};
+        canvas.plot({10, 10}, Colour::black);
+        digit_glyph(canvas, digit, DigitColours{Colour::white, Colour::dark_grey});
+        const std::uint8_t* first = &page->pixels[0][0];
+        EXPECT_EQ(std::count(first, first + page_width * page_height, index_of(Colour::dark_grey)),
+                  1)
+            << digit;
     }
 }
 

@@ -74,6 +74,23 @@ TEST_F(LireProgramTest, ouvrir_the_question_mark_f1_and_jouer_hand_the_record_on
     EXPECT_EQ(display.files().read(data_file::open_record), "1,2\r\n");
 }
 
+// J, typed as a laptop's keyboard types it, plays the record shown as "Jouer" does, and only
+// once a record is shown.
+TEST_F(LireProgramTest, j_plays_the_record_shown_as_jouer_does) {
+    write_data(sample_records({1, 2, 3}));
+    auto lire = start_lire();
+    ASSERT_EQ(display.ctl({"type", "jJ"}).status, 0);
+    ASSERT_TRUE(display.wait_idle());
+    EXPECT_TRUE(lire.running()) << "nothing is shown yet";
+    EXPECT_EQ(display.files().read(data_file::open_record), " 0             0 \r\n");
+    ASSERT_TRUE(display.key("right"));
+    ASSERT_TRUE(display.key("enter"));
+    ASSERT_TRUE(display.wait_idle());
+    ASSERT_EQ(display.ctl({"type", "J"}).status, 0);
+    EXPECT_EQ(lire.wait_for_exit(), 0) << lire.output();
+    EXPECT_EQ(display.files().read(data_file::open_record), "1,2\r\n");
+}
+
 TEST_F(LireProgramTest, retour_draws_the_closing_picture_and_ends) {
     write_data(sample_records({1, 2}));
     auto lire = start_lire();

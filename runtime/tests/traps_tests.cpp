@@ -149,5 +149,39 @@ TEST(Traps, a_trap_is_held_while_its_handler_runs_but_its_presses_are_kept) {
     EXPECT_EQ(log, "EXE");
 }
 
+// The character of a press that no enabled trap takes goes to the program that reads what is
+// typed, in the order of the presses with the traps' own, and waits out a hold as they do.
+TEST(Traps, characters_no_trap_takes_are_read_in_order_with_the_traps) {
+    Traps traps;
+    std::u32string events;  // a trap's run is written T, a character as itself
+    traps.define(12, num_lock, scan_code::keypad_digits[1]);
+    traps.bind(12, [&] { events += U'T'; });
+    traps.enable(12);
+    traps.define(13, num_lock, scan_code::escape);  // defined but left disabled
+    traps.read_typed([&](char32_t character) { events += character; });
+    {
+        Traps::Hold hold{traps};
+        traps.press(
+            {num_lock | key_flag::left_shift, 2, U'1'});  // Shift and & on a French keyboard
+        traps.press({num_lock, scan_code::keypad_digits[1], U'1'});  // keypad 1: its trap alone
+        traps.press({num_lock, 13, U'+'});
+        traps.press({num_lock, scan_code::escape, 0});     // typed nothing, taken by no trap
+        traps.press({num_lock, scan_code::escape, U'x'});  // a disabled trap takes nothing
+        traps.service();
+        EXPECT_EQ(events, U"");
+        EXPECT_TRUE(traps.pending());
+    }
+    traps.service();
+    EXPECT_EQ(events, U"1T+x");
+    EXPECT_FALSE(traps.pending());
+
+    traps.press({num_lock, 3, U'2'});
+    traps.read_typed({});  // no longer read: what waited goes
+    traps.press({num_lock, 4, U'3'});
+    traps.service();
+    EXPECT_EQ(events, U"1T+x");
+    EXPECT_FALSE(traps.pending());
+}
+
 }  // namespace
 }  // namespace numerix

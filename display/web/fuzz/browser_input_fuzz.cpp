@@ -2,6 +2,7 @@
 // message is one input or malformed, never longer than the page sends, and an input written
 // back in the page's words reads as the same input.
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,10 +32,16 @@ std::string message_of(const BrowserInput& input) {
             [](const KeyPressed& key) {
                 std::string message = "key ";
                 for (const KeyPlace& place : key_places) {
-                    if (place.pc == key.key) {
+                    if (place.pc.scan == key.key.scan && place.pc.extended == key.key.extended) {
                         message += place.code;
                         break;
                     }
+                }
+                if (key.key.character != 0) {
+                    char hex[8];
+                    const auto written = std::to_chars(
+                        hex, hex + sizeof hex, static_cast<std::uint32_t>(key.key.character), 16);
+                    message += " U+" + std::string(hex, written.ptr);
                 }
                 for (const auto& [held, word] : {std::pair{key.held.left_shift, " left-shift"},
                                                  {key.held.right_shift, " right-shift"},

@@ -346,10 +346,19 @@
     return held;
   }
 
+  // The character the key typed on the person's layout, as "U+31", when it typed one (its
+  // key is one character, not a name such as "Enter" or "ArrowUp").
+  function typed_character(event) {
+    const characters = [...event.key];
+    return characters.length === 1
+      ? ["U+" + characters[0].codePointAt(0).toString(16).toUpperCase()]
+      : [];
+  }
+
   // A key press as the display takes it, from the keyboard's event or from a touch button,
   // which describes its key as that event would (code, key; no modifier held).
   function press_key(event) {
-    send(["key", event.code, ...held_modifiers(event)].join(" "));
+    send(["key", event.code, ...typed_character(event), ...held_modifiers(event)].join(" "));
   }
 
   document.addEventListener("keydown", (event) => {

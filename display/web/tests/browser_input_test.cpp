@@ -29,6 +29,13 @@ TEST(BrowserInput, messages_of_the_page_give_moves_buttons_and_keys) {
         {"key MediaPlayPause ctrl", OtherKey{}},
         {"key ", OtherKey{}},                      // a key the browser has no name for
         {"key ShiftLeft left-shift", OtherKey{}},  // held, not pressed, for the programs
+        // The character typed, whatever the key's place: 1 is Shift and the key of & on a
+        // French keyboard, * the key right of the letters' row there.
+        {"key Digit1 U+31 left-shift", KeyPressed{{2, false, U'1'}, {.left_shift = true}}},
+        {"key Digit1 U+26", KeyPressed{{2, false, U'&'}, {}}},
+        {"key Backslash U+2a", KeyPressed{{43, false, U'*'}, {}}},
+        {"key Digit2 U+E9 alt", KeyPressed{{3, false, U'é'}, {.alt = true}}},
+        {"key  U+31", OtherKey{}},  // a character from no key's place
         // Malformed: the browser is cut off.
         {"", std::nullopt},
         {"move 12", std::nullopt},
@@ -40,6 +47,13 @@ TEST(BrowserInput, messages_of_the_page_give_moves_buttons_and_keys) {
         {"key ArrowUp ctrl ctrl", std::nullopt},
         {"key ArrowUp meta", std::nullopt},
         {"keydown ArrowUp", std::nullopt},
+        {"key Digit1 U+", std::nullopt},
+        {"key Digit1 U+0", std::nullopt},
+        {"key Digit1 U+3G", std::nullopt},
+        {"key Digit1 U+-31", std::nullopt},
+        {"key Digit1 U+D800", std::nullopt},
+        {"key Digit1 U+110000", std::nullopt},
+        {"key Digit1 left-shift U+31", std::nullopt},
         {"move 1 99999999999", std::nullopt},
     };
     for (const Case& c : cases) {
