@@ -52,6 +52,12 @@ int CommandLine::report(std::string_view mistake_text) const {
     return usage_mistake_status;
 }
 
+int CommandLine::failure(const std::exception& error) const {
+    std::cout.flush();
+    std::cerr << name_ << ": " << error.what() << '\n' << std::flush;
+    return 1;
+}
+
 int CommandLine::unknown_option(std::string_view option) const {
     std::string what{"unknown option "};
     what += option;

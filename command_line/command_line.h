@@ -14,6 +14,7 @@
 //
 // Depends on nothing else of the suite, so every program can use it.
 
+#include <exception>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,6 +50,17 @@ class CommandLine {
     int report(std::string_view mistake_text) const;
     int mistake(std::string_view what) const { return report(mistake_text(what)); }
     int unknown_option(std::string_view option) const;
+
+    // What a command whose main is a function-try-block gives for an exception nothing else
+    // caught (a memory allocation that failed, say): its name and what the exception says on
+    // standard error, and exit status 1, rather than an abort and a core dump.
+    //
+    //     int main(int argc, char** argv) try {
+    //         ...
+    //     } catch (const std::exception& error) {
+    //         return command.failure(error);
+    //     }
+    int failure(const std::exception& error) const;
 
   private:
     std::string_view name_;

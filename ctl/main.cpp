@@ -457,6 +457,8 @@ int run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     return run(arguments_of(argc, argv));
+} catch (const std::exception& error) {
+    return command.failure(error);
 }

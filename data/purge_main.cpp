@@ -20,7 +20,7 @@ constexpr numerix::CommandLine command{
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const auto arguments = numerix::arguments_of(argc, argv);
     if (const auto answered = command.standard_answer(arguments)) {
         return *answered;
@@ -53,4 +53,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+} catch (const std::exception& error) {
+    return command.failure(error);
 }

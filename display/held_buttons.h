@@ -13,7 +13,8 @@ struct InputSource {
     enum class Kind : std::uint8_t { window, control, browser };
     Kind kind = Kind::window;
     std::uint64_t number = 0;  // which connection or browser
-    auto operator<=>(const InputSource&) const = default;
+    // clang-tidy 14 takes the defaulted comparison's zero for a null pointer.
+    auto operator<=>(const InputSource&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 class HeldButtons {

@@ -24,7 +24,7 @@ constexpr numerix::CommandLine command{
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const auto arguments = numerix::arguments_of(argc, argv);
     if (const auto answered = command.standard_answer(arguments)) {
         return *answered;
@@ -61,4 +61,6 @@ int main(int argc, char** argv) {
         state.kept = kept;
         numerix::run_donne(state);
     });
+} catch (const std::exception& error) {
+    return command.failure(error);
 }

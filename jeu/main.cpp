@@ -24,7 +24,7 @@ constexpr numerix::CommandLine command{
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const auto arguments = numerix::arguments_of(argc, argv);
     if (const auto answered = command.standard_answer(arguments)) {
         return *answered;
@@ -50,4 +50,6 @@ int main(int argc, char** argv) {
         round.dealt = round_options.dealt;
         numerix::run_jeu(round);
     });
+} catch (const std::exception& error) {
+    return command.failure(error);
 }

@@ -8,8 +8,8 @@
 
 namespace numerix {
 
-Round::Round(System& system_, DataSet& data_, int seconds_allowed_)
-    : system(system_), data(data_), seconds_allowed(seconds_allowed_), board({}) {}
+Round::Round(System& system, DataSet& data, int seconds_allowed)
+    : system(system), data(data), seconds_allowed(seconds_allowed), board({}) {}
 
 std::variant<RoundOptions, std::string> round_options(std::span<const std::string> arguments) {
     RoundOptions options;

@@ -8,10 +8,10 @@ namespace numerix {
 
 using namespace lire_screen;
 
-LireState::LireState(System& system_, DataSet& data_)
-    : system(system_),
-      data(data_),
-      run_program([this](std::string_view name) { system.run_program(name); }) {}
+LireState::LireState(System& system, DataSet& data)
+    : system(system),
+      data(data),
+      run_program([this](std::string_view name) { this->system.run_program(name); }) {}
 
 void run_lire(LireState& state) {
     draw_start_up_screen(state);

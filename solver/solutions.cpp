@@ -103,7 +103,8 @@ struct TermKey {
     std::uint64_t rank;  // of the term's part, see SolutionSearch::rank_of
     bool inverted;
     FormIndex form;
-    auto operator<=>(const TermKey&) const = default;
+    // clang-tidy 14 takes the defaulted comparison's zero for a null pointer.
+    auto operator<=>(const TermKey&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // One way to end a chain over a part of up to four values: its terms in the order they are

@@ -81,7 +81,7 @@ int solve_all(std::istream& input, std::string_view source, Listing listing) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const auto arguments = numerix::arguments_of(argc, argv);
     if (const auto answered = command.standard_answer(arguments)) {
         return *answered;
@@ -114,4 +114,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     return solve_all(input, *file, listing);
+} catch (const std::exception& error) {
+    return command.failure(error);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,19 @@ TEST(CommandLine, a_mistake_names_what_is_wrong_then_the_synopsis_on_standard_er
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "sample: unknown option --bogus\nusage: sample [--fast] FILE\n");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+// A main as the suite's programs write theirs.
+int main_that_throws() try {
+    throw std::length_error("vector::reserve");
+} catch (const std::exception& error) {
+    return sample.failure(error);
+}
+
+TEST(CommandLine, an_exception_nothing_caught_is_one_line_and_status_1_not_an_abort) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(main_that_throws(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "sample: vector::reserve\n");
 }
 
 TEST(CommandLine, a_command_without_arguments_refuses_any) {

@@ -13,7 +13,7 @@ namespace {
 
 using fixture::numbered;
 
-FileError error_of(Status status) {
+FileError error_of(const Status& status) {
     return status ? FileError{} : status.error();
 }
 

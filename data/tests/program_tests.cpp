@@ -88,10 +88,11 @@ TEST(Initdata, a_file_that_cannot_be_replaced_stops_it_before_chi_dat) {
 class Purge : public ::testing::Test {
   protected:
     // Records 1 to 4 in both layouts, and "ouv.dat" naming `current` as lire writes it.
-    void make(int current, std::vector<testing::FiledRecord> records = {{numbered(1), Layout::b},
-                                                                        {numbered(2), Layout::a},
-                                                                        {numbered(3), Layout::b},
-                                                                        {numbered(4), Layout::b}}) {
+    void make(int current,
+              const std::vector<testing::FiledRecord>& records = {{numbered(1), Layout::b},
+                                                                  {numbered(2), Layout::a},
+                                                                  {numbered(3), Layout::b},
+                                                                  {numbered(4), Layout::b}}) {
         folder.write("chi.dat", testing::records_text(records));
         folder.write("fisup.dat", "1000\r\n 5 \r\n6\r\n");
         folder.write("ouv.dat", "1," + std::to_string(current) + "\r\n");

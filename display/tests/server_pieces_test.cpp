@@ -46,7 +46,7 @@ Outbox::Packet key() {
 TEST(Outbox, a_move_replaces_the_move_queued_last_and_nothing_else) {
     SocketPair pair;
     Outbox outbox;
-    for (auto packet : {move_to(1), key(), move_to(2), move_to(3)}) {
+    for (const auto& packet : {move_to(1), key(), move_to(2), move_to(3)}) {
         ASSERT_TRUE(outbox.queue(packet));
     }
     ASSERT_TRUE(outbox.flush(pair.ends[0], -1));

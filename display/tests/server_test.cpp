@@ -159,7 +159,7 @@ TEST(DisplayServer, touches_nothing_but_its_own_socket_in_a_folder_of_the_users_
         {"a socket of another user", true,
          [&](Folder folder) {
              mine(folder);
-             const auto socket = folder / "mine" / "display";
+             auto socket = folder / "mine" / "display";
              std::string reason;
              ::close(listen_for_clients(socket, reason));
              EXPECT_EQ(::lchown(socket.c_str(), nobody, nobody), 0);

@@ -15,8 +15,7 @@ namespace numerix::testing {
 
 // A Record as "chi.dat" holds it: in layout A, as a rewrite leaves it, unless given.
 struct FiledRecord {
-    FiledRecord(const Record& record_, Layout layout_ = Layout::a)
-        : record(record_), layout(layout_) {}
+    FiledRecord(const Record& record, Layout layout = Layout::a) : record(record), layout(layout) {}
 
     Record record;
     Layout layout;

@@ -63,13 +63,14 @@ struct GlyphCase {
 using Drawing = std::function<void(Canvas&)>;
 
 GlyphCase in_ink(std::string name, Drawing draw, Rect extent, Point end) {
-    return {std::move(name), [draw](Canvas& c, Colours) { draw(c); }, extent, end};
+    return {std::move(name), [draw = std::move(draw)](Canvas& c, Colours) { draw(c); }, extent,
+            end};
 }
 
 GlyphCase with_arrow(std::string name, Drawing draw, Rect extent) {
     // The brown move to (83, 8), then a right arrow from there: columns 84 to 90.
     return {std::move(name),
-            [draw](Canvas& c, Colours) { draw(c); },
+            [draw = std::move(draw)](Canvas& c, Colours) { draw(c); },
             extent,
             {84, 14},
             {{{83, 8, 83, 8}, Role::brown}, {{84, 8, 90, 14}, Role::blue, false}},
@@ -91,9 +92,9 @@ Role end_role(int digit) {
 // Digits chained by moves plotted in `move_role`; a digit ends in the move-pixel colour but the 1
 // and the 2.
 GlyphCase digits(std::string name, std::function<void(Canvas&, DigitColours)> draw,
-                 std::vector<PlacedDigit> placed, Role move_role, Rect extent) {
+                 const std::vector<PlacedDigit>& placed, Role move_role, Rect extent) {
     GlyphCase result{std::move(name),
-                     [draw](Canvas& c, Colours colours) {
+                     [draw = std::move(draw)](Canvas& c, Colours colours) {
                          draw(c, {colours.ink, colours.move_pixel});
                      },
                      extent, digit_end(placed.back())};
