@@ -59,6 +59,8 @@ struct Round {
     SessionReport report;
     // A round dealt on the deal screen: its end screen offers "Encore" and "Retour".
     bool dealt = false;
+    // The hints taken in this round ("Indice"): each costs points from its score.
+    int hints_taken = 0;
     CommandQueue<RoadCommand> road_commands;
 
     // The draw being played.
