@@ -29,15 +29,6 @@ constexpr auto end_limit = 5s;
 // A claim names its session in a line or two; anything longer is not ours.
 constexpr std::size_t longest_session_name = 1024;
 
-bool display_answers(const std::filesystem::path& socket) {
-    const int fd = connect_to_display(socket);
-    if (fd < 0) {
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
 std::filesystem::path claim_path(const std::filesystem::path& socket) {
     return socket.string() + ".session";
 }

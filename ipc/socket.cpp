@@ -160,6 +160,15 @@ int connect_to_display(const std::filesystem::path& socket) {
     return fd;
 }
 
+bool display_answers(const std::filesystem::path& socket) {
+    const int fd = connect_to_display(socket);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 bool readable_within(int fd, std::chrono::milliseconds limit) {
     pollfd watched{fd, POLLIN, 0};
     int ready = 0;

@@ -47,6 +47,8 @@ std::string prepare_socket_folder(const std::filesystem::path& socket);
 // A connected socket to the display, or -1 when nothing answers there or what answers is run by
 // another user.
 int connect_to_display(const std::filesystem::path& socket);
+// Whether a display of this user's answers at `socket` now.
+bool display_answers(const std::filesystem::path& socket);
 
 // Waits until `fd` has something to read (or has been hung up on) for at most `limit`: false
 // when the time ran out.

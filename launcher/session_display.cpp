@@ -22,15 +22,6 @@ constexpr int most_sockets = 16;
 // How long a display told to end may take to close its window.
 constexpr auto end_limit = 5s;
 
-bool display_answers(const std::filesystem::path& socket) {
-    const int fd = connect_to_display(socket);
-    if (fd < 0) {
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
 bool socket_named_by_person() {
     const char* named = std::getenv("NUMERIX_DISPLAY");
     return named && *named;
