@@ -179,7 +179,8 @@ class Phone(unittest.TestCase):
         refusal, warning, end = page.evaluate("tones")[:3]
         # The refusal sounds once the finger lifts, for what is left of it.
         self.assertEqual([refusal["type"], refusal["hz"]], ["square", 75])
-        self.assertTrue(0.15 < refusal["seconds"] <= 5 / TICKS_PER_SECOND, refusal)
+        # Browsers are told a tone's length in whole milliseconds: 275 for its 274.7.
+        self.assertTrue(0.15 < refusal["seconds"] <= 0.275, refusal)
         for tone, hz, ticks in [(warning, 880, 2), (end, 440, 6)]:
             self.assertEqual([tone["type"], tone["hz"]], ["square", hz])
             self.assertAlmostEqual(tone["seconds"], ticks / TICKS_PER_SECOND, delta=0.02)
