@@ -6,6 +6,7 @@ WebSocket clients (Debian's python3-websocket) against a headless display with i
 
 import http.client
 import itertools
+import multiprocessing
 import os
 import resource
 import selectors
@@ -62,6 +63,28 @@ def update_rgb(message, palette, picture):
             picture[3 * (640 * y + x):3 * (640 * y + x) + 3] = palette[index]
         at += (width * height + 1) // 2
     return at == len(message)
+
+
+def hold_half_open(host, port, count, holding, renewals):
+    """Holds `count` connections that start a request and never end it, each opened again as soon
+    as the display cuts it, while `holding` is set; counts the renewals."""
+    def half_open():
+        connection = socket.create_connection((host, port), timeout=10)
+        connection.sendall(b"GET / HTTP/1.1\r\n")
+        return connection
+
+    held = selectors.DefaultSelector()
+    for _ in range(count):
+        held.register(half_open(), selectors.EVENT_READ)
+    while holding.is_set():
+        for cut, _ in held.select(timeout=0.1):
+            held.unregister(cut.fileobj)
+            cut.fileobj.close()
+            held.register(half_open(), selectors.EVENT_READ)
+            with renewals.get_lock():
+                renewals.value += 1
+    for connection in list(held.get_map().values()):
+        connection.fileobj.close()
 
 
 class BrowserView(unittest.TestCase):
@@ -318,37 +341,26 @@ class BrowserView(unittest.TestCase):
         if soft < 1000:
             resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, 4096), hard))
         opened_before = self.opened()
-        # 500 held open, each opened again as soon as the display cuts it, all the while.
-        held = selectors.DefaultSelector()
-        for _ in range(500):
-            held.register(self.half_open(), selectors.EVENT_READ)
-        holding = threading.Event()
+        # 500 held open, each opened again as soon as the display cuts it, all the while, by a
+        # process of its own: a thread of this one would take turns with the requests below, and
+        # hold them back between their connection and their bytes as no browser does.
+        holding = multiprocessing.Event()
         holding.set()
-        renewals = []
-
-        def hold_them():
-            while holding.is_set():
-                for cut, _ in held.select(timeout=0.1):
-                    held.unregister(cut.fileobj)
-                    cut.fileobj.close()
-                    held.register(self.half_open(), selectors.EVENT_READ)
-                    renewals.append(1)
-            for connection in list(held.get_map().values()):
-                connection.fileobj.close()
-
-        holder = threading.Thread(target=hold_them, daemon=True)
+        renewals = multiprocessing.Value("i", 0)
+        holder = multiprocessing.Process(
+            target=hold_half_open, args=(self.host, self.port, 500, holding, renewals), daemon=True)
         holder.start()
         self.addCleanup(holder.join)
         self.addCleanup(holding.clear)
-        wait_until(lambda: len(renewals) > 500, "the display cutting the half-open connections")
-        renewed_before = len(renewals)
+        wait_until(lambda: renewals.value > 500, "the display cutting the half-open connections")
+        renewed_before = renewals.value
 
         served = [self.get("/?key=" + self.display.key)[0] for _ in range(10)]
         self.assertEqual(served, [200] * 10)
         self.assertEqual(self.browser().recv()[:1], b"P", "a new browser")
         self.display.ctl("move", "300", "200")
         self.assertEqual(opened_before.recv()[:1], b"U", "the browser opened before goes on")
-        self.assertGreater(len(renewals), renewed_before, "the connections held all the while")
+        self.assertGreater(renewals.value, renewed_before, "the connections held all the while")
 
     def test_a_ninth_browser_waits_until_one_of_eight_goes(self):
         browsers = [self.browser() for _ in range(8)]
