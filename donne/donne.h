@@ -78,7 +78,4 @@ void set_up_traps(DonneState& state);
 void polling_loop(DonneState& state);
 void carry_out(DonneState& state, const DonneCommand& command);
 
-// The large values a key chooses: the digits 0 to 4 of the keypad or of the main keyboard.
-std::optional<int> large_values_of_key(KeyPress key);
-
 }  // namespace numerix

@@ -1,5 +1,3 @@
-#include <array>
-
 #include "donne.h"
 #include "screen.h"
 #include "toolkit/press_tracking.h"
@@ -15,45 +13,33 @@ using Kind = DonneCommand::Kind;
 constexpr int refusal_tone_hz = 75;
 constexpr double refusal_tone_ticks = 5;
 
-// The digits 0 to 4 of the main keyboard's top row, by their place.
-constexpr std::array<std::uint8_t, most_large_values + 1> main_row_digits{11, 2, 3, 4, 5};
-
-// The keys of the screen, each a trap that fires only on its exact flags, as in the other
-// programs: NumLock on and CapsLock off. A digit of the main keyboard is typed with Shift on some
-// layouts (the French one) and without on others, so it is trapped with either Shift too.
+// The keys that sit in the same place on every layout, each a trap that fires only on its exact
+// flags, as in the other programs: NumLock on and CapsLock off.
 struct TrappedKey {
     std::uint8_t flags;
     std::uint8_t scan;
+    DonneCommand command;
 };
 constexpr std::uint8_t num_lock = key_flag::num_lock;
 
-constexpr auto trapped_keys = [] {
-    constexpr std::uint8_t shifts[] = {0, key_flag::left_shift, key_flag::right_shift};
-    std::array<TrappedKey, 3 + (std::size(shifts) + 1) * main_row_digits.size()> keys{};
-    std::size_t next = 0;
-    keys[next++] = {num_lock, scan_code::enter};
-    keys[next++] = {key_flag::extended | num_lock, scan_code::enter};
-    keys[next++] = {num_lock, scan_code::escape};
-    for (std::size_t large = 0; large < main_row_digits.size(); ++large) {
-        keys[next++] = {num_lock, scan_code::keypad_digits[large]};
-        for (std::uint8_t shift : shifts) {
-            keys[next++] = {static_cast<std::uint8_t>(num_lock | shift), main_row_digits[large]};
-        }
-    }
-    return keys;
-}();
+constexpr TrappedKey trapped_keys[] = {
+    {num_lock, scan_code::keypad_digits[0], {Kind::choose_large, 0}},
+    {num_lock, scan_code::keypad_digits[1], {Kind::choose_large, 1}},
+    {num_lock, scan_code::keypad_digits[2], {Kind::choose_large, 2}},
+    {num_lock, scan_code::keypad_digits[3], {Kind::choose_large, 3}},
+    {num_lock, scan_code::keypad_digits[4], {Kind::choose_large, 4}},
+    {num_lock, scan_code::enter, {Kind::play}},
+    {key_flag::extended | num_lock, scan_code::enter, {Kind::play}},
+    {num_lock, scan_code::escape, {Kind::leave}},
+};
 constexpr int first_trap = 2;
-static_assert(first_trap + trapped_keys.size() <= trap_count + 1);
+static_assert(first_trap + std::size(trapped_keys) <= trap_count + 1);
 
-std::optional<DonneCommand> command_of_key(KeyPress key) {
-    if (key.scan == scan_code::enter) {
-        return DonneCommand{Kind::play};
-    }
-    if (key.scan == scan_code::escape) {
-        return DonneCommand{Kind::leave};
-    }
-    if (const auto large = large_values_of_key(key)) {
-        return DonneCommand{Kind::choose_large, *large};
+// The main keyboard chooses by the digit typed, wherever a layout puts it (a French keyboard
+// types 1 with Shift): its place does not count.
+std::optional<DonneCommand> typed_command(char32_t character) {
+    if (character >= U'0' && character <= U'0' + most_large_values) {
+        return DonneCommand{Kind::choose_large, static_cast<int>(character - U'0')};
     }
     return std::nullopt;
 }
@@ -112,30 +98,20 @@ void play(DonneState& state) {
 
 }  // namespace
 
-std::optional<int> large_values_of_key(KeyPress key) {
-    for (int large = 0; large <= most_large_values; ++large) {
-        const auto k = static_cast<std::size_t>(large);
-        if (key.scan == main_row_digits[k] ||
-            ((key.flags & key_flag::extended) == 0 && key.scan == scan_code::keypad_digits[k])) {
-            return large;
-        }
-    }
-    return std::nullopt;
-}
-
 void set_up_traps(DonneState& state) {
     Traps& traps = state.system.traps();
     int trap = first_trap;
     for (const TrappedKey& key : trapped_keys) {
         traps.define(trap, key.flags, key.scan);
-        traps.bind(trap, [&state, press = KeyPress{key.flags, key.scan}] {
-            if (const auto command = command_of_key(press)) {
-                state.commands.push(*command);
-            }
-        });
+        traps.bind(trap, [&state, command = key.command] { state.commands.push(command); });
         traps.enable(trap);
         ++trap;
     }
+    traps.read_typed([&state](char32_t character) {
+        if (const auto command = typed_command(character)) {
+            state.commands.push(*command);
+        }
+    });
 }
 
 void polling_loop(DonneState& state) {

@@ -105,6 +105,41 @@ TEST(DonneProgram, the_choices_made_deal_a_draw_saved_named_and_kept) {
     EXPECT_EQ(dealt_records(display.folder()).size(), 2u) << "Escape deals nothing";
 }
 
+// The main keyboard chooses by the character its key typed on the person's layout, whatever the
+// key's place; the keypad by its keys.
+TEST(DonneProgram, the_main_keyboard_chooses_by_the_character_typed_not_by_the_keys_place) {
+    constexpr std::uint8_t plain = key_flag::num_lock;
+    constexpr std::uint8_t left_shift = key_flag::num_lock | key_flag::left_shift;
+    constexpr std::uint8_t right_shift = key_flag::num_lock | key_flag::right_shift;
+    const struct {
+        const char* press;
+        KeyPress key;
+        int framed;  // the large values framed after it
+    } presses[] = {
+        {"French, \"&\" on the key of 1", {plain, 2, U'&'}, 2},
+        {"French, Shift and the key of 3", {left_shift, 4, U'3'}, 3},
+        {"US, the key of 0", {plain, 11, U'0'}, 0},
+        {"French, the key of 3 without Shift (a quote)", {plain, 4, U'"'}, 0},
+        {"French, right Shift and the key of 1", {right_shift, 2, U'1'}, 1},
+        {"a 4 typed by a key outside the top row", {plain, 16, U'4'}, 4},
+        {"keypad 2", {plain, scan_code::keypad_digits[2], U'2'}, 2},
+    };
+    testing::HeadlessDisplay display;
+    ASSERT_TRUE(DataSet{display.folder()}.initialise());
+    auto donne = display.start("donne");
+    ASSERT_TRUE(display.wait_idle()) << donne.output();
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.press);
+        ASSERT_TRUE(display.key(p.key));
+        ASSERT_TRUE(display.wait_idle());
+        for (int k = 0; k <= most_large_values; ++k) {
+            EXPECT_EQ(framed(display, large_row, k), k == p.framed) << k;
+        }
+    }
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(donne.wait_for_exit(), 0) << donne.output();
+}
+
 TEST(DonneProgram, a_damaged_file_of_choices_is_said_in_one_line_and_set_aside) {
     testing::HeadlessDisplay display;
     ASSERT_TRUE(DataSet{display.folder()}.initialise());
@@ -114,7 +149,8 @@ TEST(DonneProgram, a_damaged_file_of_choices_is_said_in_one_line_and_set_aside) 
     EXPECT_TRUE(framed(display, large_row, 2) && framed(display, seconds_row, 1) &&
                 framed(display, solvable_row, 1))
         << "the choices start afresh";
-    ASSERT_TRUE(act(display, {"0"}));
+    ASSERT_EQ(display.ctl({"type", "0"}).status, 0);
+    ASSERT_TRUE(display.wait_idle());
     ASSERT_TRUE(display.key("enter"));
     EXPECT_EQ(donne.wait_for_exit(), 0);
     EXPECT_EQ(donne.output(),

@@ -142,11 +142,13 @@ std::vector<int> large_values_dealt(const std::string& output) {
     return counts;
 }
 
-// `numerix play` with the keyboard alone: a digit of the main keyboard chooses the large values
-// (typed with Shift on a French keyboard, without on a US one), Enter deals; a round abandoned
-// with Escape brings the deal screen back; then Enter deals again, Enter ends each round, and
-// Enter and the space bar on its end screen are "Encore", Escape "Retour"; Escape on the deal
-// screen ends the session with its tally. Each draw played to its end is purged.
+// `numerix play` with the keyboard alone, each key as the display receives it from the layout:
+// the digit typed on the main keyboard chooses the large values (with Shift on a French keyboard,
+// without on a US one), whatever the key's place (the French key of 1 types "&" without Shift,
+// which chooses nothing); Enter deals; a round abandoned with Escape brings the deal screen back;
+// then Enter deals again, Enter ends each round, and Enter and the space bar on its end screen
+// are "Encore", Escape "Retour"; Escape on the deal screen ends the session with its tally. Each
+// draw played to its end is purged.
 TEST(WholeSession, the_players_road_deals_rounds_encore_after_encore_from_the_keyboard) {
     constexpr std::uint8_t num_lock = key_flag::num_lock;
     constexpr std::uint8_t space = 57;
@@ -156,8 +158,9 @@ TEST(WholeSession, the_players_road_deals_rounds_encore_after_encore_from_the_ke
         int large;
         const char* kept;
     } cases[] = {
-        {"French", {num_lock | key_flag::left_shift, 4}, 3, "3,45,0\r\n"},
-        {"US", {num_lock, 11}, 0, "0,45,0\r\n"},
+        {"French", {num_lock | key_flag::left_shift, 4, U'3'}, 3, "3,45,0\r\n"},
+        {"US", {num_lock, 11, U'0'}, 0, "0,45,0\r\n"},
+        {"French, \"&\" on the key of 1", {num_lock, 2, U'&'}, 2, "2,45,0\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
@@ -189,7 +192,8 @@ TEST(WholeSession, the_players_road_deals_rounds_encore_after_encore_from_the_ke
         ASSERT_TRUE(keys({enter, enter})) << session.output();
         keep_screenshot(display, "round-end-dealt.png");
         EXPECT_NE(display.text_row(29).find("Entrée : Encore   Échap : Retour"), std::string::npos);
-        ASSERT_TRUE(keys({enter, enter, {num_lock, space}, enter, escape})) << session.output();
+        ASSERT_TRUE(keys({enter, enter, {num_lock, space, U' '}, enter, escape}))
+            << session.output();
         ASSERT_TRUE(on_deal_screen()) << session.output();
         if (std::string_view{c.layout} == "French") {
             keep_screenshot(display, "deal.png");
