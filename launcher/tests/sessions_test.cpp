@@ -304,6 +304,10 @@ TEST(Sessions, ctrl_c_ends_the_program_prints_the_tally_and_exits_130) {
         const std::string said = session.output();
         EXPECT_EQ(said.ends_with("numerix: 0 rounds, 0 points\n"), c.tally) << said;
         EXPECT_FALSE(contains(said, "stopped")) << said;
+        // The display sees the program's connection close a moment after the session ends.
+        for (int attempt = 0; attempt < 500 && !display.clients().empty(); ++attempt) {
+            std::this_thread::sleep_for(10ms);
+        }
         EXPECT_EQ(display.clients(), "") << "the program has ended, the display has not";
     }
 }
