@@ -443,13 +443,16 @@ TEST(RealWindow, the_window_a_session_opened_closes_with_it_even_when_numerix_is
 
     ::kill(session.pid(), SIGKILL);  // numerix cannot end its display itself
     EXPECT_EQ(session.wait_for_exit(20s), std::nullopt);
+    // The window closes first, then the display removes its socket as it ends.
     bool window_shown = true;
-    for (int attempt = 0; attempt < 500 && window_shown; ++attempt) {
+    bool socket_left = true;
+    for (int attempt = 0; attempt < 500 && (window_shown || socket_left); ++attempt) {
         window_shown = xdotool(screen, "search --name '^NUMERIX$'").first;
+        socket_left = std::filesystem::exists(display.socket());
         ::usleep(10000);
     }
     EXPECT_FALSE(window_shown) << "the session's window stays on the desktop";
-    EXPECT_FALSE(std::filesystem::exists(display.socket()));
+    EXPECT_FALSE(socket_left) << "the session's display is still there";
 }
 
 TEST(RealWindow, the_terminal_hears_the_displays_own_words_only) {
