@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -70,17 +71,29 @@ void draw_answer(Canvas& canvas, const Answer& answer) {
     }
 }
 
-void draw_result(Canvas& canvas, const Round& round, std::int64_t result, int score) {
+struct ResultLine {
+    const char* label;
+    std::string value;
+};
+
+// The steps are counted row by row in the player's panel beside it: with hints taken, their
+// line takes the place of the steps'.
+ResultLine steps_or_hints(const Round& round) {
+    if (round.hints_taken == 0) {
+        return {"étapes", std::to_string(round.board.steps().size())};
+    }
+    return {"indices", std::to_string(round.hints_taken) + " (-" +
+                           std::to_string(round.hints_taken * hint_cost) + ")"};
+}
+
+void draw_result(Canvas& canvas, const Round& round, std::int64_t result) {
     draw_headed_panel(canvas, result_panel, "votre résultat", true);
-    const struct {
-        const char* label;
-        std::string value;
-    } lines[] = {
+    const ResultLine lines[] = {
         {"résultat", std::to_string(result)},
         {"écart", std::to_string(std::llabs(result - round.puzzle.target))},
-        {"étapes", std::to_string(round.board.steps().size())},
+        steps_or_hints(round),
         {"temps", std::to_string(seconds_used(round)) + " s"},
-        {"points", std::to_string(score)},
+        {"points", std::to_string(round_score(round))},
     };
     for (std::size_t i = 0; i < std::size(lines); ++i) {
         print_at(canvas, step_rows[i], result_panel.first_column, lines[i].label, Colour::cyan);
@@ -137,12 +150,17 @@ void draw_road_buttons(Canvas& canvas) {
 
 }  // namespace
 
+int round_score(const Round& round) {
+    const int points = score_for(round.board.closest_to(round.puzzle.target), round.puzzle.target);
+    return std::max(0, points - round.hints_taken * hint_cost);
+}
+
 void record_score(Round& round) {
     const std::int64_t result = round.board.closest_to(round.puzzle.target);
     const ScoreLine line{round.record_number,
                          round.puzzle.target,
                          result,
-                         score_for(result, round.puzzle.target),
+                         round_score(round),
                          static_cast<int>(round.board.steps().size()),
                          seconds_used(round)};
     const Traps::Hold hold{round.system.traps()};
@@ -157,8 +175,9 @@ void show_end_screen(Round& round) {
     hide_pointer(round.system);
     canvas.filled_box(below_target, Colour::dark_grey);
     draw_answer(canvas, answer);
-    draw_result(canvas, round, result, score_for(result, round.puzzle.target));
+    draw_result(canvas, round, result);
     draw_headed_panel(canvas, player_panel, "votre calcul", false);
+    draw_indice_button(canvas, {indice_look.face, Colour::dark_grey});
     if (round.dealt) {
         draw_road_buttons(canvas);
         show_pointer(round.system);

@@ -58,6 +58,10 @@ std::optional<RoundCommand> typed_command(char32_t character) {
             return RoundCommand{Kind::choose_operation, 0, Operation::multiply};
         case U'/':
             return RoundCommand{Kind::choose_operation, 0, Operation::divide};
+        case U'h':
+        case U'H':
+        case U'?':
+            return RoundCommand{Kind::hint};
         default:
             return std::nullopt;
     }

@@ -42,6 +42,7 @@ constexpr RoundButton buttons[] = {
                  {Kind::choose_operation, 0, Operation::divide}),
     round_button(annuler_frame, word_look, word_glyph_annuler, {Kind::take_back}),
     round_button(valider_frame, word_look, word_glyph_valider, {Kind::validate}),
+    round_button(indice_frame, indice_look, draw_indice_label, {Kind::hint}),
 };
 
 void track_buttons(Round& round) {
@@ -268,6 +269,9 @@ void carry_out(Round& round, const RoundCommand& command) {
             break;
         case Kind::take_back:
             take_back(round);
+            break;
+        case Kind::hint:
+            give_hint(round);
             break;
         case Kind::validate:
             round.end = RoundEnd::validated;

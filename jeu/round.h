@@ -34,7 +34,7 @@ constexpr int most_round_seconds = 600;
 // polling loop carries them out between its passes, so nothing is drawn in the middle of
 // another drawing.
 struct RoundCommand {
-    enum class Kind { choose_place, choose_operation, take_back, validate, abandon };
+    enum class Kind { choose_place, choose_operation, take_back, hint, validate, abandon };
     Kind kind = Kind::validate;
     int place = 0;  // choose_place: 0 to 5
     Operation operation = Operation::add;
@@ -111,6 +111,10 @@ void start_clock(Round& round);
 // Passes of the polling loop until the round ends; then the message display says how it ended.
 void polling_loop(Round& round);
 void carry_out(Round& round, const RoundCommand& command);
+// "Indice": the first hint says what the board as it stands can still reach, exactly in how
+// many steps or at best which number; each later one the next step of a best answer from the
+// board as it stands, so that a player who plays it and asks again is given the step after.
+void give_hint(Round& round);
 // Redraws the clock when what it shows has changed, sounds its tones and ends the round when
 // it runs out.
 void clock_tick(Round& round);
@@ -118,6 +122,10 @@ void clock_tick(Round& round);
 // The end of a round played to its end: the whole seconds the clock counted down, so that they
 // and the seconds it shows at the end add up to the round's length.
 int seconds_used(const Round& round);
+// The points a hint costs, and the round's points: its result's, less the hints' cost, never
+// below 0. The end screen and the score line both take them from here.
+constexpr int hint_cost = 3;
+int round_score(const Round& round);
 // Appends the round's line to "scores.dat", the traps held until it is on disk, and tells the
 // session.
 void record_score(Round& round);

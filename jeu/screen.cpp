@@ -103,6 +103,7 @@ void draw_round_screen(Canvas& canvas, int target, const Board& board) {
     draw_message_box(canvas);
     draw_word_button(canvas, annuler_frame, word_glyph_annuler);
     draw_word_button(canvas, valider_frame, word_glyph_valider);
+    draw_indice_button(canvas, indice_look);
     frame(canvas, clock_box, Colour::brown);
 }
 
@@ -136,6 +137,16 @@ void draw_operator_label(Canvas& canvas, int k) {
     canvas.plot(Point{at.left, at.top} + operator_icon_offset, operator_look.face);
     canvas.set_colour(operator_look.ink);
     operator_icons[k](canvas);
+}
+
+void draw_indice_label(Canvas& canvas) {
+    canvas.text_position(indice_row, indice_column);
+    canvas.print("Indice");
+}
+
+void draw_indice_button(Canvas& canvas, ButtonLook look) {
+    raised_button(canvas, LabelRule::indented, indice_frame, look);
+    draw_indice_label(canvas);
 }
 
 void mark_operator(Canvas& canvas, std::optional<Operation> chosen) {

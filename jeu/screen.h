@@ -6,6 +6,7 @@
 //                                      operator buttons, and the message display
 //   the side panel (dark grey, right)  the clock (seconds in large digits over a bar) and the
 //                                      "Annuler" and "Valider" buttons
+//   above the board (black)            the "Indice" button
 //   the step panel (black, ruled)      one step a row, as "calcul.exe" writes them
 
 #include <array>
@@ -55,6 +56,10 @@ constexpr Rect operator_frame(int k) {
 constexpr Point operator_icon_offset{19, 11};
 constexpr Rect annuler_frame = button_frame(490, 150, 100, 30);
 constexpr Rect valider_frame = button_frame(490, 190, 100, 30);
+// "Indice", on the black above the board's right end, its word on the text grid.
+constexpr Rect indice_frame = button_frame(365, 43, 68, 24);
+constexpr int indice_row = 4;
+constexpr int indice_column = 48;
 
 // The message display: a black box framed in brown, one text row.
 constexpr Rect message_box{100, 380, 363, 403};
@@ -78,6 +83,9 @@ constexpr int dismissal_row = 29;
 // The button look of the operators and of the two word buttons; ink 8 marks them unusable.
 constexpr ButtonLook operator_look{Colour::brown, Colour::yellow};
 constexpr ButtonLook word_look{Colour::blue, Colour::cyan};
+// A word printed on the text grid paints its cells black around it, so its button is black, as
+// the deal screen's word buttons are.
+constexpr ButtonLook indice_look{Colour::black, Colour::cyan};
 
 // Whole screens.
 void draw_round_screen(Canvas& canvas, int target, const Board& board);
@@ -87,6 +95,10 @@ void draw_place(Canvas& canvas, int place, std::optional<std::int64_t> number, b
 // The operator buttons' frames: yellow around the chosen one.
 void mark_operator(Canvas& canvas, std::optional<Operation> chosen);
 void draw_operator_label(Canvas& canvas, int k);
+// "Indice" in the current colour, the ink the button left.
+void draw_indice_label(Canvas& canvas);
+// The button raised in `look`: indice_look in a round, its ink dark grey at its end.
+void draw_indice_button(Canvas& canvas, ButtonLook look);
 // A step as "calcul.exe" writes it, without its blanks when that is too wide for a panel row.
 std::string step_in_panel(const Step& step);
 // The steps played so far, one a row.

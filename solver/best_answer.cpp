@@ -188,7 +188,7 @@ class BestAnswerSearch {
         assert(!puzzle.values.empty() && puzzle.values.size() <= max_puzzle_values);
         assert(puzzle.target >= 0);
         assert(std::all_of(puzzle.values.begin(), puzzle.values.end(),
-                           [](int v) { return v >= 1 && v <= highest_puzzle_value; }));
+                           [](int v) { return v >= 1 && v <= largest_step_result; }));
         count_ = static_cast<int>(puzzle.values.size());
         target_ = static_cast<Value>(puzzle.target);
         for (std::size_t i = 0; i < puzzle.values.size(); ++i) {

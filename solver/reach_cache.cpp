@@ -15,7 +15,14 @@ namespace {
 constexpr std::size_t most_kept_results = std::size_t{1} << 22;
 constexpr std::size_t first_slot_count = 256;  // for a single draw's fifty-odd sets
 
-// Seven bits a value and the number of values: one key for each group.
+// Seven bits a value and the number of values: one key for each group of values below 128.
+constexpr std::uint64_t largest_keyed_value = 127;
+
+bool is_keyed(std::span<const std::uint64_t> values) {
+    return std::all_of(values.begin(), values.end(),
+                       [](std::uint64_t v) { return v <= largest_keyed_value; });
+}
+
 std::uint32_t key_of(std::span<const std::uint64_t> values) {
     std::uint32_t key = static_cast<std::uint32_t>(values.size());
     for (std::uint64_t v : values) {
@@ -39,6 +46,7 @@ ResultSet::ResultSet(std::vector<std::uint32_t> sorted) : values_(std::move(sort
 }
 
 void ReachCache::begin_puzzle() {
+    unkept_.clear();
     if (kept_results_ > most_kept_results) {
         slot_keys_.clear();
         slot_sets_.clear();
@@ -50,6 +58,9 @@ void ReachCache::begin_puzzle() {
 
 const ResultSet* ReachCache::find(std::span<const std::uint64_t> values) const {
     assert(!values.empty() && values.size() <= largest_group);
+    if (!is_keyed(values)) {
+        return nullptr;
+    }
     const std::uint32_t key = key_of(values);
     if (!slot_keys_.empty()) {
         for (std::size_t slot = first_slot(key, slot_keys_.size()); slot_keys_[slot] != 0;
@@ -63,11 +74,23 @@ const ResultSet* ReachCache::find(std::span<const std::uint64_t> values) const {
 }
 
 const ResultSet& ReachCache::reached(std::span<const std::uint64_t> values) {
-    const ResultSet* set = find(values);
-    return set ? *set : make(values, key_of(values));
+    if (const ResultSet* set = find(values)) {
+        return *set;
+    }
+    std::vector<std::uint32_t> results = make(values);
+    if (!is_keyed(values)) {
+        // A group no key tells apart, as a board in play has: kept for this draw alone.
+        return unkept_.emplace_back(std::move(results));
+    }
+    const std::uint32_t key = key_of(values);
+    kept_results_ += results.size();
+    sets_.emplace_back(std::move(results));
+    set_keys_.push_back(key);
+    index(key, static_cast<std::uint32_t>(sets_.size() - 1));
+    return sets_.back();
 }
 
-const ResultSet& ReachCache::make(std::span<const std::uint64_t> values, std::uint32_t key) {
+std::vector<std::uint32_t> ReachCache::make(std::span<const std::uint64_t> values) {
     // Every split into two groups, the first holding the first value; each side's results from
     // the cache, or the value itself. All are fetched before any result is marked: fetching may
     // make a smaller set, with the same marks. The cache's sets stay where they are as it grows.
@@ -122,11 +145,7 @@ const ResultSet& ReachCache::make(std::span<const std::uint64_t> values, std::ui
             }
         }
     }
-    kept_results_ += found_.size();
-    sets_.emplace_back(std::vector<std::uint32_t>(found_.begin(), found_.end()));
-    set_keys_.push_back(key);
-    index(key, static_cast<std::uint32_t>(sets_.size() - 1));
-    return sets_.back();
+    return {found_.begin(), found_.end()};
 }
 
 void ReachCache::index(std::uint32_t key, std::uint32_t set) {

@@ -48,8 +48,9 @@ class ReachCache {
   public:
     static constexpr int largest_group = 4;
 
-    // The results of `values` (sorted, one to four values from 1 to 100). They stay where they
-    // are until the next call of `begin_draw`. No result is over the limit on a step.
+    // The results of `values` (sorted, one to four values from 1 to largest_step_result). They
+    // stay where they are until the next call of `begin_puzzle`. No result is over the limit on
+    // a step.
     const ResultSet& reached(std::span<const std::uint64_t> values);
     // The same when it is made already, else nothing.
     const ResultSet* find(std::span<const std::uint64_t> values) const;
@@ -59,13 +60,15 @@ class ReachCache {
     void begin_puzzle();
 
   private:
-    const ResultSet& make(std::span<const std::uint64_t> values, std::uint32_t key);
+    std::vector<std::uint32_t> make(std::span<const std::uint64_t> values);
     void index(std::uint32_t key, std::uint32_t set);
 
     // Open addressing: a key of 0 marks a free slot (every key holds its number of values).
     std::vector<std::uint32_t> slot_keys_;
     std::vector<std::uint32_t> slot_sets_;
     std::deque<ResultSet> sets_;
+    // The sets of this draw's groups with a value over 127, which the keys cannot tell apart.
+    std::deque<ResultSet> unkept_;
     std::vector<std::uint32_t> set_keys_;
     std::size_t kept_results_ = 0;
     // The results being made, a bit each, and a bit for each word of them that has one: they

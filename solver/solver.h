@@ -62,6 +62,8 @@ class Solver {
 
     // An exact solution with the fewest steps if there is one; otherwise a result closest to
     // the target, with the fewest steps among those, and below the target rather than above.
+    // Its values may be any from 1 to largest_step_result, as the numbers on a round's board
+    // after some steps are.
     Answer best_answer(const Puzzle& puzzle);
 
     // Every distinct exact solution. Two calculations are the same solution when they have the

@@ -39,6 +39,8 @@ TEST(HitRectangles, every_button_acts_at_each_inner_edge_of_its_frame_and_not_ou
          }},
         {"Valider", button_frame(490, 190, 100, 30),
          [](RoundRun& run, bool ended) { return ended && run.round.end == RoundEnd::validated; }},
+        {"Indice", button_frame(365, 43, 68, 24),
+         [](RoundRun& run, bool) { return run.round.hints_taken == 1; }},
     };
     for (const ButtonEdgeCase& c : cases) {
         const testing::HitEdges edges = testing::hit_edges(c.frame.grown(-1));

@@ -102,6 +102,34 @@ TEST(BestAnswer, handles_the_edges_of_the_game) {
     EXPECT_EQ(best_answer(puzzles[1]).result, 9);  // (1 + 1 + 1) x (1 + 1 + 1)
 }
 
+// A round's board after some steps holds results up to the widest tile: groups such as 282 6
+// and 26 6, which seven bits a value cannot tell apart, are each worked out for themselves.
+TEST(BestAnswer, agrees_with_the_reference_on_boards_in_play) {
+    const Puzzle boards[] = {
+        {{282, 26, 6, 75, 100}, 357}, {{282, 75, 26, 6}, 383}, {{21450, 286, 4, 3}, 952},
+        {{99999, 1, 2, 3, 4}, 999},   {{128, 1, 2, 3}, 255},   {{5000, 10, 6, 2, 1}, 460},
+    };
+    for (const Puzzle& board : boards) {
+        expect_agrees_with_reference(board);
+    }
+    // One solver over random boards keeps nothing of one board's large groups for the next.
+    std::mt19937 random(20261225);
+    Solver solver;
+    for (int i = 0; i < random_puzzles; ++i) {
+        Puzzle board = random_puzzle(random, 6);
+        std::uniform_int_distribution<int> merged(128, 4000);
+        board.values[0] = merged(random);
+        board.values[1] = merged(random);
+        board.values.pop_back();
+        SCOPED_TRACE(describe(board));
+        const Answer answer = solver.best_answer(board);
+        const reference::Best expected = reference::best(board);
+        EXPECT_EQ(answer.result, expected.result);
+        EXPECT_EQ(static_cast<int>(answer.steps.size()), expected.steps);
+        EXPECT_EQ(testing::answer_fault(board, answer), std::nullopt);
+    }
+}
+
 TEST(BestAnswer, prefers_the_nearest_then_fewer_steps_then_below) {
     struct Case {
         Puzzle puzzle;
