@@ -95,16 +95,16 @@ std::optional<LocalTime> time_of(std::string_view text) {
 class Fields {
   public:
     explicit Fields(std::string_view line) {
-        for (std::size_t start = 0;; ++count_) {
-            const std::size_t comma = line.find(',', start);
+        for (;; ++count_) {
+            const std::size_t comma = line.find(',');
             if (count_ < fields_.size()) {
-                fields_[count_] = line.substr(start, comma - start);
+                fields_[count_] = line.substr(0, comma);
             }
             if (comma == std::string_view::npos) {
                 ++count_;
-                break;
+                return;
             }
-            start = comma + 1;
+            line.remove_prefix(comma + 1);
         }
     }
 

@@ -176,6 +176,18 @@ TEST(Round, the_clock_runs_out_on_the_virtual_clock_with_a_tone_at_ten_seconds_a
     EXPECT_EQ(run.folder.read(data_file::scores), "4,357,100,0,0,45" + fields_after_six);
 }
 
+TEST(Round, the_score_line_gives_the_hints_the_round_took_and_what_was_played) {
+    RoundRun run;
+    run.start();
+    run.key(keys::enter);
+    ASSERT_TRUE(run.poll());
+    run.round.hints_taken = 2;
+    run.round.played = Played::daily;
+    record_score(run.round);
+    EXPECT_EQ(run.folder.read(data_file::scores),
+              "4,357,100,0,0,0,2026-12-25T17:20:03,100,75,50,25,3,6,2,daily\r\n");
+}
+
 TEST(Round, the_ten_second_tone_sounds_once_when_ten_seconds_are_left) {
     struct Case {
         int seconds;
