@@ -1,19 +1,214 @@
 #include "scores.h"
 
-#include <array>
+#include <ctime>
+#include <limits>
 #include <utility>
 
 #include "lock.h"
+#include "platform/number_text.h"
+#include "platform/whole_number.h"
 #include "rewrite.h"
+#include "solver/puzzle.h"
 
 namespace numerix {
 
+namespace {
+
+constexpr std::size_t old_field_count = 6;
+constexpr std::size_t field_count = 15;
+
+constexpr std::array<std::pair<Played, std::string_view>, 3> played_words{{
+    {Played::chosen, "chosen"},
+    {Played::dealt, "dealt"},
+    {Played::daily, "daily"},
+}};
+
+std::string_view word_of(Played played) {
+    for (const auto& [its_played, word] : played_words) {
+        if (its_played == played) {
+            return word;
+        }
+    }
+    return {};
+}
+
+// ISO 8601 to the second, "d" standing for a digit: 2026-12-25T17:20:03.
+constexpr std::string_view time_pattern = "dddd-dd-ddTdd:dd:dd";
+
+// `number` in `width` digits at least, zeros first.
+void append_digits(std::string& text, long number, std::size_t width) {
+    const std::string digits = compact_form(number);
+    text.append(width - std::min(width, digits.size()), '0').append(digits);
+}
+
+void append_time(std::string& text, LocalTime time) {
+    const auto day_start = std::chrono::floor<std::chrono::days>(time);
+    const std::chrono::year_month_day day{day_start};
+    const std::chrono::hh_mm_ss clock{time - day_start};
+    append_digits(text, static_cast<int>(day.year()), 4);
+    text += '-';
+    append_digits(text, static_cast<unsigned>(day.month()), 2);
+    text += '-';
+    append_digits(text, static_cast<unsigned>(day.day()), 2);
+    text += 'T';
+    append_digits(text, clock.hours().count(), 2);
+    text += ':';
+    append_digits(text, clock.minutes().count(), 2);
+    text += ':';
+    append_digits(text, clock.seconds().count(), 2);
+}
+
+std::optional<LocalTime> time_of(std::string_view text) {
+    if (text.size() != time_pattern.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (time_pattern[i] == 'd' ? !digit : text[i] != time_pattern[i]) {
+            return std::nullopt;
+        }
+    }
+    const auto part = [&](std::size_t at, std::size_t length, int highest) {
+        return whole_number_in(text.substr(at, length), 0, highest);
+    };
+    const auto year = part(0, 4, 9999);
+    const auto month = part(5, 2, 12);
+    const auto day = part(8, 2, 31);
+    const auto hours = part(11, 2, 23);
+    const auto minutes = part(14, 2, 59);
+    const auto seconds = part(17, 2, 59);
+    if (!year || !month || !day || !hours || !minutes || !seconds) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day date{std::chrono::year{*year},
+                                           std::chrono::month{static_cast<unsigned>(*month)},
+                                           std::chrono::day{static_cast<unsigned>(*day)}};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return std::chrono::local_days{date} + std::chrono::hours{*hours} +
+           std::chrono::minutes{*minutes} + std::chrono::seconds{*seconds};
+}
+
+// The fields of one line, read in order. Each reader takes the next field into `into` and says
+// whether it read as what its place holds.
+class Fields {
+  public:
+    explicit Fields(std::string_view line) {
+        for (;; ++count_) {
+            const std::size_t comma = line.find(',');
+            if (count_ < fields_.size()) {
+                fields_[count_] = line.substr(0, comma);
+            }
+            if (comma == std::string_view::npos) {
+                ++count_;
+                return;
+            }
+            line.remove_prefix(comma + 1);
+        }
+    }
+
+    std::size_t count() const { return count_; }
+
+    template <std::integral Number>
+    bool number(Number& into, Number lowest = std::numeric_limits<Number>::lowest()) {
+        const auto number = whole_number_in(next(), lowest, std::numeric_limits<Number>::max());
+        into = number.value_or(into);
+        return number.has_value();
+    }
+    bool value(int& into) { return number(into) && is_game_value(into); }
+    bool time(LocalTime& into) {
+        const auto time = time_of(next());
+        into = time.value_or(into);
+        return time.has_value();
+    }
+    bool played(Played& into) {
+        const std::string_view word = next();
+        for (const auto& [played, its_word] : played_words) {
+            if (word == its_word) {
+                into = played;
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::string_view next() { return fields_.at(next_++); }
+
+    std::array<std::string_view, field_count> fields_{};
+    std::size_t count_ = 0;
+    std::size_t next_ = 0;
+};
+
+std::optional<RoundDetails> details_of(Fields& fields) {
+    RoundDetails details;
+    bool read = fields.time(details.ended);
+    for (int& value : details.values) {
+        read = read && fields.value(value);
+    }
+    read = read && fields.number(details.hints_taken, 0) && fields.played(details.played);
+    return read ? std::optional{details} : std::nullopt;
+}
+
+std::optional<ScoreLine> score_line_of(std::string_view text) {
+    Fields fields{text};
+    if (fields.count() != old_field_count && fields.count() != field_count) {
+        return std::nullopt;
+    }
+    ScoreLine line;
+    const bool read = fields.number(line.record_number) && fields.number(line.target) &&
+                      fields.number(line.result) && fields.number(line.score) &&
+                      fields.number(line.steps) && fields.number(line.seconds);
+    if (!read) {
+        return std::nullopt;
+    }
+    if (fields.count() == field_count) {
+        line.details = details_of(fields);
+        if (!line.details) {
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+LocalTime local_time_now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::chrono::year_month_day day{
+        std::chrono::year{local.tm_year + 1900},
+        std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+        std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+    // A leap second (tm_sec 60) counts as the next minute's first.
+    return std::chrono::local_days{day} + std::chrono::hours{local.tm_hour} +
+           std::chrono::minutes{local.tm_min} + std::chrono::seconds{local.tm_sec};
+}
+
 std::string score_line_text(const ScoreLine& line) {
-    LineWriter text;
-    text.compact(line.record_number).comma().compact(line.target).comma();
-    text.compact(line.result).comma().compact(line.score).comma();
-    text.compact(line.steps).comma().compact(line.seconds).end_line();
-    return text.text();
+    std::string text;
+    const auto field = [&text](long number) {
+        if (!text.empty()) {
+            text += ',';
+        }
+        append_compact_form(text, number);
+    };
+    for (const long number : {long{line.record_number}, long{line.target}, long{line.result},
+                              long{line.score}, long{line.steps}, long{line.seconds}}) {
+        field(number);
+    }
+    if (const auto& details = line.details) {
+        text += ',';
+        append_time(text, details->ended);
+        for (const int value : details->values) {
+            field(value);
+        }
+        field(details->hints_taken);
+        text.append(",").append(word_of(details->played));
+    }
+    return text += line_end;
 }
 
 Status append_score(const DataSet& data, const ScoreLine& line) {
@@ -27,26 +222,37 @@ Status append_score(const DataSet& data, const ScoreLine& line) {
     return new_file ? flush_folder_to_disk(data.folder()) : success();
 }
 
-Result<std::vector<ScoreLine>> score_lines_of(NumberReader reader) {
-    std::vector<ScoreLine> lines;
-    while (!reader.at_end()) {
-        std::array<int, 6> numbers;
-        NUMERIX_TRY(reader.read_unit(numbers, "score line"));
-        lines.push_back({numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]});
+ScoreLines score_lines_of(std::string_view text) {
+    ScoreLines read;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (line.empty()) {
+            continue;
+        }
+        if (auto score_line = score_line_of(line)) {
+            read.lines.push_back(*score_line);
+        } else {
+            ++read.skipped_lines;
+        }
     }
-    return lines;
+    return read;
 }
 
-Result<std::vector<ScoreLine>> read_scores(const DataSet& data) {
+Result<ScoreLines> read_scores(const DataSet& data) {
     NUMERIX_TRY_ASSIGN(const FolderLock lock,
                        FolderLock::take(data.folder(), FolderLock::Mode::reading));
     const auto file = data.folder() / data_file::scores;
     std::error_code ignored;
     if (!std::filesystem::exists(file, ignored)) {
-        return std::vector<ScoreLine>{};
+        return ScoreLines{};
     }
-    NUMERIX_TRY_ASSIGN(NumberReader reader, NumberReader::open(file));
-    return score_lines_of(std::move(reader));
+    NUMERIX_TRY_ASSIGN(const NumberReader reader, NumberReader::open(file));
+    return score_lines_of(reader.text());
 }
 
 }  // namespace numerix

@@ -1,14 +1,20 @@
 #pragma once
-// "scores.dat": one line for each round of jeu played to its end, oldest first. Each line holds
-// six numbers in compact form joined by commas, CR LF:
+// "scores.dat": one line for each round of jeu played to its end, oldest first, its fields joined
+// by commas, CR LF:
 //
-//     record number, number to reach, result, score, number of steps, seconds used
-//     4,357,357,10,3,12
+//     record number, number to reach, result, score, number of steps, seconds used,
+//     when the round ended (local time), the six values, hints taken, what was played
+//     4,357,357,10,3,12,2026-12-25T17:20:03,100,75,50,25,3,6,0,chosen
 //
+// Lines written before the fields after the sixth hold the first six alone, and still read.
 // initdata leaves the file alone, as it leaves "ch.dat".
 
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data_set.h"
@@ -19,6 +25,27 @@ namespace data_file {
 constexpr const char* scores = "scores.dat";
 }  // namespace data_file
 
+// A moment of the wall clock's local time, to the second.
+using LocalTime = std::chrono::local_seconds;
+LocalTime local_time_now();
+
+// How the round's draw came to be played; its word in the line is in the comment.
+enum class Played {
+    chosen,  // "chosen": a record chosen in lire
+    dealt,   // "dealt": dealt on the deal screen
+    daily,   // "daily": the day's draw
+};
+
+// What a line holds after its first six fields.
+struct RoundDetails {
+    LocalTime ended{};
+    std::array<int, 6> values{};  // the draw's, in its record's order
+    int hints_taken = 0;
+    Played played = Played::chosen;
+
+    bool operator==(const RoundDetails&) const = default;
+};
+
 struct ScoreLine {
     int record_number = 0;
     int target = 0;
@@ -26,6 +53,9 @@ struct ScoreLine {
     int score = 0;
     int steps = 0;
     int seconds = 0;
+    // None on a line of the first six fields alone: a round whose end, values and way of play
+    // are unknown, and which took no hint (there were none then).
+    std::optional<RoundDetails> details{};
 
     bool operator==(const ScoreLine&) const = default;
 };
@@ -36,10 +66,16 @@ std::string score_line_text(const ScoreLine& line);
 // success the line is on disk, the file's entry in the folder included when this line made it.
 Status append_score(const DataSet& data, const ScoreLine& line);
 
-// The lines of a text of "scores.dat", in order.
-Result<std::vector<ScoreLine>> score_lines_of(NumberReader reader);
+// What a text of "scores.dat" holds: the lines that read, in order, and how many did not (a
+// damaged line: a field missing, too many, or one that is not what its place holds). An empty
+// line holds no round and is not counted.
+struct ScoreLines {
+    std::vector<ScoreLine> lines;
+    int skipped_lines = 0;
+};
+ScoreLines score_lines_of(std::string_view text);
 
 // Every line of the file, oldest first; none when there is no file yet.
-Result<std::vector<ScoreLine>> read_scores(const DataSet& data);
+Result<ScoreLines> read_scores(const DataSet& data);
 
 }  // namespace numerix

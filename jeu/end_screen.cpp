@@ -148,6 +148,13 @@ void draw_road_buttons(Canvas& canvas) {
     print_centred(canvas, dismissal_row, "Entrée : Encore   Échap : Retour");
 }
 
+RoundDetails round_details(const Round& round) {
+    RoundDetails details{
+        .ended = round.local_now(), .hints_taken = round.hints_taken, .played = round.played};
+    std::copy_n(round.puzzle.values.begin(), details.values.size(), details.values.begin());
+    return details;
+}
+
 }  // namespace
 
 int round_score(const Round& round) {
@@ -162,7 +169,8 @@ void record_score(Round& round) {
                          result,
                          round_score(round),
                          static_cast<int>(round.board.steps().size()),
-                         seconds_used(round)};
+                         seconds_used(round),
+                         round_details(round)};
     const Traps::Hold hold{round.system.traps()};
     round.system.check(append_score(round.data, line));
     round.report.tell(score_line_text(line));

@@ -48,6 +48,7 @@ int main(int argc, char** argv) try {
         round.chosen = round_options.chosen;
         round.report = std::move(round_options.report);
         round.dealt = round_options.dealt;
+        round.played = round_options.dealt ? numerix::Played::dealt : numerix::Played::chosen;
         numerix::run_jeu(round);
     });
 } catch (const std::exception& error) {

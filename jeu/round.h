@@ -19,6 +19,7 @@
 
 #include "board.h"
 #include "data/data_set.h"
+#include "data/scores.h"
 #include "platform/session_report.h"
 #include "runtime/system.h"
 #include "toolkit/command_queue.h"
@@ -61,6 +62,9 @@ struct Round {
     bool dealt = false;
     // The hints taken in this round ("Indice"): each costs points from its score.
     int hints_taken = 0;
+    // What its score line says was played, and the wall clock that dates it (a test fixes it).
+    Played played = Played::chosen;
+    LocalTime (*local_now)() = local_time_now;
     CommandQueue<RoadCommand> road_commands;
 
     // The draw being played.

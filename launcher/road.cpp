@@ -10,11 +10,12 @@ Result<RoundReport> round_report_of(std::string text) {
         report.encore = true;
         text.erase(text.size() - encore_line.size());
     }
-    Result<std::vector<ScoreLine>> lines = score_lines_of(NumberReader{"jeu's report", text});
-    if (!lines) {
-        return lines.error();
+    ScoreLines read = score_lines_of(text);
+    // jeu writes nothing else: a line that does not read is a report gone wrong.
+    if (read.skipped_lines > 0) {
+        return FileError{"jeu's report", "cannot read", "a line that is not a round's line"};
     }
-    report.lines = std::move(*lines);
+    report.lines = std::move(read.lines);
     return report;
 }
 

@@ -26,6 +26,8 @@ class NumberReader {
     NumberReader(std::string file_name, std::string text);
 
     const std::string& file_name() const { return file_name_; }
+    // The whole text, for a file read by lines.
+    const std::string& text() const { return text_; }
     bool at_end() const { return position_ == text_.size(); }
     // The line on which the number read last begins, for errors about its value.
     int line_of_last_number() const { return last_line_; }

@@ -68,12 +68,17 @@ std::string records_text(const std::vector<Record>& records) {
     return text;
 }
 
-std::string scores_text(const std::vector<ScoreLine>& lines) {
+// No line of "scores.dat" stops its reading: the lines that read, written back, read the same,
+// and none is skipped then.
+void scores_read_back(std::string_view /*name*/, std::string_view bytes) {
+    const ScoreLines first = score_lines_of(bytes);
     std::string text;
-    for (const ScoreLine& line : lines) {
+    for (const ScoreLine& line : first.lines) {
         text += score_line_text(line);
     }
-    return text;
+    const ScoreLines again = score_lines_of(text);
+    fuzz::require(again.lines == first.lines && again.skipped_lines == 0,
+                  "what was read reads back otherwise once written");
 }
 
 std::string free_numbers_text(const std::vector<int>& numbers) {
@@ -95,7 +100,7 @@ constexpr Reader readers[] = {
     {data_file::free_numbers, reads_back<free_numbers_of, free_numbers_text>},
     {data_file::open_record, reads<open_record_of>},
     {data_file::hand_over, reads<hand_over_of>},
-    {data_file::scores, reads_back<score_lines_of, scores_text>},
+    {data_file::scores, scores_read_back},
     {data_file::deal_settings, reads_back<deal_settings_of, deal_settings_text>},
 };
 

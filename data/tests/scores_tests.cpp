@@ -1,5 +1,5 @@
-// "scores.dat": the line each round played to its end appends, its bytes, and what a crash or
-// initdata leaves of the file.
+// "scores.dat": the line each round played to its end appends, its bytes, how every line reads
+// back (the old form, the new, damaged ones), and what a crash or initdata leaves of the file.
 
 #include "data/scores.h"
 
@@ -15,24 +15,154 @@ namespace {
 
 using fixture::killed_at_step;
 
-constexpr ScoreLine first_round{4, 357, 357, 10, 3, 12};
-constexpr ScoreLine second_round{7, 912, 905, 5, 5, 45};
+constexpr LocalTime christmas_evening = std::chrono::local_days{std::chrono::year{2026} / 12 / 25} +
+                                        std::chrono::hours{17} + std::chrono::minutes{20} +
+                                        std::chrono::seconds{3};
 
-TEST(Scores, each_round_appends_one_compact_line_and_reads_back_in_order) {
+// A line of the first six fields alone, as rounds were recorded before the others, and one with
+// them all.
+constexpr ScoreLine first_round{4, 357, 357, 10, 3, 12};
+const std::string first_text = "4,357,357,10,3,12\r\n";
+constexpr ScoreLine second_round{
+    7,
+    912,
+    905,
+    5,
+    5,
+    45,
+    RoundDetails{christmas_evening, {100, 75, 50, 25, 3, 6}, 1, Played::dealt}};
+const std::string second_text = "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,dealt\r\n";
+
+TEST(Scores, each_round_appends_one_line_and_reads_back_in_order) {
     testing::TempFolder folder;
     const DataSet data{folder.path()};
-    Result<std::vector<ScoreLine>> none = read_scores(data);
+    Result<ScoreLines> none = read_scores(data);
     ASSERT_TRUE(none);
-    EXPECT_TRUE(none->empty()) << "no file yet holds no line";
+    EXPECT_TRUE(none->lines.empty()) << "no file yet holds no line";
 
     ASSERT_TRUE(append_score(data, first_round));
-    EXPECT_EQ(folder.read(data_file::scores), "4,357,357,10,3,12\r\n");
+    EXPECT_EQ(folder.read(data_file::scores), first_text);
     ASSERT_TRUE(append_score(data, second_round));
-    EXPECT_EQ(folder.read(data_file::scores), "4,357,357,10,3,12\r\n7,912,905,5,5,45\r\n");
+    EXPECT_EQ(folder.read(data_file::scores), first_text + second_text);
 
-    Result<std::vector<ScoreLine>> lines = read_scores(data);
-    ASSERT_TRUE(lines);
-    EXPECT_EQ(*lines, (std::vector<ScoreLine>{first_round, second_round}));
+    Result<ScoreLines> read = read_scores(data);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->lines, (std::vector<ScoreLine>{first_round, second_round}));
+    EXPECT_EQ(read->skipped_lines, 0);
+}
+
+ScoreLine played(Played how, int hints_taken) {
+    ScoreLine line = second_round;
+    line.details->played = how;
+    line.details->hints_taken = hints_taken;
+    return line;
+}
+
+// Each form of a line as the suite writes it, and what it reads as.
+TEST(Scores, every_form_of_a_line_reads_and_is_written_back_byte_for_byte) {
+    const struct {
+        std::string text;
+        ScoreLine line;
+    } cases[] = {
+        {first_text, first_round},
+        {"-3,0,2147483648,-1,0,0\r\n", {-3, 0, 2147483648, -1, 0, 0}},
+        {"7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,0,chosen\r\n",
+         played(Played::chosen, 0)},
+        {second_text, played(Played::dealt, 1)},
+        {"7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,2,daily\r\n",
+         played(Played::daily, 2)},
+        {"1,100,100,10,1,1,2028-02-29T00:00:00,1,1,9,9,10,25,0,chosen\r\n",
+         {1, 100, 100, 10, 1, 1,
+          RoundDetails{std::chrono::local_days{std::chrono::year{2028} / 2 / 29},
+                       {1, 1, 9, 9, 10, 25},
+                       0,
+                       Played::chosen}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ScoreLines read = score_lines_of(c.text);
+        EXPECT_EQ(read.lines, std::vector<ScoreLine>{c.line});
+        EXPECT_EQ(read.skipped_lines, 0);
+        EXPECT_EQ(score_line_text(c.line), c.text);
+    }
+}
+
+TEST(Scores, lines_read_whatever_their_line_ends_and_empty_lines_hold_no_round) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<ScoreLine> lines;
+    } cases[] = {
+        {"an empty file", "", {}},
+        {"a last line without its line end",
+         first_text + second_text.substr(0, second_text.size() - 2),
+         {first_round, second_round}},
+        {"a last old line without its line end",
+         second_text + "4,357,357,10,3,12",
+         {second_round, first_round}},
+        {"a last line ending in CR alone",
+         first_text + "4,357,357,10,3,12\r",
+         {first_round, first_round}},
+        {"line ends of LF alone",
+         "4,357,357,10,3,12\n7,912,905,5,5,45,2026-12-25T17:20:03,"
+         "100,75,50,25,3,6,1,dealt\n",
+         {first_round, second_round}},
+        {"empty lines",
+         "\r\n" + first_text + "\r\n\n" + second_text + "\r\n",
+         {first_round, second_round}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScoreLines read = score_lines_of(c.text);
+        EXPECT_EQ(read.lines, c.lines);
+        EXPECT_EQ(read.skipped_lines, 0);
+    }
+}
+
+// Each between two whole lines: the two read, and the damaged one is counted.
+TEST(Scores, a_damaged_line_is_skipped_and_counted_and_the_others_read) {
+    const struct {
+        const char* what;
+        const char* line;
+    } damaged[] = {
+        {"too few fields", "7,912,905"},
+        {"cut inside the new fields", "7,912,905,5,5,45,2026-12-25T17:20:03,100,75"},
+        {"one field too many", "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,dealt,1"},
+        {"a field that is not a number", "4,357,x,10,3,12"},
+        {"a number out of range", "4,357,357,10,3,2147483648"},
+        {"an empty field", "4,,357,10,3,12"},
+        {"a blank in a field", "4, 357,357,10,3,12"},
+        {"a plus sign", "4,+357,357,10,3,12"},
+        {"a CR inside the line", "4,357\r357,10,3,12"},
+        {"a date that is no day", "7,912,905,5,5,45,2026-02-29T17:20:03,100,75,50,25,3,6,1,dealt"},
+        {"an hour past 23", "7,912,905,5,5,45,2026-12-25T24:00:00,100,75,50,25,3,6,1,dealt"},
+        {"a date without its T", "7,912,905,5,5,45,2026-12-25 17:20:03,100,75,50,25,3,6,1,dealt"},
+        {"a time with its zone", "7,912,905,5,5,45,2026-12-25T17:20:03Z,100,75,50,25,3,6,1,dealt"},
+        {"a signed part of the date",
+         "7,912,905,5,5,45,2026-12-25T17:-0:03,100,75,50,25,3,6,1,dealt"},
+        {"a value the game has not",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,11,3,6,1,dealt"},
+        {"hints below none", "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,-1,dealt"},
+        {"an unknown way of play", "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,lire"},
+        {"a number for the way of play",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,2"},
+        {"a field in the new place", "7,912,905,5,5,45,dealt"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        const ScoreLines read = score_lines_of(first_text + c.line + "\r\n" + second_text);
+        EXPECT_EQ(read.lines, (std::vector<ScoreLine>{first_round, second_round}));
+        EXPECT_EQ(read.skipped_lines, 1);
+    }
+}
+
+TEST(Scores, a_file_of_damaged_lines_reads_with_the_count_of_those_skipped) {
+    testing::TempFolder folder;
+    folder.write(data_file::scores, first_text + "7,912,905\r\n\x01\x02\r\n" + second_text);
+    Result<ScoreLines> read = read_scores(DataSet{folder.path()});
+    ASSERT_TRUE(read) << read.error().describe();
+    EXPECT_EQ(read->lines, (std::vector<ScoreLine>{first_round, second_round}));
+    EXPECT_EQ(read->skipped_lines, 2);
 }
 
 // What was in the file before the round, and what the round's line makes of it.
@@ -43,14 +173,13 @@ struct Before {
 };
 
 const Before befores[] = {
-    {"no file yet", std::nullopt, "7,912,905,5,5,45\r\n"},
-    {"a whole line", "4,357,357,10,3,12\r\n", "4,357,357,10,3,12\r\n7,912,905,5,5,45\r\n"},
+    {"no file yet", std::nullopt, second_text},
+    {"a whole line", first_text, first_text + second_text},
     // Cut short by hand or by another program: the line keeps its last number, and the new one
     // starts on a line of its own.
-    {"a last line without its line end", "4,357,357,10,3,12",
-     "4,357,357,10,3,12\r\n7,912,905,5,5,45\r\n"},
-    {"a last line ending in CR alone", "4,357,357,10,3,12\r",
-     "4,357,357,10,3,12\r\n7,912,905,5,5,45\r\n"},
+    {"a last line without its line end", "4,357,357,10,3,12", first_text + second_text},
+    {"a last line ending in CR alone", "4,357,357,10,3,12\r", first_text + second_text},
+    {"a last line of every field", second_text, second_text + second_text},
 };
 
 void make(const testing::TempFolder& folder, const Before& before) {
@@ -67,11 +196,12 @@ TEST(Scores, a_line_is_appended_on_a_line_of_its_own_and_the_earlier_lines_read_
         const DataSet data{folder.path()};
         ASSERT_TRUE(append_score(data, second_round));
         EXPECT_EQ(folder.read(data_file::scores), before.after);
-        Result<std::vector<ScoreLine>> lines = read_scores(data);
-        ASSERT_TRUE(lines) << lines.error().describe();
-        EXPECT_EQ(lines->back(), second_round);
+        Result<ScoreLines> read = read_scores(data);
+        ASSERT_TRUE(read) << read.error().describe();
+        EXPECT_EQ(read->skipped_lines, 0);
+        EXPECT_EQ(read->lines.back(), second_round);
         if (before.bytes) {
-            EXPECT_EQ(lines->front(), first_round);
+            EXPECT_EQ(read->lines.size(), 2u);
         }
     }
 }
@@ -96,26 +226,19 @@ TEST(Scores,
             ++kills;
             SCOPED_TRACE("killed at step " + std::to_string(step));
             EXPECT_TRUE(now == bytes_before || now == before.after) << now;
-            Result<std::vector<ScoreLine>> lines = read_scores(DataSet{folder.path()});
-            EXPECT_TRUE(lines) << lines.error().describe();
+            Result<ScoreLines> read = read_scores(DataSet{folder.path()});
+            ASSERT_TRUE(read) << read.error().describe();
+            EXPECT_EQ(read->skipped_lines, 0) << now;
         }
         EXPECT_GE(kills, 2) << "killed before the write and before the flush";
     }
 }
 
-TEST(Scores, a_damaged_line_is_an_error_naming_the_file) {
-    testing::TempFolder folder;
-    folder.write(data_file::scores, "4,357,357,10,3,12\r\n7,912,905\r\n");
-    Result<std::vector<ScoreLine>> lines = read_scores(DataSet{folder.path()});
-    ASSERT_FALSE(lines);
-    EXPECT_EQ(lines.error().file, data_file::scores);
-}
-
 TEST(Scores, a_fresh_data_set_leaves_the_scores_alone) {
     testing::TempFolder folder;
-    folder.write(data_file::scores, "4,357,357,10,3,12\r\n");
+    folder.write(data_file::scores, first_text);
     ASSERT_TRUE(DataSet{folder.path()}.initialise());
-    EXPECT_EQ(folder.read(data_file::scores), "4,357,357,10,3,12\r\n");
+    EXPECT_EQ(folder.read(data_file::scores), first_text);
 }
 
 }  // namespace

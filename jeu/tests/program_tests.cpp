@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "data/data_set.h"
 #include "data/scores.h"
@@ -160,6 +163,38 @@ TEST(JeuProgram, with_no_draw_chosen_it_says_so_and_ends_with_status_1) {
         << jeu.output();
     EXPECT_EQ(display.text_row(text_rows).rfind("jeu: ouv.dat: aucun tirage choisi", 0), 0u);
     EXPECT_FALSE(display.files().contains(data_file::scores));
+}
+
+// The line of a round played to its end says when it ended on the wall clock, the draw's values,
+// the hints taken and whether the draw was chosen in lire or dealt.
+TEST(JeuProgram, a_rounds_line_gives_its_end_its_values_its_hints_and_what_was_played) {
+    const struct {
+        std::vector<std::string> options;
+        Played played;
+    } cases[] = {{{}, Played::chosen}, {{"--dealt"}, Played::dealt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "chosen" : "dealt");
+        testing::HeadlessDisplay display;
+        choose_puzzle(display);
+        const LocalTime before = local_time_now();
+        auto jeu = display.start("jeu", c.options);
+        ASSERT_TRUE(display.wait_idle()) << jeu.output();
+        ASSERT_TRUE(keys(display, {"kp1", "kp+", "kp2", "kpenter"}));
+        const LocalTime after = local_time_now();
+        ASSERT_TRUE(display.key("escape"));
+        EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
+
+        Result<ScoreLines> read = read_scores(DataSet{display.folder()});
+        ASSERT_TRUE(read) << read.error().describe();
+        ASSERT_EQ(read->lines.size(), 1u) << display.files().read(data_file::scores);
+        const std::optional<RoundDetails>& details = read->lines[0].details;
+        ASSERT_TRUE(details) << display.files().read(data_file::scores);
+        EXPECT_LE(before, details->ended);
+        EXPECT_LE(details->ended, after);
+        EXPECT_EQ(details->values, (std::array<int, 6>{100, 75, 50, 25, 3, 6}));
+        EXPECT_EQ(details->hints_taken, 0);
+        EXPECT_EQ(details->played, c.played);
+    }
 }
 
 // A dealt round's end screen waits for "Encore" or "Retour", by their buttons or their keys; a

@@ -55,11 +55,19 @@ constexpr ToneRecord end_tone{440, 6};
 
 using testing::Outcome;
 
+// The wall clock of every run below, and what a round of its draw writes after the first six
+// fields of its score line.
+inline constexpr LocalTime round_ended =
+    std::chrono::local_days{std::chrono::year{2026} / 12 / 25} + std::chrono::hours{17} +
+    std::chrono::minutes{20} + std::chrono::seconds{3};
+inline const std::string fields_after_six = ",2026-12-25T17:20:03,100,75,50,25,3,6,0,chosen\r\n";
+
 // One run of jeu. Its data set holds the placeholder and Record 4 with the draw
 // 100 75 50 25 3 6 -> 357, chosen with "Jouer".
 struct RoundRun {
     explicit RoundRun(int seconds = default_round_seconds) : round{system, data, seconds} {
         choose_puzzle({100, 75, 50, 25, 3, 6}, {3, 5, 7});
+        round.local_now = [] { return round_ended; };
     }
 
     void choose_puzzle(std::array<int, 6> values, std::array<int, 3> digits, int number = 4) {

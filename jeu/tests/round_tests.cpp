@@ -32,7 +32,7 @@ TEST_F(RoundTest, a_round_played_with_the_mouse_to_the_number_ends_at_once_and_i
     EXPECT_EQ(run(), Outcome::program_ended);
 
     EXPECT_EQ(round.end, RoundEnd::reached);
-    EXPECT_EQ(folder.read(data_file::scores), "4,357,357,10,3,0\r\n");
+    EXPECT_EQ(folder.read(data_file::scores), "4,357,357,10,3,0" + fields_after_six);
     EXPECT_EQ(panel_rows(jeu_screen::step_column), steps_to_357);
     // The solver's best answer beside the player's, and the result.
     EXPECT_EQ(panel_rows(8)[0].substr(0, 6), "50 - 3");
@@ -53,7 +53,7 @@ TEST_F(RoundTest, the_keypad_plays_the_same_round_and_its_enter_ends_the_end_scr
     key(keys::keypad_enter);
     EXPECT_EQ(run(), Outcome::program_ended);
     EXPECT_EQ(round.end, RoundEnd::reached);
-    EXPECT_EQ(folder.read(data_file::scores), "4,357,357,10,3,0\r\n");
+    EXPECT_EQ(folder.read(data_file::scores), "4,357,357,10,3,0" + fields_after_six);
     EXPECT_EQ(panel_rows(jeu_screen::step_column), steps_to_357);
 }
 
@@ -173,7 +173,19 @@ TEST(Round, the_clock_runs_out_on_the_virtual_clock_with_a_tone_at_ten_seconds_a
     EXPECT_EQ(run.round.bar_shown, 0);
     // No step: the closest value, all 45 seconds.
     record_score(run.round);
-    EXPECT_EQ(run.folder.read(data_file::scores), "4,357,100,0,0,45\r\n");
+    EXPECT_EQ(run.folder.read(data_file::scores), "4,357,100,0,0,45" + fields_after_six);
+}
+
+TEST(Round, the_score_line_gives_the_hints_the_round_took_and_what_was_played) {
+    RoundRun run;
+    run.start();
+    run.key(keys::enter);
+    ASSERT_TRUE(run.poll());
+    run.round.hints_taken = 2;
+    run.round.played = Played::daily;
+    record_score(run.round);
+    EXPECT_EQ(run.folder.read(data_file::scores),
+              "4,357,100,0,0,0,2026-12-25T17:20:03,100,75,50,25,3,6,2,daily\r\n");
 }
 
 TEST(Round, the_ten_second_tone_sounds_once_when_ten_seconds_are_left) {
@@ -295,7 +307,7 @@ TEST(Round, valider_and_enter_end_the_round_with_the_closest_result) {
         ASSERT_TRUE(run.poll());
         EXPECT_EQ(run.round.end, RoundEnd::validated);
         record_score(run.round);
-        EXPECT_EQ(run.folder.read(data_file::scores), "4,357,350,5,2,7\r\n");
+        EXPECT_EQ(run.folder.read(data_file::scores), "4,357,350,5,2,7" + fields_after_six);
     }
 }
 

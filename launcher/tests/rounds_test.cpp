@@ -132,16 +132,15 @@ TEST(Rounds, two_sessions_on_one_folder_each_purge_and_count_their_own_rounds) {
     }
     EXPECT_EQ(session_a.wait_for_exit(15s), 0) << session_a.output();
     EXPECT_EQ(session_b.wait_for_exit(15s), 0) << session_b.output();
-    Result<std::vector<ScoreLine>> scores = read_scores(DataSet{data});
-    ASSERT_TRUE(scores);
-    ASSERT_EQ(scores->size(), 2u);
-    EXPECT_EQ((*scores)[0].record_number, 1);
-    EXPECT_EQ((*scores)[1].record_number, 3);
-    EXPECT_NE(session_a.output().find(tally_line({1, (*scores)[0].score}) + "\n"),
-              std::string::npos)
+    Result<ScoreLines> read = read_scores(DataSet{data});
+    ASSERT_TRUE(read);
+    const std::vector<ScoreLine>& scores = read->lines;
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores[0].record_number, 1);
+    EXPECT_EQ(scores[1].record_number, 3);
+    EXPECT_NE(session_a.output().find(tally_line({1, scores[0].score}) + "\n"), std::string::npos)
         << session_a.output();
-    EXPECT_NE(session_b.output().find(tally_line({1, (*scores)[1].score}) + "\n"),
-              std::string::npos)
+    EXPECT_NE(session_b.output().find(tally_line({1, scores[1].score}) + "\n"), std::string::npos)
         << session_b.output();
 }
 
@@ -223,7 +222,7 @@ TEST(Rounds, rounds_counts_only_rounds_played_to_their_end_and_keep_leaves_the_d
     ASSERT_TRUE(choose_first_record(display));
     ASSERT_TRUE(act(display, {"kp1", "kp*", "kp5", "kp1", "kp+", "kp3", "enter"}));
     const std::string scores = display.files().read("data/scores.dat");
-    EXPECT_EQ(scores.substr(0, scores.rfind(',')), "1,357,350,5,2") << scores;
+    EXPECT_EQ(scores.substr(0, 14), "1,357,350,5,2,") << scores;
     ASSERT_TRUE(act(display, {"a"}, 300ms)) << session.output();
 
     ASSERT_TRUE(display.click(retour));

@@ -16,6 +16,7 @@
 
 #include "data/data_set.h"
 #include "data/record.h"
+#include "data/scores.h"
 #include "testing/headless/headless.h"
 
 namespace numerix::testing {
@@ -112,7 +113,8 @@ TEST(WholeSession, a_draw_saved_in_entry_is_shown_solved_and_chosen_in_lire) {
     }
     keep_screenshot(display, "round-end.png");
     const std::string scores = display.files().read("numerix-data/scores.dat");
-    EXPECT_EQ(scores.substr(0, scores.rfind(',')), "1,357,357,10,3") << scores;
+    EXPECT_EQ(scores.substr(0, 15), "1,357,357,10,3,") << scores;
+    EXPECT_TRUE(scores.ends_with(",0,chosen\r\n")) << scores;
 
     // A key leaves the end screen; the draw played is purged and lire comes back without it.
     ASSERT_TRUE(display.key("kpenter"));
@@ -205,6 +207,10 @@ TEST(WholeSession, the_players_road_deals_rounds_encore_after_encore_from_the_ke
             << session.output();
         const std::string scores = display.files().read("data/scores.dat");
         EXPECT_EQ(std::count(scores.begin(), scores.end(), '\n'), 3) << scores;
+        for (const ScoreLine& line : score_lines_of(scores).lines) {
+            ASSERT_TRUE(line.details) << scores;
+            EXPECT_EQ(line.details->played, Played::dealt) << scores;
+        }
         EXPECT_NE(session.output().find("numerix: 3 rounds, "), std::string::npos)
             << session.output();
         // The abandoned draw stays; the three played are purged.
