@@ -93,17 +93,17 @@ TEST(Hints, a_later_hint_gives_the_next_step_from_the_board_as_it_now_stands) {
 TEST(Hints, each_costs_three_points_of_the_round_never_below_zero) {
     struct Case {
         int hints;
-        bool exact;  // else 100 x 3 = 300, 300 + 50 = 350 and Enter: 5 points
-        const char* score_line;
+        bool exact;              // else 100 x 3 = 300, 300 + 50 = 350 and Enter: 5 points
+        const char* score_line;  // its first six fields
         const char* third_line;  // of the result panel
         const char* points_line;
     };
     const Case cases[] = {
-        {0, true, "4,357,357,10,3,0\r\n", "étapes      3", "points      10"},
-        {1, true, "4,357,357,7,3,0\r\n", "indices     1 (-3)", "points      7"},
-        {4, true, "4,357,357,0,3,0\r\n", "indices     4 (-12)", "points      0"},
-        {1, false, "4,357,350,2,2,0\r\n", "indices     1 (-3)", "points      2"},
-        {2, false, "4,357,350,0,2,0\r\n", "indices     2 (-6)", "points      0"},
+        {0, true, "4,357,357,10,3,0", "étapes      3", "points      10"},
+        {1, true, "4,357,357,7,3,0", "indices     1 (-3)", "points      7"},
+        {4, true, "4,357,357,0,3,0", "indices     4 (-12)", "points      0"},
+        {1, false, "4,357,350,2,2,0", "indices     1 (-3)", "points      2"},
+        {2, false, "4,357,350,0,2,0", "indices     2 (-6)", "points      0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.hints << " hints, " << c.score_line);
@@ -124,7 +124,10 @@ TEST(Hints, each_costs_three_points_of_the_round_never_below_zero) {
         }
         run.click({10, 10});
         EXPECT_EQ(run.run(), Outcome::program_ended);
-        EXPECT_EQ(run.folder.read(data_file::scores), c.score_line);
+        // The line's first six fields, then when, the draw, the hints taken and how it was played.
+        EXPECT_EQ(run.folder.read(data_file::scores), std::string{c.score_line} +
+                                                          ",2026-12-25T17:20:03,100,75,50,25,3,6," +
+                                                          std::to_string(c.hints) + ",chosen\r\n");
         const std::vector<std::string> result = run.panel_rows(33);
         EXPECT_EQ(result[2], c.third_line);
         EXPECT_EQ(result[4], c.points_line);
