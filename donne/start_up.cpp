@@ -11,11 +11,10 @@ std::variant<DonneOptions, std::string> donne_options(std::span<const std::strin
         if (argument == "--again") {
             options.again = true;
         } else if (argument == "--report-fd") {
-            auto report = SessionReport::open(i + 1 < arguments.size() ? arguments[++i] : "");
-            if (auto* mistake = std::get_if<std::string>(&report)) {
+            if (auto mistake = SessionReport::open_into(
+                    options.report, i + 1 < arguments.size() ? arguments[++i] : "")) {
                 return *mistake;
             }
-            options.report = std::move(std::get<SessionReport>(report));
         } else {
             return is_option(argument) ? "unknown option " + argument
                                        : "takes no arguments, not " + argument;

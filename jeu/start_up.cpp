@@ -33,11 +33,9 @@ std::variant<RoundOptions, std::string> round_options(std::span<const std::strin
                 return "--chosen needs a choice as numerix hands it over, not \"" + value + "\"";
             }
         } else if (argument == "--report-fd") {
-            auto report = SessionReport::open(value);
-            if (auto* mistake = std::get_if<std::string>(&report)) {
+            if (auto mistake = SessionReport::open_into(options.report, value)) {
                 return *mistake;
             }
-            options.report = std::move(std::get<SessionReport>(report));
         } else {
             return is_option(argument) ? "unknown option " + argument
                                        : "takes no arguments, not " + argument;

@@ -43,11 +43,9 @@ int main(int argc, char** argv) {
             }
             continue;
         }
-        auto opened = numerix::SessionReport::open(value);
-        if (const auto* mistake = std::get_if<std::string>(&opened)) {
+        if (const auto mistake = numerix::SessionReport::open_into(report, value)) {
             return command.mistake(*mistake);
         }
-        report = std::move(std::get<numerix::SessionReport>(opened));
     }
     namespace file = numerix::data_file;
     if (!numerix::data_folder_ready(

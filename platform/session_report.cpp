@@ -33,6 +33,15 @@ std::variant<SessionReport, std::string> SessionReport::open(std::string_view fd
     return SessionReport{kept};
 }
 
+std::optional<std::string> SessionReport::open_into(SessionReport& report, std::string_view fd) {
+    auto opened = open(fd);
+    if (auto* mistake = std::get_if<std::string>(&opened)) {
+        return std::move(*mistake);
+    }
+    report = std::move(std::get<SessionReport>(opened));
+    return std::nullopt;
+}
+
 SessionReport::SessionReport(SessionReport&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 SessionReport& SessionReport::operator=(SessionReport&& other) noexcept {

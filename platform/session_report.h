@@ -23,6 +23,8 @@ class SessionReport {
     // keeps a copy of it that the programs and the display this one starts do not inherit, and
     // closes the one given (unless it is a standard stream). What is wrong otherwise.
     static std::variant<SessionReport, std::string> open(std::string_view fd);
+    // The same for a program's `--report-fd FD`: opened into `report`. What is wrong otherwise.
+    static std::optional<std::string> open_into(SessionReport& report, std::string_view fd);
 
     SessionReport(SessionReport&& other) noexcept;
     SessionReport& operator=(SessionReport&& other) noexcept;
