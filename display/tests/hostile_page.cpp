@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ipc/greeting.h"
 #include "ipc/protocol.h"
 #include "ipc/socket.h"
@@ -72,6 +75,12 @@ const std::vector<PageHarm>& page_harms() {
     ::close(fd);
     if (!served) {
         return ::testing::AssertionFailure() << "a later program is not served: " << reason;
+    }
+    // Gone, it hands the front back to the probe, whose clicks the next check counts: a click
+    // sent before the display has seen it go would be the later program's.
+    for (int attempt = 0; attempt < 500 && display.clients().find("later") != std::string::npos;
+         ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
     }
     return ::testing::AssertionSuccess();
 }
