@@ -561,11 +561,7 @@ TEST(RealWindow, with_numlock_off_on_the_desktop_the_keys_work_and_its_lock_keys
 
 // The draw 100 75 50 25 3 6 -> 357 as record 4, chosen with "Jouer".
 void choose_puzzle(testing::HeadlessDisplay& display) {
-    Record record;
-    record.digits = {3, 5, 7};
-    record.values = {100, 75, 50, 25, 3, 6};
-    record.number = 4;
-    testing::write_data_set(display.folder(), {.records = {{record, Layout::b}}, .chosen = 4});
+    testing::write_data_set(display.folder(), testing::chosen_draw_357());
 }
 
 // Whether some row of the text grid comes to hold `text` within two seconds.

@@ -20,11 +20,7 @@ using namespace std::chrono_literals;
 
 // The draw 100 75 50 25 3 6 -> 357 as Record 4, chosen with "Jouer".
 void choose_puzzle(testing::HeadlessDisplay& display) {
-    Record record;
-    record.digits = {3, 5, 7};
-    record.values = {100, 75, 50, 25, 3, 6};
-    record.number = 4;
-    testing::write_data_set(display.folder(), {.records = {{record, Layout::b}}, .chosen = 4});
+    testing::write_data_set(display.folder(), testing::chosen_draw_357());
 }
 
 ::testing::AssertionResult keys(testing::HeadlessDisplay& display,

@@ -54,4 +54,12 @@ void write_data_set(const std::filesystem::path& folder, const DataSetFiles& fil
     }
 }
 
+DataSetFiles chosen_draw_357() {
+    Record record;
+    record.digits = {3, 5, 7};
+    record.values = {100, 75, 50, 25, 3, 6};
+    record.number = 4;
+    return {.records = {{record, Layout::b}}, .chosen = 4};
+}
+
 }  // namespace numerix::testing

@@ -34,6 +34,10 @@ struct DataSetFiles {
     std::vector<ScoreLine> scores{};     // "scores.dat", when there are any
 };
 
+// The draw the whole-program tests of jeu play: 100 75 50 25 3 6 -> 357 as Record 4, in
+// layout B, chosen with "Jouer".
+DataSetFiles chosen_draw_357();
+
 // Writes the data set into `folder`, which must exist: every file initdata makes, then those
 // that `files` fills. Throws std::runtime_error when a file cannot be written.
 void write_data_set(const std::filesystem::path& folder, const DataSetFiles& files);
