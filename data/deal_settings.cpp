@@ -1,10 +1,12 @@
 #include "deal_settings.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "lock.h"
 #include "platform/whole_number.h"
 #include "rewrite.h"
+#include "scores.h"
 
 namespace numerix {
 
@@ -88,24 +90,36 @@ Status write_deal_settings(const DataSet& data, const DealSettings& settings) {
 }
 
 std::string dealt_text(const Dealt& dealt) {
-    return choice_text(dealt.choice) + "\n" + std::to_string(dealt.seconds) + "\n";
+    std::string text = choice_text(dealt.choice) + "\n" + std::to_string(dealt.seconds) + "\n";
+    if (dealt.daily) {
+        text += date_text(*dealt.daily) + "\n";
+    }
+    return text;
 }
 
 std::optional<Dealt> dealt_from_text(std::string_view text) {
-    const std::size_t first_end = text.find('\n');
-    if (first_end == std::string_view::npos) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    if (lines.size() != 2 && lines.size() != 3) {
         return std::nullopt;
     }
-    const std::optional<Choice> choice = choice_from_text(text.substr(0, first_end));
-    const std::string_view seconds_text = text.substr(first_end + 1);
-    const std::optional<int> seconds =
-        seconds_text.ends_with('\n')
-            ? whole_number<int>(seconds_text.substr(0, seconds_text.size() - 1))
-            : std::nullopt;
+    const std::optional<Choice> choice = choice_from_text(lines[0]);
+    const std::optional<int> seconds = whole_number<int>(lines[1]);
     if (!choice || !choice->puzzle || !seconds) {
         return std::nullopt;
     }
-    return Dealt{*choice, *seconds};
+    Dealt dealt{*choice, *seconds};
+    if (lines.size() == 3 && !(dealt.daily = date_of(lines[2]))) {
+        return std::nullopt;
+    }
+    return dealt;
 }
 
 }  // namespace numerix

@@ -10,6 +10,7 @@
 // alone.
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,11 +45,16 @@ Result<std::optional<DealSettings>> read_deal_settings(const DataSet& data);
 // Replaces the file whole, through its replacement temporary, under the folder's lock.
 Status write_deal_settings(const DataSet& data, const DealSettings& settings);
 
-// What donne tells its session of a draw dealt: the choice as jeu and purge take it, and the
-// seconds of its round, a line each ("7:25,100,9,4,1,8:784\n45\n").
+// The seconds of a round of the day's draw, whatever the deal screen's choice.
+constexpr int daily_round_seconds = 45;
+
+// What donne tells its session of a draw dealt: the choice as jeu and purge take it, the
+// seconds of its round, and for the day's draw its date, a line each
+// ("7:25,100,9,4,1,8:784\n45\n", "8:50,25,9,4,1,8:612\n45\n2026-12-25\n").
 struct Dealt {
     Choice choice;
     int seconds = 45;
+    std::optional<std::chrono::year_month_day> daily{};
 
     bool operator==(const Dealt&) const = default;
 };

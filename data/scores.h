@@ -6,6 +6,10 @@
 //     when the round ended (local time), the six values, hints taken, what was played
 //     4,357,357,10,3,12,2026-12-25T17:20:03,100,75,50,25,3,6,0,chosen
 //
+// The fields after the fifteenth depend on what was played: the day's draw ("daily") has one
+// more, the date whose draw it was, which may be earlier than the round's end (a day caught up):
+//     5,634,634,10,4,21,2026-12-26T08:00:00,25,50,1,3,7,7,0,daily,2026-12-20
+//
 // Lines written before the fields after the sixth hold the first six alone, and still read.
 // initdata leaves the file alone, as it leaves "ch.dat".
 
@@ -28,6 +32,8 @@ constexpr const char* scores = "scores.dat";
 // A moment of the wall clock's local time, to the second.
 using LocalTime = std::chrono::local_seconds;
 LocalTime local_time_now();
+// The date of the wall clock's local time.
+std::chrono::year_month_day local_date_today();
 
 // How the round's draw came to be played; its word in the line is in the comment.
 enum class Played {
@@ -36,12 +42,18 @@ enum class Played {
     daily,   // "daily": the day's draw
 };
 
+// A date as "scores.dat" writes it, YYYY-MM-DD; none for any other text or a day that is not.
+std::string date_text(std::chrono::year_month_day date);
+std::optional<std::chrono::year_month_day> date_of(std::string_view text);
+
 // What a line holds after its first six fields.
 struct RoundDetails {
     LocalTime ended{};
     std::array<int, 6> values{};  // the draw's, in its record's order
     int hints_taken = 0;
     Played played = Played::chosen;
+    // Played::daily: the date whose draw it was.
+    std::chrono::year_month_day draw_date{};
 
     bool operator==(const RoundDetails&) const = default;
 };
@@ -64,7 +76,14 @@ std::string score_line_text(const ScoreLine& line);
 
 // Appends the line under the data folder's lock, whole or not at all: when it returns with
 // success the line is on disk, the file's entry in the folder included when this line made it.
-Status append_score(const DataSet& data, const ScoreLine& line);
+// The day's draw scores once a date: a daily line whose date the file already has a daily line
+// for does not count, and is written, and returned, with a score of 0. The file is read under
+// the same lock, so of two rounds of a date ending at once only one counts.
+struct AppendedScore {
+    ScoreLine line;
+    bool counts = true;
+};
+Result<AppendedScore> append_score(const DataSet& data, ScoreLine line);
 
 // What a text of "scores.dat" holds: the lines that read, in order, and how many did not (a
 // damaged line: a field missing, too many, or one that is not what its place holds). An empty

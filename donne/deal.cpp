@@ -3,6 +3,7 @@
 
 #include "data/puzzle_record.h"
 #include "donne.h"
+#include "solver/daily.h"
 #include "solver/deal.h"
 
 namespace numerix {
@@ -16,20 +17,31 @@ std::optional<DealSettings> kept_settings(const DataSet& data) {
     return *kept;
 }
 
-Result<std::optional<Choice>> deal_and_choose(DataSet& data, const DealSettings& settings) {
-    Dealer dealer{std::random_device{}()};
-    Solver solver;
-    const Puzzle puzzle = deal_puzzle(dealer, solver, {settings.large, settings.solvable});
-    NUMERIX_TRY_ASSIGN(const std::optional<int> number, data.save_new(record_of(puzzle)));
-    if (!number) {
-        return std::optional<Choice>{};
-    }
-    NUMERIX_TRY_ASSIGN(const Choice choice, data.choose(*number));
-    return std::optional<Choice>{choice};
+Dealt deal_asked(const DealSettings& settings, std::optional<std::chrono::year_month_day> daily) {
+    return {
+        .choice = {}, .seconds = daily ? daily_round_seconds : settings.seconds, .daily = daily};
 }
 
-void tell_session(const SessionReport& report, const Choice& choice, const DealSettings& settings) {
-    report.tell(dealt_text({choice, settings.seconds}));
+Result<std::optional<Dealt>> deal_and_choose(DataSet& data, const DealSettings& settings,
+                                             Dealt asked) {
+    Solver solver;
+    const Puzzle puzzle = [&] {
+        if (asked.daily) {
+            return daily_puzzle(*asked.daily, solver);
+        }
+        Dealer dealer{std::random_device{}()};
+        return deal_puzzle(dealer, solver, {settings.large, settings.solvable});
+    }();
+    NUMERIX_TRY_ASSIGN(const std::optional<int> number, data.save_new(record_of(puzzle)));
+    if (!number) {
+        return std::optional<Dealt>{};
+    }
+    NUMERIX_TRY_ASSIGN(asked.choice, data.choose(*number));
+    return std::optional<Dealt>{asked};
+}
+
+void tell_session(const SessionReport& report, const Dealt& dealt) {
+    report.tell(dealt_text(dealt));
 }
 
 }  // namespace numerix

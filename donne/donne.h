@@ -2,14 +2,17 @@
 // donne, the deal screen: the player chooses how many large values a draw has (0 to 4, or as
 // the cards fall), how long a round lasts and whether only draws with an exact answer are
 // dealt; "Jouer" (or Enter) deals one draw from the cards of the game, saves it as entry saves
-// a draw, names it in "ouv.dat" as lire's "Jouer" does, tells the session, and ends. Escape or
-// "Retour" leaves without dealing. The choices are kept in "donne.dat" for the next time.
+// a draw, names it in "ouv.dat" as lire's "Jouer" does, tells the session, and ends. "Tirage du
+// jour" (or T) does the same with the day's draw, the same for every player on the date. Escape
+// or "Retour" leaves without dealing. The choices are kept in "donne.dat" for the next time.
 //
 //     start-up (the choices kept) -> deal screen -> polling loop -> Jouer: deal, save, tell, end
+//                                                              -> Tirage du jour: the same
 //                                                              -> Retour: end
 //
 // The whole program state is one DonneState; the procedures below are its steps.
 
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,7 +30,7 @@ namespace numerix {
 // What a click or a key asks for. The trap handlers and the buttons only queue commands; the
 // polling loop carries them out between its passes.
 struct DonneCommand {
-    enum class Kind { choose_large, choose_seconds, choose_solvable, play, leave };
+    enum class Kind { choose_large, choose_seconds, choose_solvable, play, play_daily, leave };
     Kind kind = Kind::leave;
     // choose_large: 0 to 4, or -1 for as the cards fall; choose_seconds: the seconds;
     // choose_solvable: 1 or 0.
@@ -53,11 +56,13 @@ struct DonneState {
     MouseState mouse{};
 };
 
-// What the command line asks for: `--report-fd FD`, and `--again`, a deal with the choices kept
-// at once, without the screen (the session's "Encore").
+// What the command line asks for: `--report-fd FD`, and a deal at once, without the screen:
+// `--again`, with the choices kept (the session's "Encore"), or `--daily DATE`, the day's draw
+// of that date.
 struct DonneOptions {
     SessionReport report;
     bool again = false;
+    std::optional<std::chrono::year_month_day> daily;
 };
 std::variant<DonneOptions, std::string> donne_options(std::span<const std::string> arguments);
 
@@ -65,10 +70,15 @@ std::variant<DonneOptions, std::string> donne_options(std::span<const std::strin
 // damaged, which is said in one line on standard error.
 std::optional<DealSettings> kept_settings(const DataSet& data);
 
-// One draw dealt by `settings`, saved as entry saves one and named in "ouv.dat": the choice, or
-// none when no record number is left. The session is told the choice and the seconds.
-Result<std::optional<Choice>> deal_and_choose(DataSet& data, const DealSettings& settings);
-void tell_session(const SessionReport& report, const Choice& choice, const DealSettings& settings);
+// What a deal is told to the session as, the choice aside: a draw by `settings` with their
+// seconds, or the day's draw of `daily` with the seconds of the day's round.
+Dealt deal_asked(const DealSettings& settings, std::optional<std::chrono::year_month_day> daily);
+
+// One draw dealt as `asked` says, saved as entry saves one and named in "ouv.dat": the draw
+// told to the session, or none when no record number is left.
+Result<std::optional<Dealt>> deal_and_choose(DataSet& data, const DealSettings& settings,
+                                             Dealt asked);
+void tell_session(const SessionReport& report, const Dealt& dealt);
 
 // The whole program, from start-up to its end; ends with System::end.
 [[noreturn]] void run_donne(DonneState& state);

@@ -10,15 +10,17 @@ namespace {
 
 constexpr numerix::CommandLine command{
     "donne",
-    "usage: donne [--again] [--report-fd FD]\n"
+    "usage: donne [--again | --daily YYYY-MM-DD] [--report-fd FD]\n"
     "\n"
     "The deal screen: choose how many large values a draw has (0 to 4, or \"au hasard\"),\n"
     "how long a round lasts (30, 45, 60 or 90 s) and whether only draws with an exact\n"
     "answer are dealt (\"faisable\"); \"Jouer\" or Enter deals a draw from the cards of the\n"
     "game, saves it in the data set of the current folder as entry saves a draw, and names it\n"
-    "in \"ouv.dat\" for jeu. Escape leaves without dealing. The choices are kept in\n"
+    "in \"ouv.dat\" for jeu; \"Tirage du jour\" or T does the same with today's draw, the\n"
+    "same for every player. Escape leaves without dealing. The choices are kept in\n"
     "\"donne.dat\".\n"
     "  --again          deals at once with the choices kept, without the screen\n"
+    "  --daily DATE     deals the draw of that day (YYYY-MM-DD) at once, without the screen\n"
     "  --report-fd FD   writes the draw dealt and its seconds to descriptor FD too\n"
     "It starts numerix-display when no display answers.\n"};
 
@@ -42,9 +44,10 @@ int main(int argc, char** argv) try {
     }
     numerix::DataSet data;
     const std::optional<numerix::DealSettings> kept = numerix::kept_settings(data);
-    if (options.again) {
+    if (options.again || options.daily) {
         const numerix::DealSettings settings = kept.value_or(numerix::DealSettings{});
-        auto dealt = numerix::deal_and_choose(data, settings);
+        auto dealt =
+            numerix::deal_and_choose(data, settings, numerix::deal_asked(settings, options.daily));
         if (!dealt || !*dealt) {
             std::cerr << "donne: "
                       << (dealt ? "no record number is left (999 is taken and none is free)"
@@ -52,7 +55,7 @@ int main(int argc, char** argv) try {
                       << "\n";
             return 1;
         }
-        numerix::tell_session(options.report, **dealt, settings);
+        numerix::tell_session(options.report, **dealt);
         return 0;
     }
     return numerix::program_main("donne", [&](numerix::System& system) {

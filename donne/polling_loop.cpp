@@ -1,3 +1,4 @@
+#include "data/scores.h"
 #include "donne.h"
 #include "screen.h"
 #include "toolkit/press_tracking.h"
@@ -35,11 +36,14 @@ constexpr TrappedKey trapped_keys[] = {
 constexpr int first_trap = 2;
 static_assert(first_trap + std::size(trapped_keys) <= trap_count + 1);
 
-// The main keyboard chooses by the digit typed, wherever a layout puts it (a French keyboard
-// types 1 with Shift): its place does not count.
+// The main keyboard chooses by the character typed, wherever a layout puts it (a French
+// keyboard types 1 with Shift): its place does not count.
 std::optional<DonneCommand> typed_command(char32_t character) {
     if (character >= U'0' && character <= U'0' + most_large_values) {
         return DonneCommand{Kind::choose_large, static_cast<int>(character - U'0')};
+    }
+    if (character == U't' || character == U'T') {
+        return DonneCommand{Kind::play_daily};
     }
     return std::nullopt;
 }
@@ -66,6 +70,7 @@ void choose(DonneState& state, const DonneCommand& command) {
             settings.solvable = command.value == 1;
             break;
         case Kind::play:
+        case Kind::play_daily:
         case Kind::leave:
             return;
     }
@@ -80,19 +85,20 @@ void keep_settings(DonneState& state) {
     }
 }
 
-void play(DonneState& state) {
+// "Jouer", or with the date of today "Tirage du jour".
+void play(DonneState& state, std::optional<std::chrono::year_month_day> daily) {
     keep_settings(state);
-    Result<std::optional<Choice>> dealt = [&] {
+    Result<std::optional<Dealt>> dealt = [&] {
         const Traps::Hold hold{state.system.traps()};
-        return deal_and_choose(state.data, state.settings);
+        return deal_and_choose(state.data, state.settings, deal_asked(state.settings, daily));
     }();
-    const std::optional<Choice> choice = state.system.check(std::move(dealt));
-    if (!choice) {
+    const std::optional<Dealt> told = state.system.check(std::move(dealt));
+    if (!told) {
         show_deal_message(state.system.screen(), "plus aucun numéro de fichier libre");
         state.system.tone(refusal_tone_hz, refusal_tone_ticks);
         return;
     }
-    tell_session(state.report, *choice, state.settings);
+    tell_session(state.report, *told);
     state.done = true;
 }
 
@@ -132,7 +138,10 @@ void carry_out(DonneState& state, const DonneCommand& command) {
     hide_pointer(state.system);
     switch (command.kind) {
         case Kind::play:
-            play(state);
+            play(state, std::nullopt);
+            break;
+        case Kind::play_daily:
+            play(state, local_date_today());
             break;
         case Kind::leave:
             keep_settings(state);

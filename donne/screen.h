@@ -6,7 +6,7 @@
 //                              large values (0 to 4, "au hasard"), the seconds of a round (30, 45,
 //                              60, 90) and "faisable" ("oui", "non"); the chosen button of each
 //                              row framed in yellow, as jeu frames its chosen operator; then
-//                              "Jouer" and "Retour"
+//                              "Jouer", "Tirage du jour" and "Retour"
 //   the bottom row             the keys, in light grey
 
 #include <span>
@@ -59,7 +59,7 @@ std::span<const ChoiceRow> choice_rows();
 }  // namespace donne_screen
 
 // The button looks: the choices in entry's grey with white digits, the words on black in cyan,
-// "Jouer" and "Retour" as jeu's word buttons.
+// "Jouer", "Tirage du jour" and "Retour" as jeu's word buttons.
 constexpr ButtonLook choice_look{Colour::dark_grey, Colour::white};
 constexpr ButtonLook text_choice_look{Colour::black, Colour::cyan};
 constexpr ButtonLook deal_word_look{Colour::blue, Colour::cyan};

@@ -1,4 +1,5 @@
 #include "command_line/command_line.h"
+#include "data/scores.h"
 #include "donne.h"
 #include "screen.h"
 
@@ -10,6 +11,11 @@ std::variant<DonneOptions, std::string> donne_options(std::span<const std::strin
         const std::string& argument = arguments[i];
         if (argument == "--again") {
             options.again = true;
+        } else if (argument == "--daily") {
+            const std::string date = i + 1 < arguments.size() ? arguments[++i] : "";
+            if (!(options.daily = date_of(date))) {
+                return "--daily needs a date of the calendar, YYYY-MM-DD, not \"" + date + "\"";
+            }
         } else if (argument == "--report-fd") {
             if (auto mistake = SessionReport::open_into(
                     options.report, i + 1 < arguments.size() ? arguments[++i] : "")) {
@@ -19,6 +25,9 @@ std::variant<DonneOptions, std::string> donne_options(std::span<const std::strin
             return is_option(argument) ? "unknown option " + argument
                                        : "takes no arguments, not " + argument;
         }
+    }
+    if (options.again && options.daily) {
+        return "--again and --daily are two deals: give one";
     }
     return options;
 }

@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <iostream>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "data/deal_settings.h"
 #include "data/scores.h"
+#include "data/share_line.h"
 #include "gfx/cp850.h"
 #include "round.h"
 #include "screen.h"
@@ -30,6 +33,16 @@ constexpr int title_row = 16;
 constexpr int title_top = 236;
 constexpr int result_value_column = 45;
 constexpr Rect below_target{board.left, 190, board.right, board.bottom};
+// Under the number to reach, a round of the day's draw that does not count says so in a box
+// like the message display's.
+constexpr int repeat_row = 13;
+constexpr int repeat_column = 9;
+constexpr int repeat_columns = 41;
+constexpr Rect repeat_box{(repeat_column - 1) * 8 - 4, 188,
+                          (repeat_column - 1 + repeat_columns) * 8 + 3, 211};
+// The end of a round of the day's draw: the line to share where the keys are said, and the keys
+// on the row below.
+constexpr int daily_keys_row = 30;
 
 void print_at(Canvas& canvas, int row, int column, std::string_view text, Colour colour) {
     canvas.set_colour(colour);
@@ -124,6 +137,11 @@ constexpr PlacedRoadButton road_buttons[] = {
     {LabelRule::centred, road_button(annuler_frame, word_glyph_encore, RoadCommand::encore)},
     {LabelRule::indented, road_button(valider_frame, word_glyph_retour, RoadCommand::retour)},
 };
+// A round of the day's draw has no "Encore": the last of them alone.
+std::span<const PlacedRoadButton> road_buttons_of(const Round& round) {
+    const std::span<const PlacedRoadButton> all{road_buttons};
+    return round.daily ? all.last(1) : all;
+}
 
 // Its keys, on traps of their own above the round's, with NumLock on and CapsLock off as those.
 struct RoadKey {
@@ -139,18 +157,51 @@ constexpr RoadKey road_keys[] = {
     {30, key_flag::num_lock, space_scan, RoadCommand::encore},
     {31, key_flag::num_lock, scan_code::escape, RoadCommand::retour},
 };
+// The day's draw: Enter and Escape both go back, there being nothing else to do.
+constexpr RoadKey daily_keys[] = {
+    {28, key_flag::num_lock, scan_code::enter, RoadCommand::retour},
+    {29, key_flag::extended | key_flag::num_lock, scan_code::enter, RoadCommand::retour},
+    {31, key_flag::num_lock, scan_code::escape, RoadCommand::retour},
+};
 
-void draw_road_buttons(Canvas& canvas) {
-    for (const auto& [rule, button] : road_buttons) {
+// A button of the round that the end screen keeps in its place, its word dark grey: unusable.
+void draw_unusable_button(Canvas& canvas, Rect frame, LabelGlyph word) {
+    raised_button(canvas, LabelRule::indented, frame, {word_look.face, Colour::dark_grey});
+    word(canvas);
+}
+
+void draw_road_buttons(Canvas& canvas, const Round& round) {
+    if (round.daily) {
+        draw_unusable_button(canvas, annuler_frame, word_glyph_annuler);
+    }
+    for (const auto& [rule, button] : road_buttons_of(round)) {
         raised_button(canvas, rule, button.frame, word_look);
         button.label(canvas);
     }
-    print_centred(canvas, dismissal_row, "Entrée : Encore   Échap : Retour");
+    if (!round.daily) {
+        print_centred(canvas, dismissal_row, "Entrée : Encore   Échap : Retour");
+        return;
+    }
+    print_at(canvas, dismissal_row, 1, std::string(text_columns, ' '), Colour::white);
+    const std::string shared = share_line(round.recorded);
+    const int length = static_cast<int>(to_cp850(shared).size());
+    print_at(canvas, dismissal_row, (text_columns - length) / 2 + 1, shared, Colour::white);
+    print_centred(canvas, daily_keys_row, "Entrée, Échap : Retour");
+    if (!round.counts) {
+        canvas.filled_box(repeat_box, Colour::black);
+        canvas.box(repeat_box.grown(1), Colour::brown);
+        const std::string_view repeat = "déjà joué : ce tirage ne compte pas";
+        const int repeat_length = static_cast<int>(to_cp850(repeat).size());
+        print_at(canvas, repeat_row, repeat_column + (repeat_columns - repeat_length) / 2, repeat,
+                 Colour::yellow);
+    }
 }
 
 RoundDetails round_details(const Round& round) {
-    RoundDetails details{
-        .ended = round.local_now(), .hints_taken = round.hints_taken, .played = round.played};
+    RoundDetails details{.ended = round.local_now(),
+                         .hints_taken = round.hints_taken,
+                         .played = round.played,
+                         .draw_date = round.daily.value_or(std::chrono::year_month_day{})};
     std::copy_n(round.puzzle.values.begin(), details.values.size(), details.values.begin());
     return details;
 }
@@ -158,6 +209,9 @@ RoundDetails round_details(const Round& round) {
 }  // namespace
 
 int round_score(const Round& round) {
+    if (!round.counts) {
+        return 0;
+    }
     const int points = score_for(round.board.closest_to(round.puzzle.target), round.puzzle.target);
     return std::max(0, points - round.hints_taken * hint_cost);
 }
@@ -172,8 +226,15 @@ void record_score(Round& round) {
                          seconds_used(round),
                          round_details(round)};
     const Traps::Hold hold{round.system.traps()};
-    round.system.check(append_score(round.data, line));
-    round.report.tell(score_line_text(line));
+    const AppendedScore appended = round.system.check(append_score(round.data, line));
+    round.counts = appended.counts;
+    round.recorded = appended.line;
+    round.report.tell(score_line_text(appended.line));
+    if (!round.counts) {
+        std::cout << "jeu: the draw of " << date_text(*round.daily)
+                  << " was played before: this round scores nothing\n"
+                  << std::flush;
+    }
 }
 
 void show_end_screen(Round& round) {
@@ -186,16 +247,13 @@ void show_end_screen(Round& round) {
     draw_result(canvas, round, result);
     draw_headed_panel(canvas, player_panel, "votre calcul", false);
     draw_indice_button(canvas, {indice_look.face, Colour::dark_grey});
-    if (round.dealt) {
-        draw_road_buttons(canvas);
+    if (round.dealt || round.daily) {
+        draw_road_buttons(canvas, round);
         show_pointer(round.system);
         return;
     }
-    for (const auto& [frame, word] : {std::pair{annuler_frame, LabelGlyph{word_glyph_annuler}},
-                                      std::pair{valider_frame, LabelGlyph{word_glyph_valider}}}) {
-        raised_button(canvas, LabelRule::indented, frame, {word_look.face, Colour::dark_grey});
-        word(canvas);
-    }
+    draw_unusable_button(canvas, annuler_frame, word_glyph_annuler);
+    draw_unusable_button(canvas, valider_frame, word_glyph_valider);
     print_centred(canvas, dismissal_row, "un clic ou une touche pour continuer");
     show_pointer(round.system);
 }
@@ -226,7 +284,9 @@ void wait_for_dismissal(Round& round) {
 void wait_for_encore_or_retour(Round& round) {
     disable_key_traps(round);
     Traps& traps = round.system.traps();
-    for (const RoadKey& key : road_keys) {
+    const std::span<const RoadKey> keys =
+        round.daily ? std::span<const RoadKey>{daily_keys} : std::span<const RoadKey>{road_keys};
+    for (const RoadKey& key : keys) {
         traps.define(key.trap, key.flags, key.scan);
         traps.bind(key.trap,
                    [&round, command = key.command] { round.road_commands.push(command); });
@@ -234,14 +294,14 @@ void wait_for_encore_or_retour(Round& round) {
     }
     while (round.road_commands.empty()) {
         round.mouse = mouse_status(round.system);
-        for (const auto& [rule, button] : road_buttons) {
+        for (const auto& [rule, button] : road_buttons_of(round)) {
             press_tracking(round.system, rule, round.mouse,
                            tracked_button(button, round, [&round](RoadCommand command) {
                                round.road_commands.push(command);
                            }));
         }
     }
-    for (const RoadKey& key : road_keys) {
+    for (const RoadKey& key : keys) {
         traps.disable(key.trap);
     }
     if (round.road_commands.take() == RoadCommand::encore) {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr numerix::CommandLine command{
     "jeu",
-    "usage: jeu [--seconds N] [--chosen CHOICE] [--report-fd FD] [--dealt]\n"
+    "usage: jeu [--seconds N] [--chosen CHOICE] [--report-fd FD] [--dealt | --daily DATE]\n"
     "\n"
     "Plays the draw chosen with \"Jouer\" in lire (\"ouv.dat\") against the clock, in the\n"
     "data set of the current folder: reach the number with the six values and + - x /.\n"
@@ -20,6 +20,9 @@ constexpr numerix::CommandLine command{
     "  --report-fd FD   writes the line of a round played to its end to descriptor FD too\n"
     "  --dealt          a draw dealt on the deal screen: the end screen offers \"Encore\"\n"
     "                   (another deal, told on FD) and \"Retour\"\n"
+    "  --daily DATE     the day's draw of DATE (YYYY-MM-DD): it scores only when no round\n"
+    "                   of that date is in \"scores.dat\" yet, and the end screen shows the\n"
+    "                   line to share and \"Retour\"\n"
     "It starts numerix-display when no display answers.\n"};
 
 }  // namespace
@@ -48,7 +51,10 @@ int main(int argc, char** argv) try {
         round.chosen = round_options.chosen;
         round.report = std::move(round_options.report);
         round.dealt = round_options.dealt;
-        round.played = round_options.dealt ? numerix::Played::dealt : numerix::Played::chosen;
+        round.daily = round_options.daily;
+        round.played = round_options.daily   ? numerix::Played::daily
+                       : round_options.dealt ? numerix::Played::dealt
+                                             : numerix::Played::chosen;
         numerix::run_jeu(round);
     });
 } catch (const std::exception& error) {

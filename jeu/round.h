@@ -60,6 +60,12 @@ struct Round {
     SessionReport report;
     // A round dealt on the deal screen: its end screen offers "Encore" and "Retour".
     bool dealt = false;
+    // A round of the day's draw of this date: its end screen offers "Retour" and the line to
+    // share; it counts only when the date has no round yet.
+    std::optional<std::chrono::year_month_day> daily;
+    bool counts = true;
+    // The score line as "scores.dat" took it, once the round is recorded.
+    ScoreLine recorded{};
     // The hints taken in this round ("Indice"): each costs points from its score.
     int hints_taken = 0;
     // What its score line says was played, and the wall clock that dates it (a test fixes it).
@@ -96,7 +102,8 @@ struct RoundOptions {
     int seconds = default_round_seconds;
     std::optional<Choice> chosen;
     SessionReport report;
-    bool dealt = false;  // `--dealt`
+    bool dealt = false;                                // `--dealt`
+    std::optional<std::chrono::year_month_day> daily;  // `--daily DATE`
 };
 // The options, or what is wrong with them.
 std::variant<RoundOptions, std::string> round_options(std::span<const std::string> arguments);
@@ -127,17 +134,19 @@ void clock_tick(Round& round);
 // and the seconds it shows at the end add up to the round's length.
 int seconds_used(const Round& round);
 // The points a hint costs, and the round's points: its result's, less the hints' cost, never
-// below 0. The end screen and the score line both take them from here.
+// below 0, and none for a round of the day's draw that does not count. The end screen and the
+// score line both take them from here.
 constexpr int hint_cost = 3;
 int round_score(const Round& round);
 // Appends the round's line to "scores.dat", the traps held until it is on disk, and tells the
-// session.
+// session; says on the terminal when a round of the day's draw does not count.
 void record_score(Round& round);
 void show_end_screen(Round& round);
 // Until a click or a key.
 void wait_for_dismissal(Round& round);
 // A dealt round's end: "Encore" (Enter, the space bar) tells the session to deal another,
-// "Retour" (Escape) goes back to the deal screen; a click elsewhere does nothing.
+// "Retour" (Escape) goes back to the deal screen; a click elsewhere does nothing. The end of a
+// round of the day's draw, of which there is one a day, has "Retour" alone (Enter, Escape).
 void wait_for_encore_or_retour(Round& round);
 
 }  // namespace numerix

@@ -32,6 +32,10 @@ std::variant<RoundOptions, std::string> round_options(std::span<const std::strin
             if (!(options.chosen = choice_from_text(value))) {
                 return "--chosen needs a choice as numerix hands it over, not \"" + value + "\"";
             }
+        } else if (argument == "--daily") {
+            if (!(options.daily = date_of(value))) {
+                return "--daily needs a date of the calendar, YYYY-MM-DD, not \"" + value + "\"";
+            }
         } else if (argument == "--report-fd") {
             if (auto mistake = SessionReport::open_into(options.report, value)) {
                 return *mistake;
@@ -40,6 +44,9 @@ std::variant<RoundOptions, std::string> round_options(std::span<const std::strin
             return is_option(argument) ? "unknown option " + argument
                                        : "takes no arguments, not " + argument;
         }
+    }
+    if (options.dealt && options.daily) {
+        return "--dealt and --daily are two ways of play: give one";
     }
     return options;
 }
@@ -59,7 +66,7 @@ void run_jeu(Round& round) {
     }
     record_score(round);
     show_end_screen(round);
-    if (round.dealt) {
+    if (round.dealt || round.daily) {
         wait_for_encore_or_retour(round);
     } else {
         wait_for_dismissal(round);

@@ -18,6 +18,7 @@
 #include "data/data_set.h"
 #include "data/deal_settings.h"
 #include "data/scores.h"
+#include "data/share_line.h"
 #include "deal.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
@@ -40,9 +41,9 @@ constexpr int interrupted_status = 128 + SIGINT;
 volatile std::sig_atomic_t interrupted = 0;
 
 constexpr std::pair<std::string_view, Session> verbs[] = {
-    {"play", Session::play}, {"rounds", Session::rounds}, {"entry", Session::entry},
-    {"lire", Session::lire}, {"draw", Session::draw},     {"demo", Session::demo},
-    {"help", Session::help},
+    {"play", Session::play},   {"rounds", Session::rounds}, {"daily", Session::daily},
+    {"entry", Session::entry}, {"lire", Session::lire},     {"draw", Session::draw},
+    {"demo", Session::demo},   {"help", Session::help},
 };
 
 // Runs one program of the suite in `folder` (the current one when none) and waits for it.
@@ -129,6 +130,8 @@ class Launcher {
                 return road();
             case Session::rounds:
                 return rounds();
+            case Session::daily:
+                return daily();
             case Session::entry:
                 return step("entry") ? 0 : 1;
             case Session::lire:
@@ -206,7 +209,8 @@ class Launcher {
         const std::string name = plan_.data_folder.string();
         std::string what{"there is no folder "};
         what += name;
-        what += " here, and it is not a verb (play, rounds, entry, lire, draw, demo, help);\n";
+        what +=
+            " here, and it is not a verb (play, rounds, daily, entry, lire, draw, demo, help);\n";
         what += "to make a new data folder of that name, write it with a \"/\", as in ./";
         what += name;
         return launch_command.mistake(what);
@@ -243,7 +247,7 @@ class Launcher {
             }
             played_number = lire.chosen->number;
             const std::string chosen = choice_text(*lire.chosen);
-            const std::optional<RoundReport> played = round_of(chosen, plan_.seconds, false);
+            const std::optional<RoundReport> played = round_of(chosen, plan_.seconds, {});
             if (!played) {
                 status = 1;
                 break;
@@ -265,26 +269,66 @@ class Launcher {
         int status = 0;
         bool again = false;
         for (;;) {
-            const DonneEnd deal = donne_dealing(again);
+            const DonneEnd deal = donne_dealing(again ? std::vector<std::string>{"--again"}
+                                                      : std::vector<std::string>{});
             if (!deal.dealt) {
                 status = deal.ran ? 0 : 1;
                 break;
             }
-            std::cout << record_line(deal.dealt->choice, "dealt") << "\n";
-            const std::string chosen = choice_text(deal.dealt->choice);
-            const int seconds = plan_.seconds.value_or(deal.dealt->seconds);
-            const std::optional<RoundReport> played = round_of(chosen, seconds, true);
+            const std::optional<RoundReport> played = dealt_round(*deal.dealt, tally, status);
             if (!played) {
-                status = 1;
-                break;
-            }
-            if (!after_round(*played, chosen, tally, status)) {
                 break;
             }
             again = played->encore;
         }
         std::cout << tally_line(tally) << "\n";
         return status;
+    }
+
+    // One round on the day's draw of the date given, or of today's.
+    int daily() {
+        Tally tally;
+        int status = 0;
+        const std::string date = date_text(plan_.date.value_or(local_date_today()));
+        const DonneEnd deal = donne_dealing({"--daily", date});
+        if (deal.dealt) {
+            dealt_round(*deal.dealt, tally, status);
+        } else {
+            status = 1;
+        }
+        std::cout << tally_line(tally) << "\n";
+        return status;
+    }
+
+    // The round on a draw donne dealt, said, played, counted and purged: jeu's report, or
+    // nothing when the session stops. A round of the day's draw played to its end is followed
+    // by the line to share; it has 45 seconds whatever --seconds says, as it has for every
+    // player.
+    std::optional<RoundReport> dealt_round(const Dealt& dealt, Tally& tally, int& status) {
+        const std::string chosen = choice_text(dealt.choice);
+        std::vector<std::string> played_as{"--dealt"};
+        int seconds = plan_.seconds.value_or(dealt.seconds);
+        if (dealt.daily) {
+            played_as = {"--daily", date_text(*dealt.daily)};
+            seconds = dealt.seconds;
+            std::cout << record_line(dealt.choice, "dealt for " + played_as[1]) << "\n";
+        } else {
+            std::cout << record_line(dealt.choice, "dealt") << "\n";
+        }
+        std::optional<RoundReport> played = round_of(chosen, seconds, played_as);
+        if (!played) {
+            status = 1;
+            return std::nullopt;
+        }
+        if (dealt.daily) {
+            for (const ScoreLine& line : played->lines) {
+                std::cout << share_line(line) << "\n";
+            }
+        }
+        if (!after_round(*played, chosen, tally, status)) {
+            return std::nullopt;
+        }
+        return played;
     }
 
     // Counts a round played to its end and purges its draw, unless kept: whether the session
@@ -306,10 +350,11 @@ class Launcher {
         return true;
     }
 
-    // jeu on the draw chosen: the line of the round when it was played to its end, none when it
-    // was abandoned, and whether "Encore" was asked for; nothing when jeu failed.
+    // jeu on the draw chosen, played as `played_as` says (none for a choice in lire): the line
+    // of the round when it was played to its end, none when it was abandoned, and whether
+    // "Encore" was asked for; nothing when jeu failed.
     std::optional<RoundReport> round_of(const std::string& chosen, std::optional<int> seconds,
-                                        bool dealt) {
+                                        const std::vector<std::string>& played_as) {
         const std::optional<ReportFile> report = report_file();
         if (!report) {
             return std::nullopt;
@@ -318,9 +363,7 @@ class Launcher {
         if (seconds) {
             arguments.insert(arguments.end(), {"--seconds", std::to_string(*seconds)});
         }
-        if (dealt) {
-            arguments.emplace_back("--dealt");
-        }
+        arguments.insert(arguments.end(), played_as.begin(), played_as.end());
         if (!step("jeu", arguments)) {
             return std::nullopt;
         }
@@ -337,17 +380,15 @@ class Launcher {
         std::optional<Dealt> dealt;
     };
 
-    // donne, which deals a draw and tells the session; `again` deals with the choices kept at
-    // once, without the deal screen.
-    DonneEnd donne_dealing(bool again) {
+    // donne, which deals a draw and tells the session; "--again" deals with the choices kept at
+    // once, without the deal screen, and "--daily DATE" the day's draw of DATE.
+    DonneEnd donne_dealing(const std::vector<std::string>& deal) {
         const std::optional<ReportFile> report = report_file();
         if (!report) {
             return {};
         }
         std::vector<std::string> arguments{"--report-fd", report->argument()};
-        if (again) {
-            arguments.emplace_back("--again");
-        }
+        arguments.insert(arguments.end(), deal.begin(), deal.end());
         if (!step("donne", arguments)) {
             return {};
         }
@@ -481,7 +522,7 @@ Mistake take_verb(LaunchPlan& plan, Reading& reading) {
 Mistake take_option(LaunchPlan& plan, std::span<const std::string> arguments, std::size_t& next) {
     const std::string& option = arguments[next];
     const bool rounds = plan.session == Session::whole || plan.session == Session::play ||
-                        plan.session == Session::rounds;
+                        plan.session == Session::rounds || plan.session == Session::daily;
     const bool timed = plan.session == Session::play || plan.session == Session::rounds;
     const bool dealing = plan.session == Session::draw;
     const std::string value = next + 1 < arguments.size() ? arguments[next + 1] : "";
@@ -493,6 +534,11 @@ Mistake take_option(LaunchPlan& plan, std::span<const std::string> arguments, st
             return "--seconds needs a whole number of seconds from 10 to 600";
         }
         plan.seconds = *seconds;
+        ++next;
+    } else if (plan.session == Session::daily && option == "--date") {
+        if (!(plan.date = date_of(value))) {
+            return "--date needs a date of the calendar, YYYY-MM-DD, not \"" + value + "\"";
+        }
         ++next;
     } else if (dealing && option == "--solvable") {
         plan.deal.solvable = true;

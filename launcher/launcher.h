@@ -9,6 +9,8 @@
 //                                   screen, then a round of jeu on each draw it deals, "Encore"
 //                                   after "Encore", until donne ends without a deal
 //   numerix rounds [--keep] [--seconds N] [DATA_FOLDER]  the rounds of lire alone
+//   numerix daily [--date YYYY-MM-DD] [--keep] [DATA_FOLDER]  a round on the day's draw of
+//                                   today, or of the date given
 //   numerix entry [DATA_FOLDER]     just entry (likewise lire, which reports the choice)
 //   numerix draw [N] [--large K] [--solvable] [--seed S] [DATA_FOLDER]  N new draws saved
 //   numerix demo                    the four screens, two seconds each, in no data folder
@@ -16,6 +18,7 @@
 //   numerix --web [ADDR:]PORT ...   any session on a display of its own, without a window, that
 //                                   web browsers show at the address it prints
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -31,10 +34,12 @@ namespace numerix {
 constexpr const char* launch_usage =
     "usage: numerix [--keep] [DATA_FOLDER]\n"
     "       numerix play|rounds [--keep] [--seconds N] [DATA_FOLDER]\n"
+    "       numerix daily [--date YYYY-MM-DD] [--keep] [DATA_FOLDER]\n"
     "       numerix entry|lire [DATA_FOLDER]\n"
     "       numerix draw [N] [--large K] [--solvable] [--seed S] [DATA_FOLDER]\n"
     "       numerix demo | help | --help | --version\n"
-    "       numerix --web [ADDR:]PORT [play|rounds|entry|lire|demo] [--keep] [DATA_FOLDER]\n"
+    "       numerix --web [ADDR:]PORT [play|rounds|daily|entry|lire|demo] [--keep]\n"
+    "                     [DATA_FOLDER]\n"
     "\n"
     "Runs the NUMERIX suite on its display: the title for two seconds, then entry (compose and\n"
     "save draws), then lire (browse, show, solve, and choose a draw with \"Jouer\"). The draw\n"
@@ -45,6 +50,8 @@ constexpr const char* launch_usage =
     "  play         the deal screen (donne), then a round on each draw it deals: \"Encore\"\n"
     "               deals the next, \"Retour\" goes back to it, Escape there ends the session\n"
     "  rounds       lire and the rounds, without the title and entry\n"
+    "  daily        a round of 45 seconds on the day's draw, the same for every player on a\n"
+    "               date; the first round of a date scores, and the line to share is printed\n"
     "  entry, lire  only that program\n"
     "  draw         deals N new draws (1 unless given) from the cards of the game and saves\n"
     "               them as entry does\n"
@@ -52,6 +59,7 @@ constexpr const char* launch_usage =
     "  help         this text\n"
     "  --keep       keeps each draw played instead of removing it\n"
     "  --seconds N  play, rounds: the seconds of every round (10 to 600)\n"
+    "  --date YYYY-MM-DD  daily: the draw of that date instead of today's\n"
     "  --large K    draw: K of the four large cards 25, 50, 75, 100 (0 to 4, 2 unless given)\n"
     "  --solvable   draw: deals again until the number can be reached exactly\n"
     "  --seed S     draw: the same S deals the same draws\n"
@@ -67,7 +75,7 @@ constexpr const char* launch_usage =
 
 constexpr CommandLine launch_command{"numerix", launch_usage};
 
-enum class Session { whole, play, rounds, entry, lire, draw, demo, help };
+enum class Session { whole, play, rounds, daily, entry, lire, draw, demo, help };
 
 // What `numerix draw` deals.
 struct DealOrder {
@@ -89,6 +97,8 @@ struct LaunchPlan {
     bool keep = false;
     // play and rounds: the seconds of every round, when given.
     std::optional<int> seconds{};
+    // daily: the date whose draw is played, when not today's.
+    std::optional<std::chrono::year_month_day> date{};
     DealOrder deal{};
 };
 

@@ -8,7 +8,6 @@ namespace numerix {
 
 namespace {
 
-constexpr int lowest_target = 100;
 constexpr int highest_target = 999;
 constexpr int largest_small_value = 10;
 
@@ -30,10 +29,13 @@ int Dealer::below(int count) {
     // The engine gives the same numbers with every standard library, its distributions do not.
     // Drawing again above the last whole multiple of `count` keeps every outcome equally likely.
     const auto range = static_cast<std::uint64_t>(count);
-    const std::uint64_t limit = std::mt19937_64::max() - std::mt19937_64::max() % range;
-    std::uint64_t x = random_();
+    const std::uint64_t limit = SplitMix64::max() - SplitMix64::max() % range;
+    const auto next = [this] {
+        return std::visit([](auto& engine) -> std::uint64_t { return engine(); }, random_);
+    };
+    std::uint64_t x = next();
     while (x >= limit) {
-        x = random_();
+        x = next();
     }
     return static_cast<int>(x % range);
 }
@@ -47,7 +49,7 @@ void Dealer::pick(std::span<int> cards, std::size_t count, std::vector<int>& int
 }
 
 int Dealer::target() {
-    return lowest_target + below(highest_target - lowest_target + 1);
+    return lowest_target_ + below(highest_target - lowest_target_ + 1);
 }
 
 Puzzle Dealer::deal() {

@@ -67,6 +67,11 @@ constexpr PlacedLetter sauvegarder[] = {{S, {0, 15}},  {a, {8, 15}},  {u, {16, 1
                                         {d, {64, 15}}, {e, {72, 15}}, {r, {79, 9}}};
 constexpr PlacedLetter retour[] = {{R, {15, 15}}, {e, {26, 15}}, {t, {35, 15}},
                                    {o, {41, 9}},  {u, {49, 15}}, {r, {56, 9}}};
+// The deal screen's "Tirage du jour", centred on a 132-pixel button from its indented label
+// point.
+constexpr PlacedLetter tirage_du_jour[] = {
+    {T, {8, 15}},  {i, {16, 15}}, {r, {21, 9}},  {a, {30, 15}}, {g, {38, 9}},  {e, {46, 15}},
+    {d, {58, 15}}, {u, {66, 15}}, {j, {77, 17}}, {o, {83, 9}},  {u, {91, 15}}, {r, {98, 9}}};
 
 // jeu's blue buttons, centred on a 100-pixel button from its indented label point.
 constexpr PlacedLetter annuler[] = {{A, {13, 15}}, {n, {24, 9}},  {n, {32, 9}}, {u, {41, 15}},
@@ -148,6 +153,10 @@ void word_glyph_effacer(Canvas& canvas) {
 
 void word_glyph_retour(Canvas& canvas) {
     draw_word(canvas, retour);
+}
+
+void word_glyph_tirage_du_jour(Canvas& canvas) {
+    draw_word(canvas, tirage_du_jour);
 }
 
 void word_glyph_annuler(Canvas& canvas) {

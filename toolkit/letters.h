@@ -85,6 +85,19 @@ inline constexpr PixelPath J = glyph_path<R"(
 ##.##.
 .#E#..)">;
 
+// Capital T: from the left end of the foot serif, up the stem, ends at the bar's left end.
+inline constexpr PixelPath T = glyph_path<R"(
+E#######
+#..##..#
+...##...
+...##...
+...##...
+...##...
+...##...
+...##...
+...##...
+.s####..)">;
+
 // Capital Q: from the top of the bowl to the end of its tail, two rows below the base line.
 inline constexpr PixelPath Q = glyph_path<R"(
 ..s####..
@@ -211,6 +224,22 @@ inline constexpr PixelPath i = glyph_path<R"(
 .##.
 .##.
 s###)">;
+
+// Small j: the i's stem and dot, its descender hooked to the left three rows below the base line.
+inline constexpr PixelPath j = glyph_path<R"(
+..#E
+..##
+....
+.###
+..##
+..##
+..##
+..##
+..##
+..##
+..##
+s.##
+.##.)">;
 
 inline constexpr PixelPath l = glyph_path<R"(
 ##..

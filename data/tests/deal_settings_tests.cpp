@@ -62,8 +62,15 @@ TEST(DealSettings, a_deal_told_to_the_session_reads_back_and_nothing_else_does) 
     const Dealt dealt{{7, ChosenPuzzle{{25, 100, 9, 4, 1, 8}, {7, 8, 4}}}, 90};
     EXPECT_EQ(dealt_text(dealt), "7:25,100,9,4,1,8:784\n90\n");
     EXPECT_EQ(dealt_from_text(dealt_text(dealt)), dealt);
-    for (const char* text : {"", "7:25,100,9,4,1,8:784\n", "7:25,100,9,4,1,8:784\n90", "7\n90\n",
-                             "7:25,100,9,4,1,8:784\n90\n45\n", "7:25,100,9,4,1,8:784\nx\n"}) {
+    Dealt daily = dealt;
+    daily.daily = std::chrono::year{2026} / 12 / 25;
+    EXPECT_EQ(dealt_text(daily), "7:25,100,9,4,1,8:784\n90\n2026-12-25\n");
+    EXPECT_EQ(dealt_from_text(dealt_text(daily)), daily);
+    for (const char* text :
+         {"", "7:25,100,9,4,1,8:784\n", "7:25,100,9,4,1,8:784\n90", "7\n90\n",
+          "7:25,100,9,4,1,8:784\n90\n45\n", "7:25,100,9,4,1,8:784\nx\n",
+          "7:25,100,9,4,1,8:784\n90\n2026-02-30\n", "7:25,100,9,4,1,8:784\n90\n2026-12-25",
+          "7:25,100,9,4,1,8:784\n90\n2026-12-25\n\n"}) {
         EXPECT_FALSE(dealt_from_text(text)) << text;
     }
 }

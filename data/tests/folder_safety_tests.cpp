@@ -212,7 +212,7 @@ TEST(DataFolder, links_another_user_plants_in_a_shared_folder_lead_nowhere) {
         {"a solution", [&] { return data.write_solutions("1,+,2,3\r\n", "1\r\n"); }},
         {"a score",
          [&] {
-             return append_score(data, {1, 123, 123, 10, 1, 5});
+             return status_of(append_score(data, {1, 123, 123, 10, 1, 5}));
          }},
         {"reading the records", [&] { return status_of(data.records()); }},
         {"reading the scores", [&] { return status_of(read_scores(data)); }},

@@ -7,6 +7,9 @@
 
 #include <optional>
 #include <string>
+#include <thread>
+
+#include "data/lock.h"
 
 #include "data_fixture.h"
 
@@ -58,6 +61,12 @@ ScoreLine played(Played how, int hints_taken) {
     return line;
 }
 
+ScoreLine daily_of(std::chrono::year_month_day date, int hints_taken) {
+    ScoreLine line = played(Played::daily, hints_taken);
+    line.details->draw_date = date;
+    return line;
+}
+
 // Each form of a line as the suite writes it, and what it reads as.
 TEST(Scores, every_form_of_a_line_reads_and_is_written_back_byte_for_byte) {
     const struct {
@@ -69,8 +78,8 @@ TEST(Scores, every_form_of_a_line_reads_and_is_written_back_byte_for_byte) {
         {"7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,0,chosen\r\n",
          played(Played::chosen, 0)},
         {second_text, played(Played::dealt, 1)},
-        {"7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,2,daily\r\n",
-         played(Played::daily, 2)},
+        {"7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,2,daily,2026-12-20\r\n",
+         daily_of(std::chrono::year{2026} / 12 / 20, 2)},
         {"1,100,100,10,1,1,2028-02-29T00:00:00,1,1,9,9,10,25,0,chosen\r\n",
          {1, 100, 100, 10, 1, 1,
           RoundDetails{std::chrono::local_days{std::chrono::year{2028} / 2 / 29},
@@ -147,6 +156,16 @@ TEST(Scores, a_damaged_line_is_skipped_and_counted_and_the_others_read) {
         {"a number for the way of play",
          "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,2"},
         {"a field in the new place", "7,912,905,5,5,45,dealt"},
+        {"the day's draw without its date",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,daily"},
+        {"a date after another way of play",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,dealt,2026-12-20"},
+        {"the day's draw on a date that is no day",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,daily,2026-11-31"},
+        {"the day's draw dated with a time",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,daily,2026-12-20T00:00:00"},
+        {"a field after the date",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,daily,2026-12-20,1"},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.what);
@@ -232,6 +251,70 @@ TEST(Scores,
         }
         EXPECT_GE(kills, 2) << "killed before the write and before the flush";
     }
+}
+
+// A round of the day's draw counts when its date has no daily line yet, whatever the other lines
+// and whatever the date of its end; a later one is written with no points, and says so.
+TEST(Scores, the_days_draw_scores_once_a_date) {
+    const auto christmas = std::chrono::year{2026} / 12 / 25;
+    const auto missed_day = std::chrono::year{2026} / 12 / 20;
+    ScoreLine scored_nothing = daily_of(christmas, 0);
+    scored_nothing.score = 0;
+    const struct {
+        const char* what;
+        std::vector<ScoreLine> before;
+        std::chrono::year_month_day date;
+        bool counts;
+    } cases[] = {
+        {"no line yet", {}, christmas, true},
+        {"only rounds of other ways that day", {first_round, second_round}, christmas, true},
+        {"the day's draw of another date", {daily_of(missed_day, 0)}, christmas, true},
+        {"a day caught up, ended today", {daily_of(christmas, 0)}, missed_day, true},
+        {"a round of that date", {first_round, daily_of(christmas, 0)}, christmas, false},
+        {"a round of that date that scored nothing", {scored_nothing}, christmas, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempFolder folder;
+        const DataSet data{folder.path()};
+        std::string text;
+        for (const ScoreLine& line : c.before) {
+            text += score_line_text(line);
+        }
+        folder.write(data_file::scores, text);
+        const ScoreLine line = daily_of(c.date, 0);
+        Result<AppendedScore> appended = append_score(data, line);
+        ASSERT_TRUE(appended) << appended.error().describe();
+        EXPECT_EQ(appended->counts, c.counts);
+        ScoreLine written = line;
+        written.score = c.counts ? line.score : 0;
+        EXPECT_EQ(appended->line, written);
+        EXPECT_EQ(folder.read(data_file::scores), text + score_line_text(written));
+    }
+}
+
+// Another session's round of the same date ends while this one waits for the folder's lock:
+// this one finds its line once it has the lock, and does not count.
+TEST(Scores, a_round_of_the_days_draw_ending_while_another_of_its_date_is_written_does_not_count) {
+    testing::TempFolder folder;
+    const DataSet data{folder.path()};
+    const ScoreLine line = daily_of(std::chrono::year{2026} / 12 / 25, 0);
+    std::optional<Result<FolderLock>> held =
+        FolderLock::take(data.folder(), FolderLock::Mode::changing);
+    ASSERT_TRUE(*held);
+    std::optional<Result<AppendedScore>> appended;
+    std::thread other{[&] { appended = append_score(data, line); }};
+    // Time for the other to reach the lock; were it later, it would find the line all the same.
+    std::this_thread::sleep_for(std::chrono::milliseconds{200});
+    folder.write(data_file::scores, score_line_text(line));
+    held.reset();
+    other.join();
+    ASSERT_TRUE(appended && *appended) << appended->error().describe();
+    EXPECT_FALSE((*appended)->counts);
+    const ScoreLines read = score_lines_of(folder.read(data_file::scores));
+    ASSERT_EQ(read.lines.size(), 2u);
+    EXPECT_EQ(read.lines[0].score, line.score);
+    EXPECT_EQ(read.lines[1].score, 0) << "only the first round of the date scores";
 }
 
 TEST(Scores, a_fresh_data_set_leaves_the_scores_alone) {

@@ -22,7 +22,7 @@ constexpr Point choice(int row, int k) {
 constexpr int large_row = 7;
 constexpr int seconds_row = 11;
 constexpr int solvable_row = 15;
-constexpr Point jouer{252, 335};
+constexpr Point jouer{122, 335};
 
 // Yellow frames the chosen button of a row, one pixel left of its face.
 bool framed(const testing::HeadlessDisplay& display, int row, int k) {
@@ -138,6 +138,29 @@ TEST(DonneProgram, the_main_keyboard_chooses_by_the_character_typed_not_by_the_k
     }
     ASSERT_TRUE(display.key("escape"));
     EXPECT_EQ(donne.wait_for_exit(), 0) << donne.output();
+}
+
+// The session's `numerix daily`: the day's draw of the date, saved and named as "Jouer" saves
+// and names a draw, and told with the seconds of the day's round whatever the choices kept.
+TEST(DonneProgram, the_days_draw_of_a_date_is_dealt_at_once_and_told_with_its_45_seconds) {
+    testing::HeadlessDisplay display;
+    ASSERT_TRUE(DataSet{display.folder()}.initialise());
+    display.files().write("donne.dat", "0,90,1\r\n");
+    auto daily = display.start("donne", {"--daily", "2026-12-25", "--report-fd", "1"});
+    EXPECT_EQ(daily.wait_for_exit(), 0) << daily.output();
+    EXPECT_EQ(daily.output(), "1:75,100,7,2,9,10:987\n45\n2026-12-25\n");
+    const std::vector<Record> dealt = dealt_records(display.folder());
+    ASSERT_EQ(dealt.size(), 1u);
+    EXPECT_EQ(display.files().read("ouv.dat"), "1,1\r\n");
+    EXPECT_EQ(display.files().read("donne.dat"), "0,90,1\r\n") << "the choices are left alone";
+
+    for (const char* date : {"2026-02-29", "20261225", ""}) {
+        auto refused = display.start("donne", {"--daily", date});
+        EXPECT_EQ(refused.wait_for_exit(), 2) << date;
+        EXPECT_NE(refused.output().find("--daily needs a date of the calendar"), std::string::npos)
+            << refused.output();
+    }
+    EXPECT_EQ(dealt_records(display.folder()).size(), 1u);
 }
 
 TEST(DonneProgram, a_damaged_file_of_choices_is_said_in_one_line_and_set_aside) {

@@ -162,14 +162,16 @@ TEST(JeuProgram, with_no_draw_chosen_it_says_so_and_ends_with_status_1) {
 }
 
 // The line of a round played to its end says when it ended on the wall clock, the draw's values,
-// the hints taken and whether the draw was chosen in lire or dealt.
+// the hints taken and whether the draw was chosen in lire, dealt, or the day's draw of a date.
 TEST(JeuProgram, a_rounds_line_gives_its_end_its_values_its_hints_and_what_was_played) {
     const struct {
         std::vector<std::string> options;
         Played played;
-    } cases[] = {{{}, Played::chosen}, {{"--dealt"}, Played::dealt}};
+    } cases[] = {{{}, Played::chosen},
+                 {{"--dealt"}, Played::dealt},
+                 {{"--daily", "2026-12-20"}, Played::daily}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.options.empty() ? "chosen" : "dealt");
+        SCOPED_TRACE(::testing::PrintToString(c.options));
         testing::HeadlessDisplay display;
         choose_puzzle(display);
         const LocalTime before = local_time_now();
@@ -190,6 +192,9 @@ TEST(JeuProgram, a_rounds_line_gives_its_end_its_values_its_hints_and_what_was_p
         EXPECT_EQ(details->values, (std::array<int, 6>{100, 75, 50, 25, 3, 6}));
         EXPECT_EQ(details->hints_taken, 0);
         EXPECT_EQ(details->played, c.played);
+        if (c.played == Played::daily) {
+            EXPECT_EQ(details->draw_date, std::chrono::year{2026} / 12 / 20);
+        }
     }
 }
 

@@ -183,9 +183,10 @@ TEST(Round, the_score_line_gives_the_hints_the_round_took_and_what_was_played) {
     ASSERT_TRUE(run.poll());
     run.round.hints_taken = 2;
     run.round.played = Played::daily;
+    run.round.daily = std::chrono::year{2026} / 12 / 20;
     record_score(run.round);
     EXPECT_EQ(run.folder.read(data_file::scores),
-              "4,357,100,0,0,0,2026-12-25T17:20:03,100,75,50,25,3,6,2,daily\r\n");
+              "4,357,100,0,0,0,2026-12-25T17:20:03,100,75,50,25,3,6,2,daily,2026-12-20\r\n");
 }
 
 TEST(Round, the_ten_second_tone_sounds_once_when_ten_seconds_are_left) {
@@ -394,6 +395,10 @@ TEST(Round, the_command_line_gives_the_seconds_and_the_choice_or_says_what_is_wr
         {{"--chosen", "7:25,100,9,4,1:784"},
          "--chosen needs a choice as numerix hands it over, not \"7:25,100,9,4,1:784\""},
         {{"--report-fd", "x"}, "--report-fd needs the number of an open descriptor, not x"},
+        {{"--daily", "2026-02-29"},
+         "--daily needs a date of the calendar, YYYY-MM-DD, not \"2026-02-29\""},
+        {{"--dealt", "--daily", "2026-12-25"},
+         "--dealt and --daily are two ways of play: give one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

@@ -50,6 +50,41 @@ TEST(LaunchArguments, an_option_is_refused_not_taken_for_a_data_folder) {
     }
 }
 
+// daily takes the date of the draw to play, a real day of the calendar, and --keep; the other
+// sessions take no date, and daily no --seconds: its rounds last 45 seconds for every player.
+TEST(LaunchArguments, daily_takes_a_date_of_the_calendar_and_refuses_what_is_not_one) {
+    const std::vector<std::string> dated{"daily", "--date", "2000-02-29", "--keep", "tirages"};
+    auto plan = parse_launch_arguments(dated);
+    ASSERT_TRUE(std::holds_alternative<LaunchPlan>(plan));
+    const LaunchPlan& daily = std::get<LaunchPlan>(plan);
+    EXPECT_EQ(daily.session, Session::daily);
+    EXPECT_EQ(daily.date, std::chrono::year{2000} / 2 / 29);
+    EXPECT_TRUE(daily.keep);
+    EXPECT_EQ(daily.data_folder, "tirages");
+    auto today = parse_launch_arguments(std::vector<std::string>{"daily"});
+    ASSERT_TRUE(std::holds_alternative<LaunchPlan>(today));
+    EXPECT_FALSE(std::get<LaunchPlan>(today).date) << "today's, when none is given";
+
+    const struct {
+        std::vector<std::string> arguments;
+        const char* mistake;
+    } refused[] = {
+        {{"daily", "--date", "2026-02-29"}, "--date needs a date of the calendar, YYYY-MM-DD"},
+        {{"daily", "--date", "2026-12-2"}, "--date needs a date of the calendar, YYYY-MM-DD"},
+        {{"daily", "--date", "25/12/2026"}, "--date needs a date of the calendar, YYYY-MM-DD"},
+        {{"daily", "--date"}, "--date needs a date of the calendar, YYYY-MM-DD"},
+        {{"daily", "--seconds", "30"}, "unknown option --seconds"},
+        {{"play", "--date", "2026-12-25"}, "unknown option --date"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.arguments.back());
+        auto mistake = parse_launch_arguments(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<std::string>(mistake));
+        EXPECT_NE(std::get<std::string>(mistake).find(c.mistake), std::string::npos)
+            << std::get<std::string>(mistake);
+    }
+}
+
 TEST(LaunchPlan, a_data_folder_that_cannot_be_made_is_said_in_plain_words) {
     TempFolder folder;
     folder.write("a-file", "");

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "data/data_set.h"
 #include "data/record.h"
 #include "data/scores.h"
+#include "solver/daily.h"
 #include "testing/headless/headless.h"
 
 namespace numerix::testing {
@@ -219,6 +221,169 @@ TEST(WholeSession, the_players_road_deals_rounds_encore_after_encore_from_the_ke
         EXPECT_EQ(records->size(), 2u) << "the placeholder and the abandoned draw";
         EXPECT_EQ(display.files().read("data/donne.dat"), c.kept);
     }
+}
+
+// The keypad keys that play `steps` from the draw's `values`: each step's first number from the
+// first place that holds it, its second from another; the result takes the first place.
+std::vector<std::string> keys_playing(const std::vector<int>& values, const Steps& steps) {
+    std::vector<std::optional<std::int64_t>> places{values.begin(), values.end()};
+    const auto place_of = [&](std::int64_t number, std::size_t other) {
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            if (k != other && places[k] == number) {
+                return k;
+            }
+        }
+        ADD_FAILURE() << number << " is on no place";
+        return std::size_t{0};
+    };
+    std::vector<std::string> keys;
+    for (const Step& step : steps) {
+        const std::size_t first = place_of(step.left, places.size());
+        const std::size_t second = place_of(step.right, first);
+        const char* operation = step.operation == Operation::add        ? "kp+"
+                                : step.operation == Operation::subtract ? "kp-"
+                                : step.operation == Operation::multiply ? "kp*"
+                                                                        : "kp/";
+        keys.insert(keys.end(), {"kp" + std::to_string(first + 1), operation,
+                                 "kp" + std::to_string(second + 1)});
+        places[first] = step.result;
+        places[second].reset();
+    }
+    return keys;
+}
+
+// The keys of the best answer to the day's draw of `date`.
+std::vector<std::string> keys_to_the_days_draw(std::chrono::year_month_day date) {
+    Solver solver;
+    const Puzzle puzzle = daily_puzzle(date, solver);
+    return keys_playing(puzzle.values, solver.best_answer(puzzle).steps);
+}
+
+::testing::AssertionResult keys(HeadlessDisplay& display, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (auto done = display.key(name); !done) {
+            return done << " (" << name << ")";
+        }
+        if (auto idle = display.wait_idle(); !idle) {
+            return idle << " (after " << name << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string trimmed(const std::string& row) {
+    const auto first = row.find_first_not_of(' ');
+    return first == std::string::npos ? "" : row.substr(first);
+}
+
+// `numerix daily --date` played to an exact answer, three times: the first round of a date
+// scores, a second of the same date plays but scores nothing and says so, and a day caught up
+// that has no round yet scores. Each end screen and the session show the line to share, and the
+// draw is purged as a dealt one is.
+TEST(WholeSession, the_days_draw_scores_once_a_date_and_its_round_ends_with_the_line_to_share) {
+    const auto christmas = std::chrono::year{2026} / 12 / 25;
+    const struct {
+        const char* what;
+        std::chrono::year_month_day date;
+        bool counts;
+    } rounds[] = {
+        {"the first round of the date", christmas, true},
+        {"a second round of the date", christmas, false},
+        {"a day caught up", std::chrono::year{2026} / 12 / 20, true},
+    };
+    HeadlessDisplay display;
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.what);
+        const std::string date = date_text(round.date);
+        auto session = display.start("numerix", {"daily", "--date", date, "./data"});
+        ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+        ASSERT_TRUE(keys(display, keys_to_the_days_draw(round.date))) << session.output();
+        ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+
+        const std::string shared = trimmed(display.text_row(29));
+        const std::string points = round.counts ? ", 10 points" : ", 0 points";
+        EXPECT_TRUE(shared.starts_with("NUMERIX " + date + " : ") && shared.ends_with(points))
+            << shared;
+        EXPECT_NE(shared.find(" en "), std::string::npos) << shared;
+        EXPECT_EQ(display.text_row(30).find("Entrée, Échap : Retour") != std::string::npos, true);
+        EXPECT_EQ(
+            display.text_row(13).find("déjà joué : ce tirage ne compte pas") != std::string::npos,
+            !round.counts);
+        if (round.counts && round.date == christmas) {
+            keep_screenshot(display, "round-end-daily.png");
+        }
+        ASSERT_TRUE(display.key("enter"));
+        EXPECT_EQ(session.wait_for_exit(15s), 0) << session.output();
+
+        const std::string said = session.output();
+        EXPECT_NE(said.find(" dealt for " + date + ": "), std::string::npos) << said;
+        EXPECT_NE(said.find("\n" + shared + "\n"), std::string::npos) << said;
+        EXPECT_EQ(said.find("was played before: this round scores nothing") != std::string::npos,
+                  !round.counts)
+            << said;
+        EXPECT_NE(said.find(round.counts ? "numerix: 1 round, 10 points\n"
+                                         : "numerix: 1 round, 0 points\n"),
+                  std::string::npos)
+            << said;
+        const ScoreLines lines = score_lines_of(display.files().read("data/scores.dat"));
+        ASSERT_FALSE(lines.lines.empty());
+        const ScoreLine& line = lines.lines.back();
+        ASSERT_TRUE(line.details);
+        EXPECT_EQ(line.details->played, Played::daily);
+        EXPECT_EQ(line.details->draw_date, round.date);
+        EXPECT_EQ(line.score, round.counts ? 10 : 0);
+        EXPECT_EQ(display.files().read("data/chi.dat"), record_text(Record{}, Layout::a))
+            << "the draw played is purged";
+    }
+}
+
+// "Tirage du jour" on the deal screen, clicked or keyed with T, plays today's draw, whatever the
+// deal screen's choices; after it the deal screen comes back, and they are as they were.
+TEST(WholeSession, the_deal_screens_tirage_du_jour_plays_todays_draw_and_comes_back) {
+    HeadlessDisplay display;
+    std::filesystem::create_directory(display.folder() / "data");
+    display.files().write("data/donne.dat", "0,90,0\r\n");
+    auto session = display.start("numerix", {"play", "./data"});
+    const auto on_deal_screen = [&] {
+        return display.text_row(3).find("nouvelle donne") != std::string::npos;
+    };
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+    ASSERT_TRUE(on_deal_screen());
+
+    const std::chrono::year_month_day today = local_date_today();
+    ASSERT_TRUE(display.click({262, 335}));
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+    ASSERT_TRUE(keys(display, keys_to_the_days_draw(today))) << session.output();
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+    EXPECT_TRUE(trimmed(display.text_row(29)).ends_with(", 10 points")) << display.text_row(29);
+    ASSERT_TRUE(keys(display, {"enter"}));
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+    EXPECT_TRUE(on_deal_screen()) << session.output();
+
+    ASSERT_TRUE(display.key(KeyPress{key_flag::num_lock, 20, U't'}));
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+    EXPECT_FALSE(on_deal_screen()) << "T plays it too";
+    ASSERT_TRUE(keys(display, {"escape"}));
+    ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
+    EXPECT_TRUE(on_deal_screen()) << "an abandoned round goes back to the deal screen";
+    ASSERT_TRUE(display.key("escape"));
+    EXPECT_EQ(session.wait_for_exit(15s), 0) << session.output();
+
+    Solver solver;
+    const Puzzle puzzle = daily_puzzle(today, solver);
+    std::string values;
+    for (int value : puzzle.values) {
+        values += std::to_string(value) + ' ';
+    }
+    const std::string dealt =
+        " dealt for " + date_text(today) + ": " + values + "-> " + std::to_string(puzzle.target);
+    const std::string said = session.output();
+    EXPECT_NE(said.find(dealt), said.rfind(dealt)) << "dealt twice: " << dealt << "\n" << said;
+    EXPECT_NE(said.find("numerix: 1 round, 10 points\n"), std::string::npos) << said;
+    const ScoreLines lines = score_lines_of(display.files().read("data/scores.dat"));
+    ASSERT_EQ(lines.lines.size(), 1u);
+    EXPECT_EQ(lines.lines[0].details->draw_date, today);
+    EXPECT_EQ(display.files().read("data/donne.dat"), "0,90,0\r\n");
 }
 
 TEST(WholeSession, closing_the_window_during_entry_ends_the_session) {

@@ -5,7 +5,8 @@
 // The solver keeps what it makes for groups of up to four values from one draw to the next, so
 // it is timed three ways: kept across the sequence once it has met every draw (a long batch of
 // draws, as numerix-solve reads a file), new for each pass over the sequence (a batch of this
-// many draws), and new for each draw (as calcul.exe solves its one draw).
+// many draws), and new for each draw (as calcul.exe solves its one draw). Last, the time to deal
+// the day's draw of a date, checked for an exact answer, as donne deals it.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "solver/daily.h"
 #include "solver/deal.h"
 #include "solver/solver.h"
 
@@ -100,6 +102,22 @@ void new_each_draw(benchmark::State& state, Solve solve) {
         [] {});
 }
 
+// The day's draw of each date of 2026, as donne deals one: a new solver for each.
+void daily_draw(benchmark::State& state) {
+    using namespace std::chrono;
+    constexpr int dates = 365;
+    for (auto _ : state) {
+        for (sys_days date = sys_days{year{2026} / 1 / 1}; date < sys_days{year{2027} / 1 / 1};
+             date += days{1}) {
+            numerix::Solver solver;
+            benchmark::DoNotOptimize(numerix::daily_puzzle(year_month_day{date}, solver));
+        }
+    }
+    state.counters["per_date"] = benchmark::Counter(
+        dates, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(daily_draw)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(kept, best_answer, best)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(new_each_pass, best_answer, best)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(new_each_draw, best_answer, best)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,8 @@ namespace numerix::testing {
 
 namespace {
 
-void check(const Status& done) {
+template <typename T>
+void check(const Result<T>& done) {
     if (!done) {
         throw std::runtime_error("cannot make the test's data set: " + done.error().describe());
     }

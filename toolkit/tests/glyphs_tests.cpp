@@ -136,6 +136,8 @@ std::vector<GlyphCase> all_glyphs() {
         in_ink("letter A", path_of(A), {0, -9, 8, 0}, {8, 0}),
         in_ink("letter V", path_of(V), {0, 0, 8, 9}, {5, 9}),
         in_ink("letter l", path_of(l), {0, -9, 3, 0}, {3, 0}),
+        in_ink("letter T", path_of(T), {-1, -9, 6, 0}, {-1, -9}),
+        in_ink("letter j", path_of(j), {1, -11, 3, 1}, {3, -11}),
 
         in_ink("Entrer", word_glyph_entrer, {-10, 4, 37, 13}, {34, 13}),
         in_ink("Encore", word_glyph_encore, {-12, 4, 36, 13}, {35, 7}),
@@ -151,6 +153,7 @@ std::vector<GlyphCase> all_glyphs() {
         with_arrow("Ouvrir", word_glyph_ouvrir, {15, 5, 83, 14}),
         with_arrow("Effacer", word_glyph_effacer, {12, 5, 83, 14}),
         in_ink("Retour", word_glyph_retour, {15, 6, 62, 15}, {59, 15}),
+        in_ink("Tirage du jour", word_glyph_tirage_du_jour, {7, 6, 104, 18}, {101, 15}),
         in_ink("Annuler", word_glyph_annuler, {13, 6, 67, 15}, {64, 15}),
         in_ink("Valider", word_glyph_valider, {15, 6, 65, 15}, {62, 15}),
 
