@@ -41,6 +41,9 @@ std::optional<DonneCommand> typed_command(char32_t character) {
     if (character >= U'0' && character <= U'0' + most_large_values) {
         return DonneCommand{Kind::choose_large, static_cast<int>(character - U'0')};
     }
+    if (character == U'b' || character == U'B') {
+        return DonneCommand{Kind::bilan};
+    }
     return std::nullopt;
 }
 
@@ -66,10 +69,20 @@ void choose(DonneState& state, const DonneCommand& command) {
             settings.solvable = command.value == 1;
             break;
         case Kind::play:
+        case Kind::bilan:
         case Kind::leave:
             return;
     }
     mark_choices(state.system.screen(), settings);
+}
+
+// The record screen, as a program of its own on this screen; then the deal screen again, with
+// the choices made so far.
+void show_bilan(DonneState& state) {
+    state.system.run_program("bilan");
+    Canvas& canvas = state.system.screen();
+    canvas.select_graphics_mode();
+    draw_screen(canvas, state.settings);
 }
 
 void keep_settings(DonneState& state) {
@@ -133,6 +146,9 @@ void carry_out(DonneState& state, const DonneCommand& command) {
     switch (command.kind) {
         case Kind::play:
             play(state);
+            break;
+        case Kind::bilan:
+            show_bilan(state);
             break;
         case Kind::leave:
             keep_settings(state);

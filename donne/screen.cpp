@@ -75,15 +75,22 @@ constexpr DealButton table[] = {
     deal_button(button_frame(252, button_top(15), 46, 24), LabelRule::centred, text_choice_look,
                 [](Canvas& c) { print_at(c, 15, 34, "non", text_choice_look.ink); },
                 {Kind::choose_solvable, 0}),
-    deal_button(button_frame(210, 320, 84, 30), LabelRule::indented, deal_word_look,
+    deal_button(button_frame(80, 320, 84, 30), LabelRule::indented, deal_word_look,
                 [](Canvas& c) { word_glyph_jouer(c, JouerPlacement::button_label); }, {Kind::play}),
-    deal_button(button_frame(334, 320, 96, 30), LabelRule::indented, deal_word_look,
+    deal_button(button_frame(360, 320, 84, 30), LabelRule::indented, deal_word_look,
+                word_glyph_bilan, {Kind::bilan}),
+    deal_button(button_frame(476, 320, 96, 30), LabelRule::indented, deal_word_look,
                 word_glyph_retour, {Kind::leave}),
 };
 
 // What a button paints: its frame but the reference row and column.
 constexpr Rect button_area(Rect frame) {
     return {frame.left + 1, frame.top + 1, frame.right, frame.bottom};
+}
+
+bool is_choice(const DonneCommand& command) {
+    return command.kind == Kind::choose_large || command.kind == Kind::choose_seconds ||
+           command.kind == Kind::choose_solvable;
 }
 
 void frame(Canvas& canvas, Rect around, Colour colour) {
@@ -125,6 +132,7 @@ bool is_chosen(const DealSettings& settings, const DonneCommand& command) {
         case Kind::choose_solvable:
             return settings.solvable == (command.value == 1);
         case Kind::play:
+        case Kind::bilan:
         case Kind::leave:
             break;
     }
@@ -148,7 +156,7 @@ void draw_screen(Canvas& canvas, const DealSettings& settings) {
 
 void mark_choices(Canvas& canvas, const DealSettings& settings) {
     for (const auto& [rule, button] : table) {
-        if (button.command.kind != Kind::play && button.command.kind != Kind::leave) {
+        if (is_choice(button.command)) {
             frame(canvas, button_area(button.frame),
                   is_chosen(settings, button.command) ? Colour::yellow : Colour::dark_grey);
         }
