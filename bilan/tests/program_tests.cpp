@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "data/data_set.h"
-#include "scores_fixtures.h"
+#include "testing/data_set/scores_fixtures.h"
 #include "testing/headless/headless.h"
 #include "testing/pictures/picture.h"
 

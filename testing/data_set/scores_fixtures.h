@@ -1,6 +1,6 @@
 #pragma once
-// Texts of "scores.dat" for the record screen's tests: the old form, the new form, damaged
-// lines and many rounds.
+// Texts of "scores.dat" for the tests of the record screen and of numerix stats: the old form,
+// the new form, damaged lines and many rounds.
 
 #include <string>
 
