@@ -38,7 +38,6 @@ Result<Figures> read_figures(const DataSet& data) {
 
 void draw_bilan_page(PageMemory& page, const Figures& figures) {
     Canvas canvas{page};
-    canvas.select_graphics_mode();
     draw_bilan(canvas, figures);
 }
 
@@ -49,9 +48,9 @@ Status write_bilan_png(const std::filesystem::path& file, const Figures& figures
 }
 
 void run_bilan(System& system, const DataSet& data) {
-    Canvas& canvas = system.screen();
-    canvas.select_graphics_mode();
-    draw_bilan(canvas, system.check(read_figures(data)));
+    // A file that cannot be read is reported on a screen of its own, not over the one before.
+    system.screen().select_graphics_mode();
+    draw_bilan(system.screen(), system.check(read_figures(data)));
     show_pointer(system);
     if (!wait_for_click_or_key(system.device()).key) {
         wait_for_buttons_up(system.device());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gfx/cp850.h"
 #include "toolkit/text_rows.h"
 
 namespace numerix {
@@ -35,7 +36,7 @@ constexpr KeyEntry key_entries[] = {
     {10, "10", 5}, {8, "7 à 9", 13}, {5, "5 à 6", 24}, {0, "moins de 5", 35}};
 
 int text_length(const std::string& text) {
-    return static_cast<int>(text.size());
+    return static_cast<int>(to_cp850(text).size());
 }
 
 // A black plate framed in brown, as the deal screen's captions.
@@ -48,24 +49,15 @@ void print_right_aligned(Canvas& canvas, int row, int last_column, const std::st
     print_at(canvas, row, last_column - text_length(text) + 1, text, Colour::white);
 }
 
-std::string or_dash(const std::optional<std::string>& text) {
-    return text.value_or("-");
-}
-
-std::string percent_text(const RoundCount& count) {
-    const std::optional<int> percent = exact_percent(count);
-    return percent ? std::to_string(*percent) + " %" : "-";
-}
-
 void draw_figures(Canvas& canvas, const Figures& figures) {
     draw_plate(canvas, figures_plate);
     print_at(canvas, table_header_row, figure_label_column, "vos parties", Colour::light_grey);
     const std::pair<const char*, std::string> lines[] = {
         {"parties jouées", std::to_string(figures.all.rounds)},
         {"réponses exactes",
-         std::to_string(figures.all.exact) + " (" + percent_text(figures.all) + ")"},
-        {"points en moyenne", or_dash(average_points(figures.all, ','))},
-        {"secondes par exact", or_dash(average_exact_seconds(figures, ','))},
+         std::to_string(figures.all.exact) + " (" + exact_share(figures.all, " %") + ")"},
+        {"points en moyenne", average_points(figures.all, ',')},
+        {"secondes par exact", average_exact_seconds(figures, ',')},
         {"plus longue série", std::to_string(figures.longest_run)},
         {"série en cours", std::to_string(figures.current_run)},
     };
@@ -89,9 +81,8 @@ void draw_large_table(Canvas& canvas, const Figures& figures) {
         const int row = table_header_row + 1 + static_cast<int>(large);
         print_at(canvas, row, large_column.last_column - 2, std::to_string(large), Colour::cyan);
         print_right_aligned(canvas, row, rounds_column.last_column, std::to_string(count.rounds));
-        print_right_aligned(canvas, row, exact_column.last_column, percent_text(count));
-        print_right_aligned(canvas, row, points_column.last_column,
-                            or_dash(average_points(count, ',')));
+        print_right_aligned(canvas, row, exact_column.last_column, exact_share(count, " %"));
+        print_right_aligned(canvas, row, points_column.last_column, average_points(count, ','));
     }
     if (figures.without_values > 0) {
         const std::string note =
@@ -178,6 +169,7 @@ Colour bar_colour(int points) {
 }
 
 void draw_bilan(Canvas& canvas, const Figures& figures) {
+    canvas.select_graphics_mode();
     print_centred(canvas, title_row, "bilan de vos parties", Colour::cyan);
     raised_button(canvas, LabelRule::centred, panel, {Colour::dark_grey, Colour::dark_grey});
     if (figures.all.rounds == 0) {

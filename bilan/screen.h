@@ -52,6 +52,7 @@ constexpr Rect bar_column(std::size_t round) {
 // The colour of a round's bar: 10 points, 7 to 9, 5 to 6, fewer.
 Colour bar_colour(int points);
 
+// The whole screen, on a page cleared first.
 void draw_bilan(Canvas& canvas, const Figures& figures);
 
 }  // namespace numerix

@@ -10,23 +10,16 @@ namespace {
 
 constexpr int large_values[] = {25, 50, 75, 100};
 
-// `total` / `count` to one decimal, rounded half away from zero. A line read from the file may
-// hold any points and seconds, below zero too.
+constexpr const char* nothing_to_count = "-";
+
+// `total` / `count` to one decimal, rounded half away from zero; `count` is above zero. A line
+// read from the file may hold any points and seconds, below zero too.
 std::string one_decimal(long total, long count, char decimal_mark) {
     if (total < 0) {
         return '-' + one_decimal(-total, count, decimal_mark);
     }
     const long tenths = (20 * total + count) / (2 * count);
     return std::to_string(tenths / 10) + decimal_mark + std::to_string(tenths % 10);
-}
-
-std::string or_dash(const std::optional<std::string>& text) {
-    return text.value_or("-");
-}
-
-std::string percent_text(const RoundCount& count) {
-    const std::optional<int> percent = exact_percent(count);
-    return percent ? std::to_string(*percent) + "%" : "-";
 }
 
 void add_to_runs(Figures& figures, bool exact) {
@@ -40,9 +33,9 @@ void write_summary(std::ostream& out, const Figures& figures) {
         out << std::left << std::setw(24) << label << value << '\n';
     };
     row("rounds played", std::to_string(all.rounds));
-    row("exact answers", std::to_string(all.exact) + " (" + percent_text(all) + ")");
-    row("average points", or_dash(average_points(all, '.')));
-    row("average seconds, exact", or_dash(average_exact_seconds(figures, '.')));
+    row("exact answers", std::to_string(all.exact) + " (" + exact_share(all, "%") + ")");
+    row("average points", average_points(all, '.'));
+    row("average seconds, exact", average_exact_seconds(figures, '.'));
     row("longest exact run", std::to_string(figures.longest_run));
     row("current exact run", std::to_string(figures.current_run));
 }
@@ -52,7 +45,7 @@ void write_large_table(std::ostream& out, const Figures& figures) {
     for (std::size_t large = 0; large < large_value_kinds; ++large) {
         const RoundCount& count = figures.by_large[large];
         out << std::right << std::setw(12) << large << std::setw(8) << count.rounds << std::setw(7)
-            << percent_text(count) << std::setw(16) << or_dash(average_points(count, '.')) << '\n';
+            << exact_share(count, "%") << std::setw(16) << average_points(count, '.') << '\n';
     }
     if (figures.without_values > 0) {
         out << "not in this table: " << figures.without_values
@@ -132,18 +125,20 @@ std::optional<int> exact_percent(const RoundCount& count) {
     return (200 * count.exact + count.rounds) / (2 * count.rounds);
 }
 
-std::optional<std::string> average_points(const RoundCount& count, char decimal_mark) {
-    if (count.rounds == 0) {
-        return std::nullopt;
-    }
-    return one_decimal(count.points, count.rounds, decimal_mark);
+std::string exact_share(const RoundCount& count, std::string_view percent_sign) {
+    const std::optional<int> percent = exact_percent(count);
+    return percent ? std::to_string(*percent).append(percent_sign) : nothing_to_count;
 }
 
-std::optional<std::string> average_exact_seconds(const Figures& figures, char decimal_mark) {
-    if (figures.all.exact == 0) {
-        return std::nullopt;
-    }
-    return one_decimal(figures.exact_seconds, figures.all.exact, decimal_mark);
+std::string average_points(const RoundCount& count, char decimal_mark) {
+    return count.rounds == 0 ? nothing_to_count
+                             : one_decimal(count.points, count.rounds, decimal_mark);
+}
+
+std::string average_exact_seconds(const Figures& figures, char decimal_mark) {
+    return figures.all.exact == 0
+               ? nothing_to_count
+               : one_decimal(figures.exact_seconds, figures.all.exact, decimal_mark);
 }
 
 std::string day_mark(std::chrono::year_month_day day) {

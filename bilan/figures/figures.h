@@ -11,6 +11,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/scores.h"
@@ -52,11 +53,13 @@ bool is_exact(const ScoreLine& line);
 int large_values_of(const RoundDetails& details);
 Figures figures_of(const ScoreLines& scores);
 
-// Shown forms, each none when there is nothing to count from: the share of exact rounds in
-// whole percent, and averages to one decimal with `decimal_mark` ('.' or ',').
+// The share of exact rounds in whole percent; none when there is no round.
 std::optional<int> exact_percent(const RoundCount& count);
-std::optional<std::string> average_points(const RoundCount& count, char decimal_mark);
-std::optional<std::string> average_exact_seconds(const Figures& figures, char decimal_mark);
+// Shown forms, "-" when there is nothing to count from: that share followed by `percent_sign`
+// ("%" or " %"), and averages to one decimal with `decimal_mark` ('.' or ',').
+std::string exact_share(const RoundCount& count, std::string_view percent_sign);
+std::string average_points(const RoundCount& count, char decimal_mark);
+std::string average_exact_seconds(const Figures& figures, char decimal_mark);
 // "24/12": the day and the month, as the screen marks a day.
 std::string day_mark(std::chrono::year_month_day day);
 

@@ -28,6 +28,7 @@ TEST(Figures, worked_out_by_hand_for_old_new_and_damaged_lines) {
     EXPECT_EQ(figures.all.rounds, 5);
     EXPECT_EQ(figures.all.exact, 3);
     EXPECT_EQ(exact_percent(figures.all), 60);
+    EXPECT_EQ(exact_share(figures.all, " %"), "60 %");
     EXPECT_EQ(average_points(figures.all, ','), "7,8");      // 39 / 5
     EXPECT_EQ(average_exact_seconds(figures, '.'), "20.7");  // 62 / 3
     EXPECT_EQ(figures.longest_run, 2);
@@ -131,9 +132,10 @@ TEST(Figures, edge_cases) {
 
 TEST(Figures, nothing_to_average_over_is_none_and_the_text_says_no_round) {
     const Figures none = figures_of(score_lines_of(lines_of("NN")));
-    EXPECT_EQ(average_exact_seconds(none, '.'), std::nullopt);
+    EXPECT_EQ(average_exact_seconds(none, '.'), "-");
     const Figures empty = figures_of(score_lines_of("garbage\r\n"));
-    EXPECT_EQ(average_points(empty.all, '.'), std::nullopt);
+    EXPECT_EQ(average_points(empty.all, '.'), "-");
+    EXPECT_EQ(exact_share(empty.all, " %"), "-");
     EXPECT_EQ(figures_text(empty), "no round played yet\n\nunreadable lines: 1\n");
 }
 
