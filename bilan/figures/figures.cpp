@@ -122,7 +122,7 @@ std::optional<int> exact_percent(const RoundCount& count) {
     if (count.rounds == 0) {
         return std::nullopt;
     }
-    return (200 * count.exact + count.rounds) / (2 * count.rounds);
+    return static_cast<int>((200L * count.exact + count.rounds) / (2L * count.rounds));
 }
 
 std::string exact_share(const RoundCount& count, std::string_view percent_sign) {
