@@ -4,7 +4,8 @@
 // dealt; "Jouer" (or Enter) deals one draw from the cards of the game, saves it as entry saves
 // a draw, names it in "ouv.dat" as lire's "Jouer" does, tells the session, and ends. "Tirage du
 // jour" (or T) does the same with the day's draw, the same for every player on the date. Escape
-// or "Retour" leaves without dealing. The choices are kept in "donne.dat" for the next time.
+// or "Retour" leaves without dealing. "Bilan" (or B) shows the record screen, bilan, and comes
+// back. The choices are kept in "donne.dat" for the next time.
 //
 //     start-up (the choices kept) -> deal screen -> polling loop -> Jouer: deal, save, tell, end
 //                                                              -> Tirage du jour: the same
@@ -30,7 +31,7 @@ namespace numerix {
 // What a click or a key asks for. The trap handlers and the buttons only queue commands; the
 // polling loop carries them out between its passes.
 struct DonneCommand {
-    enum class Kind { choose_large, choose_seconds, choose_solvable, play, play_daily, leave };
+    enum class Kind { choose_large, choose_seconds, choose_solvable, play, play_daily, bilan, leave };
     Kind kind = Kind::leave;
     // choose_large: 0 to 4, or -1 for as the cards fall; choose_seconds: the seconds;
     // choose_solvable: 1 or 0.

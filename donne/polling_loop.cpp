@@ -45,6 +45,9 @@ std::optional<DonneCommand> typed_command(char32_t character) {
     if (character == U't' || character == U'T') {
         return DonneCommand{Kind::play_daily};
     }
+    if (character == U'b' || character == U'B') {
+        return DonneCommand{Kind::bilan};
+    }
     return std::nullopt;
 }
 
@@ -71,10 +74,20 @@ void choose(DonneState& state, const DonneCommand& command) {
             break;
         case Kind::play:
         case Kind::play_daily:
+        case Kind::bilan:
         case Kind::leave:
             return;
     }
     mark_choices(state.system.screen(), settings);
+}
+
+// The record screen, as a program of its own on this screen; then the deal screen again, with
+// the choices made so far.
+void show_bilan(DonneState& state) {
+    state.system.run_program("bilan");
+    Canvas& canvas = state.system.screen();
+    canvas.select_graphics_mode();
+    draw_screen(canvas, state.settings);
 }
 
 void keep_settings(DonneState& state) {
@@ -142,6 +155,9 @@ void carry_out(DonneState& state, const DonneCommand& command) {
             break;
         case Kind::play_daily:
             play(state, local_date_today());
+            break;
+        case Kind::bilan:
+            show_bilan(state);
             break;
         case Kind::leave:
             keep_settings(state);

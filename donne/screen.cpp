@@ -79,6 +79,8 @@ constexpr DealButton table[] = {
                 [](Canvas& c) { word_glyph_jouer(c, JouerPlacement::button_label); }, {Kind::play}),
     deal_button(button_frame(196, 320, 132, 30), LabelRule::indented, deal_word_look,
                 word_glyph_tirage_du_jour, {Kind::play_daily}),
+    deal_button(button_frame(360, 320, 84, 30), LabelRule::indented, deal_word_look,
+                word_glyph_bilan, {Kind::bilan}),
     deal_button(button_frame(476, 320, 96, 30), LabelRule::indented, deal_word_look,
                 word_glyph_retour, {Kind::leave}),
 };
@@ -86,6 +88,11 @@ constexpr DealButton table[] = {
 // What a button paints: its frame but the reference row and column.
 constexpr Rect button_area(Rect frame) {
     return {frame.left + 1, frame.top + 1, frame.right, frame.bottom};
+}
+
+bool is_choice(const DonneCommand& command) {
+    return command.kind == Kind::choose_large || command.kind == Kind::choose_seconds ||
+           command.kind == Kind::choose_solvable;
 }
 
 void frame(Canvas& canvas, Rect around, Colour colour) {
@@ -128,6 +135,7 @@ bool is_chosen(const DealSettings& settings, const DonneCommand& command) {
             return settings.solvable == (command.value == 1);
         case Kind::play:
         case Kind::play_daily:
+        case Kind::bilan:
         case Kind::leave:
             break;
     }
@@ -151,8 +159,7 @@ void draw_screen(Canvas& canvas, const DealSettings& settings) {
 
 void mark_choices(Canvas& canvas, const DealSettings& settings) {
     for (const auto& [rule, button] : table) {
-        if (button.command.kind != Kind::play && button.command.kind != Kind::play_daily &&
-            button.command.kind != Kind::leave) {
+        if (is_choice(button.command)) {
             frame(canvas, button_area(button.frame),
                   is_chosen(settings, button.command) ? Colour::yellow : Colour::dark_grey);
         }

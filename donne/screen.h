@@ -6,7 +6,7 @@
 //                              large values (0 to 4, "au hasard"), the seconds of a round (30, 45,
 //                              60, 90) and "faisable" ("oui", "non"); the chosen button of each
 //                              row framed in yellow, as jeu frames its chosen operator; then
-//                              "Jouer", "Tirage du jour" and "Retour"
+//                              "Jouer", "Tirage du jour", "Bilan" (the record screen) and "Retour"
 //   the bottom row             the keys, in light grey
 
 #include <span>

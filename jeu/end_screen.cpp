@@ -143,6 +143,32 @@ std::span<const PlacedRoadButton> road_buttons_of(const Round& round) {
     return round.daily ? all.last(1) : all;
 }
 
+// "Bilan", on both end screens: its word on the text grid, as "Indice"'s.
+void draw_bilan_label(Canvas& canvas) {
+    canvas.text_position(indice_row, bilan_column);
+    canvas.print("Bilan");
+}
+constexpr PlacedRoadButton bilan_button{LabelRule::indented,
+                                        {.frame = bilan_frame,
+                                         .hit_rectangle = inside_outline(bilan_frame),
+                                         .sunken_look = indice_look,
+                                         .raised_look = indice_look,
+                                         .label = draw_bilan_label,
+                                         .command = RoadCommand::bilan}};
+
+bool is_bilan_key(char32_t character) {
+    return character == U'b' || character == U'B';
+}
+
+// Tracks "Bilan" from the reading `round.mouse`: whether it was pressed and released on it.
+bool bilan_clicked(Round& round) {
+    bool clicked = false;
+    press_tracking(
+        round.system, bilan_button.rule, round.mouse,
+        tracked_button(bilan_button.button, round, [&clicked](RoadCommand) { clicked = true; }));
+    return clicked;
+}
+
 // Its keys, on traps of their own above the round's, with NumLock on and CapsLock off as those.
 struct RoadKey {
     int trap;
@@ -168,6 +194,11 @@ constexpr RoadKey daily_keys[] = {
 void draw_unusable_button(Canvas& canvas, Rect frame, LabelGlyph word) {
     raised_button(canvas, LabelRule::indented, frame, {word_look.face, Colour::dark_grey});
     word(canvas);
+}
+
+void draw_bilan_button(Canvas& canvas) {
+    raised_button(canvas, bilan_button.rule, bilan_frame, indice_look);
+    draw_bilan_label(canvas);
 }
 
 void draw_road_buttons(Canvas& canvas, const Round& round) {
@@ -247,6 +278,7 @@ void show_end_screen(Round& round) {
     draw_result(canvas, round, result);
     draw_headed_panel(canvas, player_panel, "votre calcul", false);
     draw_indice_button(canvas, {indice_look.face, Colour::dark_grey});
+    draw_bilan_button(canvas);
     if (round.dealt || round.daily) {
         draw_road_buttons(canvas, round);
         show_pointer(round.system);
@@ -259,24 +291,32 @@ void show_end_screen(Round& round) {
 }
 
 // Any key ends it, not only those the round traps, so once it is there the end screen reads
-// the display itself; so does a left or right click anywhere. A trapped key pressed while it was
-// being drawn counts too.
+// the display itself; so does a left or right click anywhere but on "Bilan", whose click or key
+// (B) shows the record screen instead. A trapped key pressed while it was being drawn counts
+// too.
 void wait_for_dismissal(Round& round) {
     disable_key_traps(round);
     if (!round.commands.empty()) {
         return;
     }
     Device& device = round.system.device();
-    constexpr std::uint16_t either_button = mouse_button::left | mouse_button::right;
     for (;;) {
-        if (device.poll_key()) {
+        const ClickOrKey done = wait_for_click_or_key(device);
+        if (done.key) {
+            if (!is_bilan_key(done.key->character)) {
+                return;
+            }
+            show_bilan(round);
+            continue;
+        }
+        round.mouse = done.press;
+        if (!bilan_button.button.hit_rectangle.contains(done.press.position) ||
+            !is_down(done.press, mouse_button::left)) {
+            wait_for_buttons_up(device);
             return;
         }
-        // With nothing new, mouse status waits for news: a key ends the wait too.
-        if ((device.mouse_status().buttons & either_button) != 0) {
-            while ((device.mouse_status().buttons & either_button) != 0) {
-            }
-            return;
+        if (bilan_clicked(round)) {
+            show_bilan(round);
         }
     }
 }
@@ -292,21 +332,49 @@ void wait_for_encore_or_retour(Round& round) {
                    [&round, command = key.command] { round.road_commands.push(command); });
         traps.enable(key.trap);
     }
-    while (round.road_commands.empty()) {
-        round.mouse = mouse_status(round.system);
-        for (const auto& [rule, button] : road_buttons_of(round)) {
-            press_tracking(round.system, rule, round.mouse,
-                           tracked_button(button, round, [&round](RoadCommand command) {
-                               round.road_commands.push(command);
-                           }));
+    traps.read_typed([&round](char32_t character) {
+        if (is_bilan_key(character)) {
+            round.road_commands.push(RoadCommand::bilan);
+        }
+    });
+    std::optional<RoadCommand> command;
+    for (; command != RoadCommand::encore && command != RoadCommand::retour;
+         command = round.road_commands.take()) {
+        if (command == RoadCommand::bilan) {
+            show_bilan(round);
+        }
+        while (round.road_commands.empty()) {
+            round.mouse = mouse_status(round.system);
+            if (bilan_clicked(round)) {
+                round.road_commands.push(RoadCommand::bilan);
+            }
+            for (const auto& [rule, button] : road_buttons_of(round)) {
+                press_tracking(round.system, rule, round.mouse,
+                               tracked_button(button, round, [&round](RoadCommand command) {
+                                   round.road_commands.push(command);
+                               }));
+            }
         }
     }
     for (const RoadKey& key : keys) {
         traps.disable(key.trap);
     }
-    if (round.road_commands.take() == RoadCommand::encore) {
+    traps.read_typed({});
+    if (command == RoadCommand::encore) {
         round.report.tell(encore_line);
     }
+}
+
+void show_bilan(Round& round) {
+    round.system.run_program("bilan");
+    Canvas& canvas = round.system.screen();
+    hide_pointer(round.system);
+    canvas.select_graphics_mode();
+    draw_round_screen(canvas, round.puzzle.target, round.board);
+    write_steps(canvas, round.board);
+    draw_clock(canvas, round.seconds_shown, round.bar_shown);
+    show_pointer(round.system);
+    show_end_screen(round);
 }
 
 }  // namespace numerix

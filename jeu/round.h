@@ -43,8 +43,9 @@ struct RoundCommand {
 
 enum class RoundEnd { running, reached, validated, clock, abandoned };
 
-// What the end screen of a dealt round asks for, queued as the round's commands are.
-enum class RoadCommand { encore, retour };
+// What the end screen asks for, queued as the round's commands are: "Bilan" on either end
+// screen, "Encore" and "Retour" on a dealt round's.
+enum class RoadCommand { encore, retour, bilan };
 
 struct Round {
     Round(System& system, DataSet& data, int seconds_allowed);
@@ -142,11 +143,15 @@ int round_score(const Round& round);
 // session; says on the terminal when a round of the day's draw does not count.
 void record_score(Round& round);
 void show_end_screen(Round& round);
-// Until a click or a key.
+// Until a click or a key; "Bilan" or B shows the record screen and comes back to wait again.
 void wait_for_dismissal(Round& round);
 // A dealt round's end: "Encore" (Enter, the space bar) tells the session to deal another,
-// "Retour" (Escape) goes back to the deal screen; a click elsewhere does nothing. The end of a
-// round of the day's draw, of which there is one a day, has "Retour" alone (Enter, Escape).
+// "Retour" (Escape) goes back to the deal screen, "Bilan" (B) shows the record screen and comes
+// back; a click elsewhere does nothing. The end of a round of the day's draw, of which there is
+// one a day, has "Retour" alone (Enter, Escape).
 void wait_for_encore_or_retour(Round& round);
+// The record screen, bilan, as a program of its own on this screen; then the end screen again
+// as it was.
+void show_bilan(Round& round);
 
 }  // namespace numerix

@@ -6,7 +6,7 @@
 //                                      operator buttons, and the message display
 //   the side panel (dark grey, right)  the clock (seconds in large digits over a bar) and the
 //                                      "Annuler" and "Valider" buttons
-//   above the board (black)            the "Indice" button
+//   above the board (black)            the "Indice" button, and on the end screen "Bilan"
 //   the step panel (black, ruled)      one step a row, as "calcul.exe" writes them
 
 #include <array>
@@ -60,6 +60,9 @@ constexpr Rect valider_frame = button_frame(490, 190, 100, 30);
 constexpr Rect indice_frame = button_frame(365, 43, 68, 24);
 constexpr int indice_row = 4;
 constexpr int indice_column = 48;
+// "Bilan", on the end screen only, left of "Indice" in its look.
+constexpr Rect bilan_frame = button_frame(289, 43, 68, 24);
+constexpr int bilan_column = 39;
 
 // The message display: a black box framed in brown, one text row.
 constexpr Rect message_box{100, 380, 363, 403};

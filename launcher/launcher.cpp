@@ -43,7 +43,7 @@ volatile std::sig_atomic_t interrupted = 0;
 constexpr std::pair<std::string_view, Session> verbs[] = {
     {"play", Session::play},   {"rounds", Session::rounds}, {"daily", Session::daily},
     {"entry", Session::entry}, {"lire", Session::lire},     {"draw", Session::draw},
-    {"demo", Session::demo},   {"help", Session::help},
+    {"stats", Session::stats}, {"demo", Session::demo},     {"help", Session::help},
 };
 
 // Runs one program of the suite in `folder` (the current one when none) and waits for it.
@@ -107,6 +107,9 @@ class Launcher {
             const int refused = prepare_data_folder();
             return refused != 0 ? refused : deal_puzzles(plan_.data_folder, plan_.deal, std::cout);
         }
+        if (plan_.session == Session::stats && (plan_.stats_text || plan_.stats_png)) {
+            return stats_without_display();
+        }
         stop_on_interrupt();
         const int status = run_session();
         return interrupted ? interrupted_status : window_closed_ ? 0 : status;
@@ -136,6 +139,8 @@ class Launcher {
                 return step("entry") ? 0 : 1;
             case Session::lire:
                 return lire_reporting_choice().ran ? 0 : 1;
+            case Session::stats:
+                return step("bilan") ? 0 : 1;
             case Session::demo:
                 return demo() ? 0 : 1;
             case Session::draw:
@@ -205,12 +210,35 @@ class Launcher {
         return step("initdata") ? 0 : 1;
     }
 
+    // bilan's table or picture, from the data set as it is: nothing is made, and bilan's own
+    // report of what went wrong is the one line said.
+    int stats_without_display() const {
+        const std::filesystem::path& folder = plan_.data_folder;
+        std::error_code error;
+        if (!std::filesystem::exists(folder / data_file::records, error)) {
+            std::cerr << "numerix: " << folder.string()
+                      << (std::filesystem::is_directory(folder, error)
+                              ? " holds no data set: it has no \"chi.dat\""
+                              : " is no data folder: there is no folder of that name")
+                      << "\n";
+            return 1;
+        }
+        std::vector<std::string> arguments{"--text"};
+        if (plan_.stats_png) {
+            // bilan runs in the data folder: the file is named from where numerix was started.
+            arguments = {"--png", std::filesystem::absolute(*plan_.stats_png, error).string()};
+        }
+        const int status = run_program_in(programs_ / "bilan", folder, arguments);
+        return status < 0 ? 1 : status;
+    }
+
     int refuse_missing_folder() const {
         const std::string name = plan_.data_folder.string();
         std::string what{"there is no folder "};
         what += name;
         what +=
-            " here, and it is not a verb (play, rounds, daily, entry, lire, draw, demo, help);\n";
+            " here, and it is not a verb (play, rounds, daily, entry, lire, draw, stats, demo, "
+            "help);\n";
         what += "to make a new data folder of that name, write it with a \"/\", as in ./";
         what += name;
         return launch_command.mistake(what);
@@ -525,6 +553,7 @@ Mistake take_option(LaunchPlan& plan, std::span<const std::string> arguments, st
                         plan.session == Session::rounds || plan.session == Session::daily;
     const bool timed = plan.session == Session::play || plan.session == Session::rounds;
     const bool dealing = plan.session == Session::draw;
+    const bool stats = plan.session == Session::stats;
     const std::string value = next + 1 < arguments.size() ? arguments[next + 1] : "";
     if (rounds && option == "--keep") {
         plan.keep = true;
@@ -539,6 +568,14 @@ Mistake take_option(LaunchPlan& plan, std::span<const std::string> arguments, st
         if (!(plan.date = date_of(value))) {
             return "--date needs a date of the calendar, YYYY-MM-DD, not \"" + value + "\"";
         }
+        ++next;
+    } else if (stats && option == "--text") {
+        plan.stats_text = true;
+    } else if (stats && option == "--png") {
+        if (value.empty()) {
+            return "--png needs the name of the file to write";
+        }
+        plan.stats_png = value;
         ++next;
     } else if (dealing && option == "--solvable") {
         plan.deal.solvable = true;
@@ -579,6 +616,12 @@ Mistake take_options(LaunchPlan& plan, Reading& reading) {
 Mistake refuse_web_for_draw(LaunchPlan& plan, Reading&) {
     if (plan.web && plan.session == Session::draw) {
         return "draw needs no display: --web is for the sessions";
+    }
+    if (plan.stats_text && plan.stats_png) {
+        return "stats writes a table (--text) or a picture (--png), not both";
+    }
+    if (plan.web && (plan.stats_text || plan.stats_png)) {
+        return "stats --text and --png need no display: --web is for the sessions";
     }
     return std::nullopt;
 }

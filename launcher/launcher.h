@@ -13,6 +13,8 @@
 //                                   today, or of the date given
 //   numerix entry [DATA_FOLDER]     just entry (likewise lire, which reports the choice)
 //   numerix draw [N] [--large K] [--solvable] [--seed S] [DATA_FOLDER]  N new draws saved
+//   numerix stats [--text | --png FILE] [DATA_FOLDER]  the record screen (bilan) on the display;
+//                                   its figures as a table, or its picture, without one
 //   numerix demo                    the four screens, two seconds each, in no data folder
 //   numerix help                    the usage, as --help
 //   numerix --web [ADDR:]PORT ...   any session on a display of its own, without a window, that
@@ -37,8 +39,9 @@ constexpr const char* launch_usage =
     "       numerix daily [--date YYYY-MM-DD] [--keep] [DATA_FOLDER]\n"
     "       numerix entry|lire [DATA_FOLDER]\n"
     "       numerix draw [N] [--large K] [--solvable] [--seed S] [DATA_FOLDER]\n"
+    "       numerix stats [--text | --png FILE] [DATA_FOLDER]\n"
     "       numerix demo | help | --help | --version\n"
-    "       numerix --web [ADDR:]PORT [play|rounds|daily|entry|lire|demo] [--keep]\n"
+    "       numerix --web [ADDR:]PORT [play|rounds|daily|entry|lire|stats|demo] [--keep]\n"
     "                     [DATA_FOLDER]\n"
     "\n"
     "Runs the NUMERIX suite on its display: the title for two seconds, then entry (compose and\n"
@@ -55,6 +58,8 @@ constexpr const char* launch_usage =
     "  entry, lire  only that program\n"
     "  draw         deals N new draws (1 unless given) from the cards of the game and saves\n"
     "               them as entry does\n"
+    "  stats        the record screen (bilan): the rounds of \"scores.dat\", how many were\n"
+    "               exact, the points, and a chart of the last 30; a click or a key leaves\n"
     "  demo         the title and the three decorative screens, two seconds each\n"
     "  help         this text\n"
     "  --keep       keeps each draw played instead of removing it\n"
@@ -63,6 +68,8 @@ constexpr const char* launch_usage =
     "  --large K    draw: K of the four large cards 25, 50, 75, 100 (0 to 4, 2 unless given)\n"
     "  --solvable   draw: deals again until the number can be reached exactly\n"
     "  --seed S     draw: the same S deals the same draws\n"
+    "  --text       stats: the figures as a table on standard output, without a display\n"
+    "  --png FILE   stats: the record screen's picture written to FILE, without a display\n"
     "  --web [ADDR:]PORT  play in a web browser: the session runs on a display of its own,\n"
     "               without a window, at the address printed (ADDR is 127.0.0.1 unless\n"
     "               given); the display ends with the session\n"
@@ -75,7 +82,7 @@ constexpr const char* launch_usage =
 
 constexpr CommandLine launch_command{"numerix", launch_usage};
 
-enum class Session { whole, play, rounds, daily, entry, lire, draw, demo, help };
+enum class Session { whole, play, rounds, daily, entry, lire, draw, stats, demo, help };
 
 // What `numerix draw` deals.
 struct DealOrder {
@@ -100,6 +107,9 @@ struct LaunchPlan {
     // daily: the date whose draw is played, when not today's.
     std::optional<std::chrono::year_month_day> date{};
     DealOrder deal{};
+    // stats: the figures as a table, or the picture into this file, with no display.
+    bool stats_text = false;
+    std::optional<std::filesystem::path> stats_png{};
 };
 
 // The plan for the command line (without the program name), or what is wrong with it as

@@ -121,6 +121,9 @@ std::vector<Sample> samples() {
                             word_glyph_annuler));
     all.push_back(on_button(LabelRule::indented, {100, 30}, {Colour::blue, Colour::cyan},
                             word_glyph_valider));
+    // The deal screen's "Bilan".
+    all.push_back(
+        on_button(LabelRule::indented, {84, 30}, {Colour::blue, Colour::cyan}, word_glyph_bilan));
     for (auto icon : {plus_glyph, minus_glyph, times_glyph, divide_glyph}) {
         all.push_back(on_ground(20, 20, Colour::brown, {4, 4}, Colour::yellow, icon));
     }
@@ -141,7 +144,7 @@ std::vector<Sample> samples() {
           {d, base},        {e, base},        {f, base},  {g, x_top},       {h, base},
           {i, base},        {n, x_top},       {o, x_top}, {r, x_top},       {s, base},
           {t, base},        {u, base},        {v, x_top}, {A, base},        {V, capital_top},
-          {l, base}}) {
+          {l, base},        {B, base}}) {
         all.push_back(on_ground(16, 20, Colour::dark_grey, {4, start_row}, Colour::white,
                                 [path = letter](Canvas& c) { draw_path(c, path); }));
     }

@@ -79,6 +79,9 @@ constexpr PlacedLetter annuler[] = {{A, {13, 15}}, {n, {24, 9}},  {n, {32, 9}}, 
 constexpr PlacedLetter valider[] = {{V, {15, 6}},  {a, {26, 15}}, {l, {33, 15}}, {i, {38, 15}},
                                     {d, {44, 15}}, {e, {52, 15}}, {r, {59, 9}}};
 
+// The deal screen's "Bilan", on a button as wide as its "Jouer".
+constexpr PlacedLetter bilan[] = {
+    {B, {16, 15}}, {i, {26, 15}}, {l, {30, 15}}, {a, {36, 15}}, {n, {43, 9}}};
 // lire's brown buttons: base line 14 rows below the label point.
 constexpr PlacedLetter ouvrir[] = {{O, {17, 5}}, {u, {25, 14}}, {v, {32, 8}},
                                    {r, {40, 8}}, {i, {48, 14}}, {r, {53, 8}}};
@@ -164,6 +167,10 @@ void word_glyph_annuler(Canvas& canvas) {
 }
 void word_glyph_valider(Canvas& canvas) {
     draw_word(canvas, valider);
+}
+
+void word_glyph_bilan(Canvas& canvas) {
+    draw_word(canvas, bilan);
 }
 
 void question_mark_glyph(Canvas& canvas) {

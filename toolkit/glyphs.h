@@ -31,6 +31,8 @@ void word_glyph_annuler(Canvas& canvas);  // (13,6)-(67,15), ends (64,15)
 void word_glyph_valider(Canvas& canvas);  // (15,6)-(65,15), ends (62,15)
 // The deal screen's "Tirage du jour", centred on a 132-pixel button from its indented label point.
 void word_glyph_tirage_du_jour(Canvas& canvas);  // (7,6)-(104,18), ends (101,15)
+// "Bilan", centred on an 84-pixel button from its indented label point, as "Jouer" is.
+void word_glyph_bilan(Canvas& canvas);  // (16,6)-(49,15), ends (49,15)
 
 // entry's number labels for its value buttons and digit keys: `value` is 0..10, 25, 50, 75 or
 // 100. Moves are plotted in colour 8, digits in the digit colour.

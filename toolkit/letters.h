@@ -20,6 +20,19 @@ inline constexpr PixelPath A = glyph_path<R"(
 #......##.
 s##..###E.)">;
 
+// Capital B: from the bottom left, ends top right, its bowls closed on the stem as the R's.
+inline constexpr PixelPath B = glyph_path<R"(
+######E.
+.##...##
+.##...##
+.##..##.
+.#####..
+.##..##.
+.##...##
+.##...##
+.##..##.
+s#####..)">;
+
 // Capital E: from the bottom left, ends top right.
 inline constexpr PixelPath E = glyph_path<R"(
 ######E

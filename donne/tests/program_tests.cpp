@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/data_set.h"
 #include "data/deal_settings.h"
 #include "solver/solver.h"
 #include "testing/headless/headless.h"
+#include "testing/in_process/hit_edges.h"
+#include "toolkit/buttons.h"
 
 namespace numerix {
 namespace {
@@ -161,6 +164,53 @@ TEST(DonneProgram, the_days_draw_of_a_date_is_dealt_at_once_and_told_with_its_45
             << refused.output();
     }
     EXPECT_EQ(dealt_records(display.folder()).size(), 1u);
+}
+
+bool same_pixels(const PageMemory& a, const PageMemory& b) {
+    return std::memcmp(a.pixels, b.pixels, sizeof a.pixels) == 0;
+}
+
+bool shows_bilan(const testing::HeadlessDisplay& display) {
+    return display.text_row(2).find("bilan de vos parties") != std::string::npos;
+}
+
+// "Bilan" runs the record screen on the deal screen's display, and a click or a key there
+// brings the deal screen back as it was, the choices made so far with it.
+TEST(DonneProgram, bilan_acts_at_each_inner_edge_and_the_deal_screen_comes_back_as_it_was) {
+    testing::HeadlessDisplay display;
+    ASSERT_TRUE(DataSet{display.folder()}.initialise());
+    auto donne = display.start("donne");
+    ASSERT_TRUE(display.wait_idle()) << donne.output();
+    ASSERT_TRUE(act(display, {"kp4"}));
+    auto deal_screen = std::make_unique<PageMemory>();
+    std::memcpy(deal_screen->pixels, display.page().pixels, sizeof deal_screen->pixels);
+
+    const testing::HitEdges edges =
+        testing::hit_edges(inside_outline(button_frame(360, 320, 84, 30)));
+    for (const bool inside : {true, false}) {
+        for (const Point p : inside ? edges.inside : edges.outside) {
+            SCOPED_TRACE(::testing::Message() << "at " << p.x << ", " << p.y);
+            ASSERT_TRUE(display.click(p));
+            ASSERT_TRUE(display.wait_idle());
+            EXPECT_EQ(shows_bilan(display), inside);
+            if (inside) {
+                ASSERT_TRUE(display.click({10, 10}));
+                ASSERT_TRUE(display.wait_idle());
+            }
+            EXPECT_TRUE(same_pixels(display.page(), *deal_screen));
+        }
+    }
+    for (const char* key : {"b", "B"}) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(display.ctl({"type", key}).status, 0);
+        ASSERT_TRUE(display.wait_idle());
+        EXPECT_TRUE(shows_bilan(display));
+        ASSERT_TRUE(act(display, {"escape"})) << "any key leaves it";
+        EXPECT_TRUE(same_pixels(display.page(), *deal_screen));
+    }
+    ASSERT_TRUE(display.click(jouer));
+    EXPECT_EQ(donne.wait_for_exit(), 0) << donne.output();
+    EXPECT_EQ(large_values(dealt_records(display.folder()).at(0)), 4) << "the choice made before";
 }
 
 TEST(DonneProgram, a_damaged_file_of_choices_is_said_in_one_line_and_set_aside) {

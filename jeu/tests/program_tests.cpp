@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "jeu/screen.h"
 #include "testing/data_set/data_set_files.h"
 #include "testing/headless/headless.h"
+#include "testing/in_process/hit_edges.h"
 
 namespace numerix {
 namespace {
@@ -234,6 +236,80 @@ TEST(JeuProgram, a_dealt_rounds_end_screen_ends_only_with_encore_or_retour) {
         EXPECT_TRUE(jeu.running()) << "a click elsewhere or another key does nothing";
         ASSERT_TRUE(c.end(display));
         EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
+    }
+}
+
+bool shows_bilan(const testing::HeadlessDisplay& display) {
+    return display.text_row(2).find("bilan de vos parties") != std::string::npos;
+}
+
+// The end screen's pixels, to find them again after the record screen.
+struct EndScreen {
+    explicit EndScreen(const testing::HeadlessDisplay& display) {
+        std::memcpy(page->pixels, display.page().pixels, sizeof page->pixels);
+    }
+    bool shown_on(const testing::HeadlessDisplay& display) const {
+        return std::memcmp(page->pixels, display.page().pixels, sizeof page->pixels) == 0;
+    }
+    std::unique_ptr<PageMemory> page = std::make_unique<PageMemory>();
+};
+
+// Shows the record screen from the end screen by `open`, leaves it with a click, and checks
+// that the end screen is back as it was.
+::testing::AssertionResult bilan_and_back(testing::HeadlessDisplay& display, const EndScreen& end,
+                                          const std::function<bool()>& open) {
+    if (!open() || !display.wait_idle()) {
+        return ::testing::AssertionFailure() << "not opened";
+    }
+    if (!shows_bilan(display)) {
+        return ::testing::AssertionFailure() << "no record screen";
+    }
+    if (!display.click({10, 10}) || !display.wait_idle()) {
+        return ::testing::AssertionFailure() << "not left";
+    }
+    if (!end.shown_on(display)) {
+        return ::testing::AssertionFailure() << "the end screen is not back as it was";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// "Bilan" on either end screen, at each inner corner of its frame, and the key B: the record
+// screen, then the end screen as it was, still waiting as before.
+TEST(JeuProgram, bilan_on_both_end_screens_shows_the_record_and_brings_the_end_screen_back) {
+    const testing::HitEdges edges = testing::hit_edges(inside_outline(jeu_screen::bilan_frame));
+    for (const bool dealt : {false, true}) {
+        SCOPED_TRACE(dealt ? "dealt" : "chosen");
+        testing::HeadlessDisplay display;
+        choose_puzzle(display);
+        auto jeu = display.start(
+            "jeu", dealt ? std::vector<std::string>{"--dealt"} : std::vector<std::string>{});
+        ASSERT_TRUE(display.wait_idle()) << jeu.output();
+        // A step on the board, which the end screen shows in its panel of the player's steps.
+        ASSERT_TRUE(keys(display, {"kp1", "kp+", "kp2", "kpenter"}));
+        const EndScreen end{display};
+        for (const Point p : edges.inside) {
+            SCOPED_TRACE(::testing::Message() << "at " << p.x << ", " << p.y);
+            EXPECT_TRUE(bilan_and_back(display, end, [&] { return display.click(p); }));
+        }
+        for (const char* key : {"b", "B"}) {
+            EXPECT_TRUE(bilan_and_back(display, end, [&] {
+                return display.ctl({"type", key}).status == 0;
+            })) << key;
+        }
+        EXPECT_TRUE(jeu.running());
+        if (dealt) {
+            for (const Point p : edges.outside) {
+                ASSERT_TRUE(display.click(p));
+                ASSERT_TRUE(display.wait_idle());
+                EXPECT_FALSE(shows_bilan(display)) << p.x << ", " << p.y;
+            }
+            EXPECT_TRUE(jeu.running()) << "a click beside it is a click elsewhere";
+            ASSERT_TRUE(display.key("escape"));
+        } else {
+            ASSERT_TRUE(display.click(edges.outside[0]));
+        }
+        EXPECT_EQ(jeu.wait_for_exit(), 0) << jeu.output();
+        EXPECT_FALSE(shows_bilan(display));
     }
 }
 

@@ -93,8 +93,8 @@ TEST_F(PackageTest, holds_the_programs_the_copyright_and_a_man_page_for_each_com
     for (std::string line; std::getline(listing, line);) {
         files.insert(line.substr(line.rfind(' ') + 1));
     }
-    for (const char* program : {"entry", "lire", "jeu", "donne", "initdata", "purge", "splash",
-                                "panel", "arcs", "wipe", "affiche.exe", "calcul.exe"}) {
+    for (const char* program : {"entry", "lire", "jeu", "donne", "bilan", "initdata", "purge",
+                                "splash", "panel", "arcs", "wipe", "affiche.exe", "calcul.exe"}) {
         EXPECT_TRUE(files.contains(std::string{"./usr/libexec/numerix/"} + program)) << program;
     }
     EXPECT_TRUE(files.contains("./usr/share/doc/numerix/copyright"));

@@ -117,6 +117,7 @@ Drawing path_of(PixelPath path) {
 std::vector<GlyphCase> all_glyphs() {
     using namespace letters;
     std::vector<GlyphCase> cases = {
+        in_ink("letter B", path_of(B), {0, -9, 7, 0}, {6, -9}),
         in_ink("letter E", path_of(E), {0, -9, 6, 0}, {6, -9}),
         in_ink("letter R", path_of(R), {1, -9, 8, 0}, {6, -9}),
         in_ink("letter n", path_of(n), {0, 0, 6, 6}, {6, 6}),
@@ -156,6 +157,7 @@ std::vector<GlyphCase> all_glyphs() {
         in_ink("Tirage du jour", word_glyph_tirage_du_jour, {7, 6, 104, 18}, {101, 15}),
         in_ink("Annuler", word_glyph_annuler, {13, 6, 67, 15}, {64, 15}),
         in_ink("Valider", word_glyph_valider, {15, 6, 65, 15}, {62, 15}),
+        in_ink("Bilan", word_glyph_bilan, {16, 6, 49, 15}, {49, 15}),
 
         in_ink("question mark", question_mark_glyph, {-6, 0, 6, 21}, {1, 0}),
         in_ink("c label", c_label_glyph, {1, 3, 7, 9}, {6, 9}),

@@ -384,7 +384,7 @@
   const digit = (n) => touch_key(String(n), "Numpad" + n, String(n));
   const pads = {
     jeu: [
-      [1, 2, 3, 4, 5, 6].map(digit),
+      [...[1, 2, 3, 4, 5, 6].map(digit), touch_key("Indice", "KeyH", "h", 1.6)],
       [touch_key("+", "NumpadAdd", "+"), touch_key("-", "NumpadSubtract", "-"),
        touch_key("x", "NumpadMultiply", "*"), touch_key("/", "NumpadDivide", "/"),
        touch_key("Annuler", "Backspace", "Backspace", 1.8),

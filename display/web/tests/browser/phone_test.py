@@ -106,13 +106,16 @@ class Phone(unittest.TestCase):
                                ".getBoundingClientRect(); return [b.left, b.width, b.bottom]; })()")
         self.assertEqual(canvas[:2], [0, PHONE_WIDTH])
         buttons = self.touch_buttons(page)
-        self.assertEqual(list(buttons), ["1", "2", "3", "4", "5", "6", "+", "-", "x", "/",
-                                         "Annuler", "Valider"])
+        self.assertEqual(list(buttons), ["1", "2", "3", "4", "5", "6", "Indice", "+", "-", "x",
+                                         "/", "Annuler", "Valider"])
         for label, (left, top, right, bottom, *_) in buttons.items():
             self.assertGreaterEqual(min(right - left, bottom - top), 44, label)
             self.assertGreaterEqual(top, canvas[2], label + " under the page")
             self.assertTrue(0 <= left and right <= PHONE_WIDTH and bottom <= PHONE_HEIGHT, label)
 
+        # A hint, for 3 points: what the board can still reach.
+        self.tap(page, "Indice")
+        wait_until(lambda: "exact possible en" in self.display.ctl("text"), "the hint shown")
         # 50 - 3 = 47, 47 x 6 = 282, 282 + 75 = 357: the number reached ends the round.
         for label in ["3", "-", "5", "3", "x", "6"]:
             self.tap(page, label)
@@ -123,7 +126,7 @@ class Phone(unittest.TestCase):
         scores = os.path.join(self.display.folder, "scores.dat")
         wait_until(lambda: os.path.exists(scores) and os.path.getsize(scores) > 0, "the score")
         with open(scores) as written:
-            self.assertTrue(written.read().startswith("4,357,357,10,"))
+            self.assertTrue(written.read().startswith("4,357,357,7,"), "10 less the hint's 3")
         self.tap(page, "Valider")  # leaves the end screen
         self.assertEqual(jeu.wait(timeout=20), 0)
         # No program in front any more: the page is told, and offers Enter and Escape.
