@@ -31,7 +31,15 @@ namespace numerix {
 // What a click or a key asks for. The trap handlers and the buttons only queue commands; the
 // polling loop carries them out between its passes.
 struct DonneCommand {
-    enum class Kind { choose_large, choose_seconds, choose_solvable, play, play_daily, bilan, leave };
+    enum class Kind {
+        choose_large,
+        choose_seconds,
+        choose_solvable,
+        play,
+        play_daily,
+        bilan,
+        leave
+    };
     Kind kind = Kind::leave;
     // choose_large: 0 to 4, or -1 for as the cards fall; choose_seconds: the seconds;
     // choose_solvable: 1 or 0.
