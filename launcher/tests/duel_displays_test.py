@@ -250,6 +250,8 @@ class TheSessionEnds(unittest.TestCase):
         for ending in ("ended", "killed"):
             duel = Duel()
             self.addCleanup(duel.close)
+            for player in (0, 1):  # a display left behind goes all the same
+                self.addCleanup(duel.ctl_run, player, "quit")
             if ending == "ended":
                 duel.holder.stdin.close()
                 self.assertEqual(duel.holder.wait(timeout=30), 0)
