@@ -23,7 +23,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "display", "web", "tests", "browser"))
 
 import devtools  # noqa: E402
-from session import ViewPage, first_difference, read_png_rgb, wait_until  # noqa: E402
+from session import ViewPage, read_png_rgb, wait_until  # noqa: E402
+from window_and_browsers_test import VirtualScreen  # noqa: E402
 
 BIN = os.path.abspath(os.environ.get("NUMERIX_BIN_DIR", "build/bin"))
 
@@ -34,23 +35,29 @@ FULL = "Cette adresse est déjà ouverte dans autant de navigateurs qu'elle en p
 class Duel:
     """duel-displays-probe: the two displays of a duel, with display-probe on player 1's (a red
     box, and its presses counted on row 3) and display-probe-child on player 2's (a yellow box
-    further right)."""
+    further right). With `window_on` (":N"), player 1's display is a window there."""
 
-    def __init__(self, web="127.0.0.1:0"):
+    def __init__(self, web="127.0.0.1:0", window_on=None):
         self.private = tempfile.mkdtemp(prefix="numerix-duel-")
         self.env = dict(os.environ, NUMERIX_DISPLAY=os.path.join(self.private, "duel"))
+        window = []
+        if window_on:
+            self.env.pop("WAYLAND_DISPLAY", None)
+            self.env.update(DISPLAY=window_on, SDL_AUDIODRIVER="dummy")
+            window = ["--window"]
         self.holder = subprocess.Popen(
-            [os.path.join(BIN, "duel-displays-probe"), web], cwd=self.private, env=self.env,
+            [os.path.join(BIN, "duel-displays-probe"), *window, web], cwd=self.private,
+            env=self.env,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.programs = []
         try:
-            said = self._lines_until("socket 2 ")
-            self.urls = [re.search(r"^joueur %d : (\S+)$" % n, said, re.M).group(1)
+            self.said = said = self._lines_until("socket 2 ")
+            self.urls = [(re.findall(r"^joueur %d : (\S+)$" % n, said, re.M) or [None])[0]
                          for n in (1, 2)]
             self.sockets = [re.search(r"^socket %d (\S+)$" % n, said, re.M).group(1)
                             for n in (1, 2)]
-            self.keys = [url.split("/?key=")[1] for url in self.urls]
-            parts = urllib.parse.urlsplit(self.urls[0])
+            self.keys = [url and url.split("/?key=")[1] for url in self.urls]
+            parts = urllib.parse.urlsplit(self.urls[1])
             self.host, self.port = parts.hostname, parts.port
             self.start(0, "display-probe")
             self.start(1, "display-probe-child")
@@ -270,6 +277,26 @@ class TheSessionEnds(unittest.TestCase):
             again.listen()
 
 
+class WindowForPlayerOne(unittest.TestCase):
+    def test_player_1_plays_in_the_window_and_player_2_alone_on_the_port(self):
+        screen = VirtualScreen()
+        self.addCleanup(screen.close)
+        duel = Duel(window_on=screen.name)
+        self.addCleanup(duel.close)
+        self.assertIn("numerix: player 1 plays in the window on this desktop", duel.said)
+        self.assertIsNone(duel.urls[0], "no address for player 1")
+        window = screen.xdotool("search", "--sync", "--name", "^NUMERIX$").split()[0]
+        screen.xdotool("mousemove", "--window", window, "100", "50", "click", "1")
+        wait_until(lambda: "appuis 1 relâchés 1" in duel.ctl(0, "text"), "the click in the window")
+
+        browser = devtools.Browser(width=1400, height=1100)
+        self.addCleanup(browser.close)
+        view = ViewPage(browser.open(duel.urls[1]))
+        view.wait_connected()
+        self.assertTrue(shows(view, duel, 1))
+        self.assertEqual(duel.get("/")[0], 403, "player 2's display answers alone")
+
+
 class DisplayOptions(unittest.TestCase):
     def test_options_of_two_displays_on_one_port_that_cannot_work_are_refused(self):
         for arguments, said in [
@@ -288,4 +315,4 @@ class DisplayOptions(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    devtools.run_tests()
+    devtools.run_tests(commands=("Xvfb", "xdotool"))
