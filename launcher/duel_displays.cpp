@@ -34,7 +34,7 @@ std::unique_ptr<DuelDisplays> DuelDisplays::open(const std::string& session,
     if (!first_claim) {
         return nullptr;
     }
-    auto second_claim = claim_free_socket(session, first_browser_socket(), {first_claim->second});
+    auto second_claim = claim_free_socket(session, first_browser_socket());
     if (!second_claim) {
         return nullptr;
     }
@@ -53,6 +53,10 @@ std::unique_ptr<DuelDisplays> DuelDisplays::open(const std::string& session,
     // Ended as this returns, should the second not start.
     ClaimedDisplay first_display{std::move(first_claim->first), first_claim->second, first.pid};
     if (!options.window_for_first) {
+        if (first.printed.empty()) {
+            std::cerr << "numerix: player 1's display gave no address for browsers\n";
+            return nullptr;
+        }
         // Behind the first, on the port it took.
         second_options[2] = with_port(options.web, port_of(first.printed.front()));
         second_options.emplace_back("--web-behind");

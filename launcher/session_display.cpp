@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -104,13 +103,9 @@ std::filesystem::path first_browser_socket() {
 }
 
 std::optional<std::pair<DisplayClaim, std::filesystem::path>> claim_free_socket(
-    const std::string& session, const std::filesystem::path& first,
-    const std::vector<std::filesystem::path>& taken) {
+    const std::string& session, const std::filesystem::path& first) {
     const std::vector<std::filesystem::path> sockets = sockets_from(first);
     for (const std::filesystem::path& socket : sockets) {
-        if (std::find(taken.begin(), taken.end(), socket) != taken.end()) {
-            continue;
-        }
         auto claim = DisplayClaim::take(socket, session);
         if (const auto* refused = std::get_if<DisplayClaim::Refused>(&claim)) {
             if (!refused->failure.empty()) {

@@ -50,12 +50,11 @@ class ClaimedDisplay {
 LaunchedDisplay start_session_display(const std::filesystem::path& socket,
                                       const std::vector<std::string>& options);
 
-// Claims for the session `session` a socket of its own beside the usual one where no display
-// is open yet: the first free one of "NAME", "NAME-2" ... "NAME-16" (NAME `first`), past
-// `taken`. Empty once the reason is told on standard error.
+// Claims for the session `session` a socket where no display is open yet: the first of
+// "NAME", "NAME-2" ... "NAME-16" (NAME `first`) that no session holds, this one included, so
+// that a second call claims the next. Empty once the reason is told on standard error.
 std::optional<std::pair<DisplayClaim, std::filesystem::path>> claim_free_socket(
-    const std::string& session, const std::filesystem::path& first,
-    const std::vector<std::filesystem::path>& taken = {});
+    const std::string& session, const std::filesystem::path& first);
 
 // Where the session's displays for browsers go: "web" beside the usual socket, or the socket
 // NUMERIX_DISPLAY names.

@@ -203,8 +203,9 @@ class TwoScreensOnePort(unittest.TestCase):
         with Duel() as earlier:
             stale = earlier.keys
         duel = self.duel
+        near = duel.keys[1][:-1] + ("1" if duel.keys[1].endswith("0") else "0")
         for target in ["/", "/?key=" + stale[0], "/?key=" + stale[1],
-                       "/socket?key=" + stale[1], "/?key=" + duel.keys[1][:-1] + "0"]:
+                       "/socket?key=" + stale[1], "/?key=" + near]:
             self.assertEqual(duel.get(target), (403, REFUSED + "\n"), target)
         page = self.browser.open("http://%s:%d/?key=%s" % (duel.host, duel.port, stale[1]))
         self.assertEqual(page.evaluate("document.body.innerText").strip(), REFUSED)
