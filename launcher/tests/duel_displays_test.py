@@ -220,6 +220,8 @@ class TwoScreensOnePort(unittest.TestCase):
             third.call("Page.close")
 
             views[0].page.call("Page.close")
+            # Its place is free once the display has seen its connection end.
+            wait_until(lambda: duel.get("/?key=" + duel.keys[player])[0] == 200, "a place free")
             reopened = self.view(duel.urls[player])
             self.assertTrue(shows(reopened, duel, player), "player %d back" % (player + 1))
             for view in (views[1], reopened):
