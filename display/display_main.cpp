@@ -1,12 +1,17 @@
 // numerix-display: the screen, pointer, keyboard and speaker that the suite's programs share.
 //
-//   numerix-display [--headless] [--scale N] [--web [ADDR:]PORT]
+//   numerix-display [--headless] [--scale N] [--web [ADDR:]PORT [--browsers N]
+//                   [--web-peer SOCKET | --web-behind]]
 //
 // Listens at $NUMERIX_DISPLAY (else $XDG_RUNTIME_DIR/numerix/display, else
 // /tmp/numerix-<uid>/display) until its window is closed or `numerix-ctl quit`. With --web it
 // also shows itself to browsers, and prints the address to open, with its key, on a line of
 // its own (one for each of this machine's addresses when it listens on every address). Once it
 // is ready it has printed all it prints on standard output, and closes it.
+//
+// Two displays can share one port, each with its own key: the one that listens there
+// (--web-peer) hands each request with another key to the one behind it (--web-behind), which
+// answers it as if it had accepted it.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -29,8 +34,10 @@
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "ipc/socket.h"
 #include "platform/whole_number.h"
 #include "server.h"
+#include "web/handover.h"
 #include "web/web_view.h"
 #include "window/window.h"
 
@@ -42,7 +49,8 @@ volatile std::sig_atomic_t stop_signal = 0;
 
 constexpr CommandLine command{
     "numerix-display",
-    "usage: numerix-display [--headless] [--scale N] [--web [ADDR:]PORT]\n"
+    "usage: numerix-display [--headless] [--scale N] [--web [ADDR:]PORT [--browsers N]\n"
+    "                       [--web-peer SOCKET | --web-behind]]\n"
     "\n"
     "The screen, pointer, keyboard and speaker that the NUMERIX programs share, in a window\n"
     "titled NUMERIX. A program that finds no display starts one itself, and it lives until its\n"
@@ -56,6 +64,12 @@ constexpr CommandLine command{
     "  --web [ADDR:]PORT  also show the display to web browsers, at ADDR (default 127.0.0.1);\n"
     "              prints the address to open, with its access key (for 0.0.0.0 or [::],\n"
     "              every address, one for each of this machine's addresses)\n"
+    "  --browsers N  at most N browsers (1 to 8) at once; one more is refused with a message\n"
+    "              (default: 8, and one more waits for a place)\n"
+    "  --web-peer SOCKET  hands the requests that show another key to the display at SOCKET,\n"
+    "              started with --web-behind, which answers them: two displays on one port\n"
+    "  --web-behind  listens at no port: serves the requests that the display listening at\n"
+    "              the --web address hands it (that display's --web-peer is this one's socket)\n"
     "  --help      this text\n"
     "  --version   the version\n"
     "\n"
@@ -69,12 +83,30 @@ constexpr CommandLine command{
 struct Options {
     bool headless = false;
     std::optional<int> scale;
-    std::optional<WebAddress> web;
+    std::optional<WebOptions> web;
 };
+
+// What --browsers, --web-peer and --web-behind ask of the browser view, or the mistake.
+std::string browser_view_mistake(const Options& options, const WebOptions& asked, bool behind) {
+    const bool asked_more = asked.browsers || !asked.peer.empty() || behind;
+    if (!options.web) {
+        return asked_more ? "--browsers, --web-peer and --web-behind go with --web" : "";
+    }
+    if (!asked.peer.empty() && behind) {
+        // Two displays each behind the other would pass a stranger's request to and fro.
+        return "--web-peer and --web-behind cannot go together";
+    }
+    if (behind && asked.address.port == 0) {
+        return "--web-behind needs the port of the display it is behind";
+    }
+    return "";
+}
 
 // The options, or the exit status of a mistake once it is reported.
 std::variant<Options, int> parse(const std::vector<std::string>& arguments) {
     Options options;
+    WebOptions asked;
+    bool behind = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--headless") {
             options.headless = true;
@@ -86,16 +118,43 @@ std::variant<Options, int> parse(const std::vector<std::string>& arguments) {
             }
             options.scale = *scale;
         } else if (arguments[i] == "--web") {
-            options.web = parse_web_address(i + 1 < arguments.size() ? arguments[++i] : "");
-            if (!options.web) {
+            const auto address = parse_web_address(i + 1 < arguments.size() ? arguments[++i] : "");
+            if (!address) {
                 return command.mistake("--web needs [ADDR:]PORT, ADDR a numeric address");
             }
+            asked.address = *address;
+            options.web.emplace();  // the whole of it once every option is read
+        } else if (arguments[i] == "--browsers") {
+            const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
+            const auto browsers = whole_number_in(value, 1, static_cast<int>(max_browsers));
+            if (!browsers) {
+                return command.mistake("--browsers needs a whole number from 1 to 8");
+            }
+            asked.browsers = static_cast<std::size_t>(*browsers);
+        } else if (arguments[i] == "--web-peer") {
+            const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
+            if (value.empty()) {
+                return command.mistake("--web-peer needs the socket of the other display");
+            }
+            asked.peer = handover_socket_path(value);
+        } else if (arguments[i] == "--web-behind") {
+            behind = true;
         } else if (is_option(arguments[i])) {
             return command.unknown_option(arguments[i]);
         } else {
             std::string what{"takes only options, not "};
             what += arguments[i];
             return command.mistake(what);
+        }
+    }
+    if (const std::string mistake = browser_view_mistake(options, asked, behind);
+        !mistake.empty()) {
+        return command.mistake(mistake);
+    }
+    if (options.web) {
+        options.web = asked;
+        if (behind) {
+            options.web->behind = handover_socket_path(display_socket_path());
         }
     }
     return options;
@@ -220,9 +279,9 @@ std::unique_ptr<View> open_window(const Options& options) {
 }
 
 // Opens the browser view and prints the addresses to open.
-std::unique_ptr<View> open_web_view(const WebAddress& address) {
+std::unique_ptr<View> open_web_view(const WebOptions& options) {
     std::string reason;
-    auto web = WebView::open(address, reason);
+    auto web = WebView::open(options, reason);
     if (!web) {
         std::cerr << "numerix-display: " << reason << "\n";
         return nullptr;

@@ -129,6 +129,25 @@ bool fill_address(const std::filesystem::path& socket, sockaddr_un& address) {
 
 }  // namespace
 
+bool peer_is_this_user(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+namespace {
+
+// A socket another user put in our way is not ours: our pages and keys stay ours.
+int connected_to_this_user(int fd, bool connected) {
+    if (!connected || !peer_is_this_user(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 int connect_to_display(const std::filesystem::path& socket) {
     sockaddr_un address{};
     if (!fill_address(socket, address)) {
@@ -146,18 +165,20 @@ int connect_to_display(const std::filesystem::path& socket) {
     const bool connected =
         ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &no_limit, sizeof no_limit);
-    if (!connected) {
-        ::close(fd);
+    return connected_to_this_user(fd, connected);
+}
+
+int connect_at_once(const std::filesystem::path& socket) {
+    sockaddr_un address{};
+    if (!fill_address(socket, address)) {
         return -1;
     }
-    // A socket another user put in our way is not our display: our pages and keys stay ours.
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
-        ::close(fd);
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
         return -1;
     }
-    return fd;
+    return connected_to_this_user(
+        fd, ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
 }
 
 bool display_answers(const std::filesystem::path& socket) {

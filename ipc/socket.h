@@ -47,6 +47,11 @@ std::string prepare_socket_folder(const std::filesystem::path& socket);
 // A connected socket to the display, or -1 when nothing answers there or what answers is run by
 // another user.
 int connect_to_display(const std::filesystem::path& socket);
+// A connection to the Unix socket at `socket` made without waiting: -1 when it is not taken at
+// once (nothing listens there, or its queue is full) or when another user listens there.
+int connect_at_once(const std::filesystem::path& socket);
+// Whether the process at the other end of the Unix socket `fd` runs as this user.
+bool peer_is_this_user(int fd);
 // Whether a display of this user's answers at `socket` now.
 bool display_answers(const std::filesystem::path& socket);
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "ipc/socket.h"
@@ -27,18 +28,21 @@ bool socket_named_by_person() {
     return named && *named;
 }
 
-// The sockets a session may run on, in the order it tries them.
-std::vector<std::filesystem::path> candidate_sockets(bool web) {
-    const std::filesystem::path usual = display_socket_path();
-    if (socket_named_by_person()) {
-        return {usual};
-    }
-    const std::filesystem::path first = web ? usual.parent_path() / "web" : usual;
+// "FIRST", "FIRST-2" ... "FIRST-16".
+std::vector<std::filesystem::path> sockets_from(const std::filesystem::path& first) {
     std::vector<std::filesystem::path> sockets{first};
     for (int n = 2; n <= most_sockets; ++n) {
         sockets.emplace_back(first.string() + "-" + std::to_string(n));
     }
     return sockets;
+}
+
+// The sockets a session may run on, in the order it tries them.
+std::vector<std::filesystem::path> candidate_sockets(bool web) {
+    if (socket_named_by_person()) {
+        return {display_socket_path()};
+    }
+    return sockets_from(web ? first_browser_socket() : display_socket_path());
 }
 
 // "the display at SOCKET is in use by the session ..."
@@ -55,10 +59,8 @@ pid_t start_display_at(const std::filesystem::path& socket, const std::optional<
     if (web) {
         options = {"--headless", "--web", *web};
     }
-    const LaunchedDisplay display =
-        launch_display({.socket = socket, .arguments = options, .ends_with_caller = true});
+    const LaunchedDisplay display = start_session_display(socket, options);
     if (!display) {
-        std::cerr << display.messages << "numerix: " << display.failure << "\n";
         if (!usual_holder.empty()) {
             std::cerr << "numerix: " << in_use(usual, usual_holder)
                       << ", and this session could not open one of its own\n";
@@ -84,6 +86,55 @@ pid_t start_display_at(const std::filesystem::path& socket, const std::optional<
 }
 
 }  // namespace
+
+LaunchedDisplay start_session_display(const std::filesystem::path& socket,
+                                      const std::vector<std::string>& options) {
+    LaunchedDisplay display =
+        launch_display({.socket = socket, .arguments = options, .ends_with_caller = true});
+    if (!display) {
+        std::cerr << display.messages << "numerix: " << display.failure << "\n";
+    }
+    return display;
+}
+
+std::filesystem::path first_browser_socket() {
+    const std::filesystem::path usual = display_socket_path();
+    return socket_named_by_person() ? usual : usual.parent_path() / "web";
+}
+
+std::optional<std::pair<DisplayClaim, std::filesystem::path>> claim_free_socket(
+    const std::string& session, const std::filesystem::path& first) {
+    const std::vector<std::filesystem::path> sockets = sockets_from(first);
+    for (const std::filesystem::path& socket : sockets) {
+        auto claim = DisplayClaim::take(socket, session);
+        if (const auto* refused = std::get_if<DisplayClaim::Refused>(&claim)) {
+            if (!refused->failure.empty()) {
+                std::cerr << "numerix: " << refused->failure << "\n";
+                return std::nullopt;
+            }
+        } else if (!display_answers(socket)) {
+            return std::pair{std::move(std::get<DisplayClaim>(claim)), socket};
+        }
+    }
+    std::cerr << "numerix: every display socket from " << sockets.front().string() << " to "
+              << sockets.back().string() << " is in use\n";
+    return std::nullopt;
+}
+
+ClaimedDisplay::ClaimedDisplay(ClaimedDisplay&& other) noexcept
+    : claim_(std::move(other.claim_)),
+      socket_(std::move(other.socket_)),
+      started_(std::exchange(other.started_, -1)) {}
+
+ClaimedDisplay::~ClaimedDisplay() {
+    if (started_ > 0) {
+        ::kill(started_, SIGTERM);
+        if (!wait_for_exit_within(started_, end_limit)) {
+            ::kill(started_, SIGKILL);
+            wait_for_exit(started_);
+        }
+    }
+}
 
 std::unique_ptr<SessionDisplay> SessionDisplay::open(const std::string& session,
                                                      const std::optional<std::string>& web) {
@@ -119,8 +170,8 @@ std::unique_ptr<SessionDisplay> SessionDisplay::open(const std::string& session,
             return nullptr;
         }
         ::setenv("NUMERIX_DISPLAY", socket.c_str(), 1);
-        return std::unique_ptr<SessionDisplay>{
-            new SessionDisplay{std::move(std::get<DisplayClaim>(taken)), started}};
+        return std::unique_ptr<SessionDisplay>{new SessionDisplay{
+            ClaimedDisplay{std::move(std::get<DisplayClaim>(taken)), socket, started}}};
     }
     if (socket_named_by_person()) {
         std::cerr << "numerix: " << in_use(usual, usual_holder)
@@ -131,16 +182,6 @@ std::unique_ptr<SessionDisplay> SessionDisplay::open(const std::string& session,
                   << sockets.back().string() << " is in use by another session\n";
     }
     return nullptr;
-}
-
-SessionDisplay::~SessionDisplay() {
-    if (started_ > 0) {
-        ::kill(started_, SIGTERM);
-        if (!wait_for_exit_within(started_, end_limit)) {
-            ::kill(started_, SIGKILL);
-            wait_for_exit(started_);
-        }
-    }
 }
 
 }  // namespace numerix

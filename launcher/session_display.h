@@ -14,13 +14,51 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ipc/display_start.h"
 
 namespace numerix {
+
+// A display a session claimed at its socket, and started there unless it found one open: the
+// display it started ends (asked, then killed after a few seconds) before the claim is let go.
+// A display started here ends with the session too when the session is killed.
+class ClaimedDisplay {
+  public:
+    ClaimedDisplay(DisplayClaim claim, std::filesystem::path socket, pid_t started)
+        : claim_(std::move(claim)), socket_(std::move(socket)), started_(started) {}
+    ClaimedDisplay(ClaimedDisplay&& other) noexcept;
+    ClaimedDisplay& operator=(ClaimedDisplay&&) = delete;
+    ClaimedDisplay(const ClaimedDisplay&) = delete;
+    ~ClaimedDisplay();
+
+    const std::filesystem::path& socket() const { return socket_; }
+
+  private:
+    DisplayClaim claim_;
+    std::filesystem::path socket_;
+    pid_t started_;  // -1 for a display the session found open
+};
+
+// Starts numerix-display at `socket` with `options`, ending with the session; once why it did
+// not start is told on standard error, empty. The caller tells what it printed, then its
+// messages.
+LaunchedDisplay start_session_display(const std::filesystem::path& socket,
+                                      const std::vector<std::string>& options);
+
+// Claims for the session `session` a socket where no display is open yet: the first of
+// "NAME", "NAME-2" ... "NAME-16" (NAME `first`) that no session holds, this one included, so
+// that a second call claims the next. Empty once the reason is told on standard error.
+std::optional<std::pair<DisplayClaim, std::filesystem::path>> claim_free_socket(
+    const std::string& session, const std::filesystem::path& first);
+
+// Where the session's displays for browsers go: "web" beside the usual socket, or the socket
+// NUMERIX_DISPLAY names.
+std::filesystem::path first_browser_socket();
 
 class SessionDisplay {
   public:
@@ -30,17 +68,13 @@ class SessionDisplay {
     // is said on standard output.
     static std::unique_ptr<SessionDisplay> open(const std::string& session,
                                                 const std::optional<std::string>& web);
-    // Ends the display the session started, then lets the claim go.
-    ~SessionDisplay();
     SessionDisplay(const SessionDisplay&) = delete;
     SessionDisplay& operator=(const SessionDisplay&) = delete;
 
   private:
-    SessionDisplay(DisplayClaim claim, pid_t started)
-        : claim_(std::move(claim)), started_(started) {}
+    explicit SessionDisplay(ClaimedDisplay display) : display_(std::move(display)) {}
 
-    DisplayClaim claim_;
-    pid_t started_;  // -1 for a display the session found open
+    ClaimedDisplay display_;
 };
 
 }  // namespace numerix

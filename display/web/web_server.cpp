@@ -5,6 +5,7 @@
 #include "web_server.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
@@ -19,8 +20,14 @@
 #include <set>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "access_key.h"
 #include "browser_page.h"
+#include "handover.h"
+#include "ipc/socket.h"
 #include "platform/whole_number.h"
 
 namespace numerix {
@@ -50,6 +57,9 @@ constexpr std::size_t max_keyless = 64;
 constexpr int max_keyed = 2 * static_cast<int>(max_browsers);
 // How long a display that closes waits for its browsers to take its goodbye.
 constexpr auto goodbye_limit = 1s;
+// How long a connection handed over to the other display may take to be taken: past it, the
+// connection is closed, so that a display that never reads holds no browser.
+constexpr auto handover_limit = 2s;
 
 using Outgoing = std::shared_ptr<const std::string>;
 
@@ -63,6 +73,8 @@ class BrowserSession;
 class HttpSession;
 
 struct WebServer::Parts {
+    WebOptions options;
+    std::size_t most_browsers = max_browsers;
     std::string key;
     InputSink sink;
     std::string url;
@@ -88,10 +100,14 @@ struct WebServer::Parts {
     // Declared after what the sessions use: destroying the context destroys the sessions.
     net::io_context io{1};
     tcp::acceptor acceptor{io};
+    net::posix::stream_descriptor handovers{io};  // behind another display: where it hands over
     net::steady_timer goodbye_timer{io};
     std::thread thread;
 
     void accept();
+    void take_handovers();
+    // A connection accepted, or handed over with what was read of it.
+    void welcome(tcp::socket socket, std::string already_read);
     void take_frame();
     void broadcast(const Outgoing& message);
     // Tells every browser that the display is closing, and stops once all have answered or
@@ -267,27 +283,28 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
 // One HTTP request, answered and closed, or handed over to a BrowserSession.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
-    HttpSession(tcp::socket socket, WebServer::Parts& server)
+    HttpSession(tcp::socket socket, WebServer::Parts& server, std::string already_read)
         : stream_(std::move(socket)),
           server_(server),
-          keyless_place_(server.keyless.insert(server.keyless.end(), this)) {}
+          received_(std::move(already_read)),
+          keyless_place_(server.keyless.insert(server.keyless.end(), this)),
+          peer_(server.io),
+          handover_timer_(server.io) {}
 
     ~HttpSession() { leave_keyless(); }
 
     void start() {
-        parser_.header_limit(8 * 1024);
         stream_.expires_after(key_time_limit);
-        http::async_read(stream_, buffer_, parser_,
-                         [self = shared_from_this()](beast::error_code error, std::size_t) {
-                             self->on_request(error);
-                         });
+        look_at_request();
     }
 
-    // Makes room for a newer connection; its pending read ends with an error.
+    // Makes room for a newer connection; its pending read, or its wait for the other display,
+    // ends with an error.
     void push_out() {
         leave_keyless();
         beast::error_code ignored;
         stream_.socket().close(ignored);
+        peer_.close(ignored);
     }
 
   private:
@@ -298,10 +315,74 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         }
     }
 
-    void on_request(beast::error_code error) {
-        if (error) {
-            return;  // closed, too long, too slow, pushed out, or not HTTP
+    // The request's head is read raw, so that a request for the other display goes to it as
+    // it came.
+    void look_at_request() {
+        const std::size_t end = received_.find("\r\n\r\n");
+        if (end == std::string::npos) {
+            if (received_.size() < longest_handed_request) {
+                read_more();
+            }
+            return;  // too long
         }
+        beast::error_code error;
+        parser_.eager(true);
+        parser_.put(net::buffer(received_.data(), end + 4), error);
+        if (!error && parser_.is_done()) {
+            on_request();
+        }  // else not HTTP, or with a body, which nothing here takes
+    }
+
+    void read_more() {
+        const std::size_t room = longest_handed_request - received_.size();
+        chunk_.resize(std::min<std::size_t>(room, 2048));
+        stream_.async_read_some(net::buffer(chunk_), [self = shared_from_this()](
+                                                         beast::error_code error, std::size_t n) {
+            if (!error) {  // else closed, too slow, or pushed out
+                self->received_.append(self->chunk_.data(), n);
+                self->look_at_request();
+            }
+        });
+    }
+
+    // Whether the request shows a key, and not this display's: the other display's, or a stale one.
+    bool for_the_peer(std::string_view target) const {
+        const auto shown = parse_target(target).key;
+        return !server_.options.peer.empty() && shown && !is_access_key(*shown, server_.key);
+    }
+
+    // Hands the connection over to the other display without waiting, then gives it
+    // handover_limit to say it has it; a display gone, another user's, or slow ends it.
+    void hand_over() {
+        const int channel = connect_at_once(server_.options.peer);
+        if (channel < 0) {
+            return;
+        }
+        beast::error_code ignored;
+        peer_.assign(channel, ignored);
+        if (!send_connection(channel, stream_.socket().native_handle(), received_)) {
+            return;
+        }
+        handover_timer_.expires_after(handover_limit);
+        handover_timer_.async_wait([self = shared_from_this()](beast::error_code error) {
+            if (!error) {
+                beast::error_code ignored;
+                self->peer_.close(ignored);
+            }
+        });
+        peer_.async_wait(net::posix::descriptor_base::wait_read, [self = shared_from_this()](
+                                                                     beast::error_code error) {
+            self->handover_timer_.cancel();
+            char taken = 0;
+            if (error || ::recv(self->peer_.native_handle(), &taken, 1, MSG_DONTWAIT) != 1) {
+                // The other display may hold it still, unread: end it there too.
+                beast::error_code ignored;
+                self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+            }
+        });
+    }
+
+    void on_request() {
         const auto& request = parser_.get();
         const RequestFacts facts{
             std::string_view{request.method_string().data(), request.method_string().size()},
@@ -311,6 +392,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
             std::string_view{request[http::field::origin].data(),
                              request[http::field::origin].size()},
         };
+        if (for_the_peer(facts.target)) {
+            hand_over();
+            return;
+        }
         const Verdict verdict = judge_request(facts, server_.key);
         // Only a refusal is answered without the key: it comes under the keyless limits.
         if (verdict != Verdict::forbidden) {
@@ -325,10 +410,18 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         }
         switch (verdict) {
             case Verdict::serve_page:
-                answer(http::status::ok, "text/html; charset=utf-8", std::string{browser_page});
+                if (server_.options.browsers && full()) {
+                    answer(http::status::service_unavailable, "text/plain; charset=utf-8",
+                           "Cette adresse est déjà ouverte dans autant de navigateurs qu'elle en "
+                           "permet (" +
+                               std::to_string(server_.most_browsers) +
+                               ") : fermez-en un, puis rechargez cette page.\n");
+                } else {
+                    answer(http::status::ok, "text/html; charset=utf-8", std::string{browser_page});
+                }
                 break;
             case Verdict::open_socket:
-                if (server_.browser_slots >= static_cast<int>(max_browsers)) {
+                if (full()) {
                     answer(http::status::service_unavailable, "text/plain; charset=utf-8",
                            "Trop de navigateurs sont ouverts sur cet affichage.\n");
                 } else {
@@ -350,6 +443,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                 break;
         }
     }
+
+    bool full() const { return server_.browser_slots >= static_cast<int>(server_.most_browsers); }
 
     void answer(http::status status, std::string_view type, std::string body) {
         auto response = std::make_shared<http::response<http::string_body>>(status, 11);
@@ -373,10 +468,68 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
     beast::tcp_stream stream_;
     WebServer::Parts& server_;
-    beast::flat_buffer buffer_;
+    std::string received_;  // the request as it came, its head at most
+    std::string chunk_;
     http::request_parser<http::empty_body> parser_;
     std::optional<std::list<HttpSession*>::iterator> keyless_place_;
     std::optional<Counted> keyed_;
+    net::posix::stream_descriptor peer_;  // to the other display, once handed over
+    net::steady_timer handover_timer_;
+};
+
+// A connection handed over by the display that owns the port, taken as if accepted here.
+class Handover : public std::enable_shared_from_this<Handover> {
+  public:
+    Handover(int channel, WebServer::Parts& server)
+        : channel_(server.io, channel), timer_(server.io), server_(server) {}
+
+    void start() {
+        timer_.expires_after(handover_limit);
+        timer_.async_wait([weak = weak_from_this()](beast::error_code error) {
+            if (auto self = weak.lock(); self && !error) {
+                beast::error_code ignored;
+                self->channel_.close(ignored);
+            }
+        });
+        channel_.async_wait(net::posix::descriptor_base::wait_read,
+                            [self = shared_from_this()](beast::error_code error) {
+                                self->timer_.cancel();
+                                if (!error) {
+                                    self->take();
+                                }
+                            });
+    }
+
+  private:
+    void take() {
+        auto handed = receive_connection(channel_.native_handle());
+        if (!handed) {
+            return;
+        }
+        sockaddr_storage local{};
+        socklen_t size = sizeof local;
+        beast::error_code error;
+        tcp::socket socket{server_.io};
+        if (::getsockname(handed->connection, reinterpret_cast<sockaddr*>(&local), &size) != 0 ||
+            (local.ss_family != AF_INET && local.ss_family != AF_INET6)) {
+            ::close(handed->connection);
+            return;
+        }
+        socket.assign(local.ss_family == AF_INET ? tcp::v4() : tcp::v6(), handed->connection,
+                      error);
+        if (error) {
+            ::close(handed->connection);
+            return;
+        }
+        const char taken = 1;
+        [[maybe_unused]] const auto said =
+            ::send(channel_.native_handle(), &taken, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        server_.welcome(std::move(socket), std::move(handed->already_read));
+    }
+
+    net::posix::stream_descriptor channel_;
+    net::steady_timer timer_;
+    WebServer::Parts& server_;
 };
 
 void WebServer::Parts::accept() {
@@ -385,13 +538,37 @@ void WebServer::Parts::accept() {
             return;  // the server is closing
         }
         if (!error) {
-            if (keyless.size() >= max_keyless) {
-                keyless.front()->push_out();
-            }
-            socket.set_option(tcp::no_delay{true});
-            std::make_shared<HttpSession>(std::move(socket), *this)->start();
+            welcome(std::move(socket), {});
         }
         accept();
+    });
+}
+
+void WebServer::Parts::welcome(tcp::socket socket, std::string already_read) {
+    if (keyless.size() >= max_keyless) {
+        keyless.front()->push_out();
+    }
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay{true}, ignored);
+    std::make_shared<HttpSession>(std::move(socket), *this, std::move(already_read))->start();
+}
+
+void WebServer::Parts::take_handovers() {
+    handovers.async_wait(net::posix::descriptor_base::wait_read, [this](beast::error_code error) {
+        if (error) {
+            return;  // the server is closing
+        }
+        int channel = -1;
+        while ((channel = ::accept4(handovers.native_handle(), nullptr, nullptr,
+                                    SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0) {
+            // Only this user's own display hands browsers over.
+            if (peer_is_this_user(channel)) {
+                std::make_shared<Handover>(channel, *this)->start();
+            } else {
+                ::close(channel);
+            }
+        }
+        take_handovers();
     });
 }
 
@@ -410,6 +587,8 @@ void WebServer::Parts::take_frame() {
 
 void WebServer::Parts::say_goodbye() {
     acceptor.close();
+    beast::error_code ignored;
+    handovers.close(ignored);
     goodbye_timer.expires_after(goodbye_limit);
     goodbye_timer.async_wait([this](beast::error_code) { io.stop(); });
     const std::vector<BrowserSession*> targets{browsers.begin(), browsers.end()};
@@ -462,36 +641,71 @@ std::optional<WebAddress> parse_web_address(std::string_view text) {
     return address;
 }
 
-std::unique_ptr<WebServer> WebServer::start(const WebAddress& address, std::string key,
+namespace {
+
+// Listens for browsers at `endpoint`: the reason when it cannot.
+std::string listen_at(tcp::acceptor& acceptor, const tcp::endpoint& endpoint) {
+    boost::system::error_code error;
+    acceptor.open(endpoint.protocol(), error);
+    if (!error) {
+        acceptor.set_option(net::socket_base::reuse_address{true}, error);
+    }
+    if (!error) {
+        acceptor.bind(endpoint, error);
+    }
+    if (!error) {
+        acceptor.listen(net::socket_base::max_listen_connections, error);
+    }
+    return error ? error.message() : "";
+}
+
+// Listens for the connections handed over at `socket`, which is this display's own (beside
+// its socket, which it holds): one left by an earlier display goes first.
+std::string listen_behind(net::posix::stream_descriptor& handovers,
+                          const std::filesystem::path& socket) {
+    ::unlink(socket.c_str());
+    std::string reason;
+    const int fd = listen_for_clients(socket, reason);
+    if (fd < 0) {
+        return reason;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    handovers.assign(fd);
+    return {};
+}
+
+}  // namespace
+
+std::unique_ptr<WebServer> WebServer::start(const WebOptions& options, std::string key,
                                             InputSink sink, std::string& reason) {
     auto parts = std::make_unique<Parts>();
+    parts->options = options;
+    parts->most_browsers = options.browsers.value_or(max_browsers);
     parts->key = std::move(key);
     parts->sink = std::move(sink);
+    const WebAddress& address = options.address;
     boost::system::error_code error;
     const auto ip = net::ip::make_address(address.host, error);
-    const tcp::endpoint endpoint{ip, address.port};
-    if (!error) {
-        parts->acceptor.open(endpoint.protocol(), error);
+    std::string unfit = error ? error.message() : "";
+    if (unfit.empty()) {
+        unfit = options.behind.empty() ? listen_at(parts->acceptor, tcp::endpoint{ip, address.port})
+                                       : listen_behind(parts->handovers, options.behind);
     }
-    if (!error) {
-        parts->acceptor.set_option(net::socket_base::reuse_address{true}, error);
-    }
-    if (!error) {
-        parts->acceptor.bind(endpoint, error);
-    }
-    if (!error) {
-        parts->acceptor.listen(net::socket_base::max_listen_connections, error);
-    }
-    if (error) {
+    if (!unfit.empty()) {
         reason = "cannot listen for browsers at " + address.host + " port " +
-                 std::to_string(address.port) + ": " + error.message();
+                 std::to_string(address.port) + ": " + unfit;
         return nullptr;
     }
-    const auto bound = parts->acceptor.local_endpoint();
+    const auto port =
+        options.behind.empty() ? parts->acceptor.local_endpoint().port() : address.port;
     const std::string host = ip.is_v6() ? "[" + address.host + "]" : address.host;
-    parts->url = "http://" + host + ":" + std::to_string(bound.port()) + "/?key=" + parts->key;
+    parts->url = "http://" + host + ":" + std::to_string(port) + "/?key=" + parts->key;
     parts->loopback = ip.is_loopback();
-    parts->accept();
+    if (options.behind.empty()) {
+        parts->accept();
+    } else {
+        parts->take_handovers();
+    }
     Parts& running = *parts;
     parts->thread = std::thread{[&running] { running.io.run(); }};
     return std::unique_ptr<WebServer>{new WebServer{std::move(parts)}};
@@ -502,6 +716,9 @@ WebServer::WebServer(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 WebServer::~WebServer() {
     net::post(parts_->io, [&parts = *parts_] { parts.say_goodbye(); });
     parts_->thread.join();
+    if (!parts_->options.behind.empty()) {
+        ::unlink(parts_->options.behind.c_str());
+    }
 }
 
 std::string WebServer::url() const {

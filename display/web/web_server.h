@@ -4,6 +4,7 @@
 // the page, and passes on what they do. Nothing else is served.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,14 +28,27 @@ std::optional<WebAddress> parse_web_address(std::string_view text);
 // Browsers shown the display at once; one more is refused (503) until one goes.
 constexpr std::size_t max_browsers = 8;
 
+struct WebOptions {
+    WebAddress address;
+    // At most this many browsers at once, and a page asked for beyond them is refused with a
+    // message that says so; unset, max_browsers, and one more waits for a place.
+    std::optional<std::size_t> browsers;
+    // The Unix socket (handover_socket_path) of the display that serves the browsers showing
+    // another key than this one's: their requests are handed over to it.
+    std::filesystem::path peer;
+    // Instead of listening at `address`, takes the requests that the display listening there
+    // hands over at this Unix socket.
+    std::filesystem::path behind;
+};
+
 class WebServer {
   public:
     // Called on the server's own thread for every input a browser sends, and with BrowserGone
     // once its connection has ended; `browser` tells the browsers apart.
     using InputSink = std::function<void(std::uint64_t browser, const BrowserInput&)>;
 
-    // Listens at `address`; empty with the reason when it cannot.
-    static std::unique_ptr<WebServer> start(const WebAddress& address, std::string key,
+    // Listens at the options' address, or behind it; empty with the reason when it cannot.
+    static std::unique_ptr<WebServer> start(const WebOptions& options, std::string key,
                                             InputSink sink, std::string& reason);
     // Closes every connection and stops the thread.
     ~WebServer();

@@ -22,7 +22,7 @@ constexpr auto settle_time = 2ms;
 
 }  // namespace
 
-std::unique_ptr<WebView> WebView::open(const WebAddress& address, std::string& reason) {
+std::unique_ptr<WebView> WebView::open(const WebOptions& options, std::string& reason) {
     auto key = make_access_key(reason);
     if (!key) {
         return nullptr;
@@ -34,7 +34,7 @@ std::unique_ptr<WebView> WebView::open(const WebAddress& address, std::string& r
         return nullptr;
     }
     view->server_ = WebServer::start(
-        address, std::move(*key),
+        options, std::move(*key),
         [view = view.get()](std::uint64_t browser, const BrowserInput& input) {
             view->receive(browser, input);
         },

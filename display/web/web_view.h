@@ -22,8 +22,8 @@ namespace numerix {
 
 class WebView final : public View {
   public:
-    // Listens at `address` with a fresh access key; empty with the reason when it cannot.
-    static std::unique_ptr<WebView> open(const WebAddress& address, std::string& reason);
+    // Listens as the options say with a fresh access key; empty with the reason when it cannot.
+    static std::unique_ptr<WebView> open(const WebOptions& options, std::string& reason);
     ~WebView() override;
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;
