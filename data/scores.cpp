@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "duel.h"
 #include "lock.h"
 #include "platform/number_text.h"
 #include "platform/whole_number.h"
@@ -17,19 +18,27 @@ namespace {
 constexpr std::size_t old_field_count = 6;
 constexpr std::size_t field_count = 15;
 
-constexpr std::array<std::pair<Played, std::string_view>, 3> played_words{{
-    {Played::chosen, "chosen"},
-    {Played::dealt, "dealt"},
-    {Played::daily, "daily"},
-}};
+// Each way of play, its word and how many fields its lines have after it.
+struct PlayedWord {
+    Played played;
+    std::string_view word;
+    std::size_t later_fields;
+};
+constexpr PlayedWord played_words[] = {
+    {Played::chosen, "chosen", 0},
+    {Played::dealt, "dealt", 0},
+    {Played::daily, "daily", 0},
+    {Played::duel, "duel", 2},
+};
+constexpr std::size_t most_field_count = field_count + 2;
 
-std::string_view word_of(Played played) {
-    for (const auto& [its_played, word] : played_words) {
-        if (its_played == played) {
+const PlayedWord& played_word(Played played) {
+    for (const PlayedWord& word : played_words) {
+        if (word.played == played) {
             return word;
         }
     }
-    return {};
+    return played_words[0];
 }
 
 // ISO 8601 to the second, "d" standing for a digit: 2026-12-25T17:20:03.
@@ -122,21 +131,30 @@ class Fields {
         into = time.value_or(into);
         return time.has_value();
     }
+    // The way of play, and only when the line has the number of fields after it that it has.
     bool played(Played& into) {
         const std::string_view word = next();
-        for (const auto& [played, its_word] : played_words) {
-            if (word == its_word) {
-                into = played;
-                return true;
+        for (const PlayedWord& played : played_words) {
+            if (word == played.word) {
+                into = played.played;
+                return count_ == next_ + played.later_fields;
             }
         }
         return false;
+    }
+    bool player_name(std::string& into) {
+        into = next();
+        return !player_name_fault(into);
+    }
+    bool duel_id(std::string& into) {
+        into = next();
+        return is_duel_id(into);
     }
 
   private:
     std::string_view next() { return fields_.at(next_++); }
 
-    std::array<std::string_view, field_count> fields_{};
+    std::array<std::string_view, most_field_count> fields_{};
     std::size_t count_ = 0;
     std::size_t next_ = 0;
 };
@@ -148,12 +166,17 @@ std::optional<RoundDetails> details_of(Fields& fields) {
         read = read && fields.value(value);
     }
     read = read && fields.number(details.hints_taken, 0) && fields.played(details.played);
+    if (read && details.played == Played::duel) {
+        DuelPart& duel = details.duel.emplace();
+        read = fields.player_name(duel.player_name) && fields.duel_id(duel.duel_id);
+    }
     return read ? std::optional{details} : std::nullopt;
 }
 
 std::optional<ScoreLine> score_line_of(std::string_view text) {
     Fields fields{text};
-    if (fields.count() != old_field_count && fields.count() != field_count) {
+    if (fields.count() != old_field_count &&
+        (fields.count() < field_count || fields.count() > most_field_count)) {
         return std::nullopt;
     }
     ScoreLine line;
@@ -163,7 +186,7 @@ std::optional<ScoreLine> score_line_of(std::string_view text) {
     if (!read) {
         return std::nullopt;
     }
-    if (fields.count() == field_count) {
+    if (fields.count() != old_field_count) {
         line.details = details_of(fields);
         if (!line.details) {
             return std::nullopt;
@@ -206,7 +229,10 @@ std::string score_line_text(const ScoreLine& line) {
             field(value);
         }
         field(details->hints_taken);
-        text.append(",").append(word_of(details->played));
+        text.append(",").append(played_word(details->played).word);
+        if (const auto& duel = details->duel) {
+            text.append(",").append(duel->player_name).append(",").append(duel->duel_id);
+        }
     }
     return text += line_end;
 }

@@ -6,6 +6,11 @@
 //     when the round ended (local time), the six values, hints taken, what was played
 //     4,357,357,10,3,12,2026-12-25T17:20:03,100,75,50,25,3,6,0,chosen
 //
+// A duel round's line has two fields more, after what was played (`duel`): the player's name
+// and the duel's id, the same on every line of the duel.
+//
+//     9,634,631,7,4,40,2026-12-25T18:02:11,25,50,1,3,7,7,0,duel,Alice,20261225-180130-3fa9
+//
 // Lines written before the fields after the sixth hold the first six alone, and still read.
 // initdata leaves the file alone, as it leaves "ch.dat".
 
@@ -34,6 +39,15 @@ enum class Played {
     chosen,  // "chosen": a record chosen in lire
     dealt,   // "dealt": dealt on the deal screen
     daily,   // "daily": the day's draw
+    duel,    // "duel": a round of a duel, its line ending in a DuelPart
+};
+
+// Who played a duel round, and which duel it belongs to (see duel.h).
+struct DuelPart {
+    std::string player_name;
+    std::string duel_id;
+
+    bool operator==(const DuelPart&) const = default;
 };
 
 // What a line holds after its first six fields.
@@ -42,6 +56,7 @@ struct RoundDetails {
     std::array<int, 6> values{};  // the draw's, in its record's order
     int hints_taken = 0;
     Played played = Played::chosen;
+    std::optional<DuelPart> duel{};  // exactly when played is Played::duel
 
     bool operator==(const RoundDetails&) const = default;
 };
