@@ -58,8 +58,8 @@ bool has_control(std::string_view text) {
 
 }  // namespace
 
-DuelWinner duel_winner(int target, const DuelResult& first, const DuelResult& second) {
-    const auto standing = [target](const DuelResult& player) {
+DuelWinner duel_winner(int target, const DuelRoundResult& first, const DuelRoundResult& second) {
+    const auto standing = [target](const DuelRoundResult& player) {
         return std::tuple{std::llabs(player.result - target), player.steps, player.seconds};
     };
     const auto first_standing = standing(first);

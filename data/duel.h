@@ -9,21 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/duel_channel.h"
+
 namespace numerix {
-
-// What a player's round came to, as its end screen shows it.
-struct DuelResult {
-    std::int64_t result = 0;  // the board's closest value
-    int steps = 0;
-    int seconds = 0;  // the seconds used, as the clock counted them down
-
-    bool operator==(const DuelResult&) const = default;
-};
 
 enum class DuelWinner { first, second, neither };
 
-// The closer result wins; on a tie, fewer steps; then less time; else neither ("égalité").
-DuelWinner duel_winner(int target, const DuelResult& first, const DuelResult& second);
+// The closer result wins; on a tie, fewer steps; then less time (the seconds the clock counted
+// down); else neither ("égalité"). The points play no part.
+DuelWinner duel_winner(int target, const DuelRoundResult& first, const DuelRoundResult& second);
 
 // A player's name: 1 to 12 characters of UTF-8, no comma (it is a field of a score line) and no
 // control character. What is wrong with `name`, or nothing.

@@ -4,6 +4,7 @@
 
 #include "data/deal_settings.h"
 #include "data/scores.h"
+#include "end_screen.h"
 #include "gfx/cp850.h"
 #include "round.h"
 #include "screen.h"
@@ -17,18 +18,11 @@ using namespace jeu_screen;
 namespace {
 
 // Three ruled panels side by side, each headed by a title band: the solver's answer and the
-// result on the board, the player's steps in the step panel where they were written. The
-// panels' rows are the step panel's.
-struct HeadedPanel {
-    Rect inside;  // the five rows
-    int first_column;
-};
+// result on the board, the player's steps in the step panel where they were written.
 constexpr HeadedPanel answer_panel{{49, 266, 211, 420}, 8};
-constexpr HeadedPanel result_panel{{249, 266, 411, 420}, 33};
-constexpr HeadedPanel player_panel{step_panel, step_column};
 constexpr int title_row = 16;
 constexpr int title_top = 236;
-constexpr int result_value_column = 45;
+constexpr int result_value_offset = 12;  // the values' column, from the panel's first
 constexpr Rect below_target{board.left, 190, board.right, board.bottom};
 
 void print_at(Canvas& canvas, int row, int column, std::string_view text, Colour colour) {
@@ -71,11 +65,6 @@ void draw_answer(Canvas& canvas, const Answer& answer) {
     }
 }
 
-struct ResultLine {
-    const char* label;
-    std::string value;
-};
-
 // The steps are counted row by row in the player's panel beside it: with hints taken, their
 // line takes the place of the steps'.
 ResultLine steps_or_hints(const Round& round) {
@@ -87,7 +76,6 @@ ResultLine steps_or_hints(const Round& round) {
 }
 
 void draw_result(Canvas& canvas, const Round& round, std::int64_t result) {
-    draw_headed_panel(canvas, result_panel, "votre résultat", true);
     const ResultLine lines[] = {
         {"résultat", std::to_string(result)},
         {"écart", std::to_string(std::llabs(result - round.puzzle.target))},
@@ -95,15 +83,7 @@ void draw_result(Canvas& canvas, const Round& round, std::int64_t result) {
         {"temps", std::to_string(seconds_used(round)) + " s"},
         {"points", std::to_string(round_score(round))},
     };
-    for (std::size_t i = 0; i < std::size(lines); ++i) {
-        print_at(canvas, step_rows[i], result_panel.first_column, lines[i].label, Colour::cyan);
-        print_at(canvas, step_rows[i], result_value_column, lines[i].value, Colour::white);
-    }
-}
-
-void print_centred(Canvas& canvas, int row, std::string_view text) {
-    const int length = static_cast<int>(to_cp850(text).size());
-    print_at(canvas, row, (text_columns - length) / 2 + 1, text, Colour::light_grey);
+    draw_result_panel(canvas, result_panel, "votre résultat", lines);
 }
 
 // A dealt round's end: "Encore" and "Retour" take the places of "Annuler" and "Valider".
@@ -152,24 +132,46 @@ RoundDetails round_details(const Round& round) {
     RoundDetails details{
         .ended = round.local_now(), .hints_taken = round.hints_taken, .played = round.played};
     std::copy_n(round.puzzle.values.begin(), details.values.size(), details.values.begin());
+    details.duel = duel_part(round);
     return details;
 }
 
 }  // namespace
+
+void draw_result_panel(Canvas& canvas, const HeadedPanel& panel, std::string_view title,
+                       std::span<const ResultLine> lines) {
+    draw_headed_panel(canvas, panel, title, true);
+    for (std::size_t i = 0; i < lines.size() && i < step_rows.size(); ++i) {
+        // Blanks first, so that the text grid holds nothing of what the rows showed before.
+        print_at(canvas, step_rows[i], panel.first_column, std::string(step_columns, ' '),
+                 Colour::black);
+        print_at(canvas, step_rows[i], panel.first_column, lines[i].label, Colour::cyan);
+        print_at(canvas, step_rows[i], panel.first_column + result_value_offset, lines[i].value,
+                 Colour::white);
+    }
+}
+
+void print_centred(Canvas& canvas, int row, std::string_view text) {
+    const int length = static_cast<int>(to_cp850(text).size());
+    print_at(canvas, row, (text_columns - length) / 2 + 1, text, Colour::light_grey);
+}
 
 int round_score(const Round& round) {
     const int points = score_for(round.board.closest_to(round.puzzle.target), round.puzzle.target);
     return std::max(0, points - round.hints_taken * hint_cost);
 }
 
+DuelRoundResult round_result(const Round& round) {
+    return {.result = round.board.closest_to(round.puzzle.target),
+            .steps = static_cast<int>(round.board.steps().size()),
+            .seconds = seconds_used(round),
+            .points = round_score(round)};
+}
+
 void record_score(Round& round) {
-    const std::int64_t result = round.board.closest_to(round.puzzle.target);
-    const ScoreLine line{round.record_number,
-                         round.puzzle.target,
-                         result,
-                         round_score(round),
-                         static_cast<int>(round.board.steps().size()),
-                         seconds_used(round),
+    const DuelRoundResult summed_up = round_result(round);
+    const ScoreLine line{round.record_number, round.puzzle.target, summed_up.result,
+                         summed_up.points,    summed_up.steps,     summed_up.seconds,
                          round_details(round)};
     const Traps::Hold hold{round.system.traps()};
     round.system.check(append_score(round.data, line));
@@ -223,7 +225,7 @@ void wait_for_dismissal(Round& round) {
     }
 }
 
-void wait_for_encore_or_retour(Round& round) {
+std::optional<RoadCommand> road_choice(Round& round) {
     disable_key_traps(round);
     Traps& traps = round.system.traps();
     for (const RoadKey& key : road_keys) {
@@ -233,6 +235,13 @@ void wait_for_encore_or_retour(Round& round) {
         traps.enable(key.trap);
     }
     while (round.road_commands.empty()) {
+        if (round.duel) {
+            round.system.device().wake_by(round.system.device().now() + duel_listen_interval);
+            hear_referee(round);
+            if (round.duel->over || round.duel->next_round) {
+                break;
+            }
+        }
         round.mouse = mouse_status(round.system);
         for (const auto& [rule, button] : road_buttons) {
             press_tracking(round.system, rule, round.mouse,
@@ -244,7 +253,11 @@ void wait_for_encore_or_retour(Round& round) {
     for (const RoadKey& key : road_keys) {
         traps.disable(key.trap);
     }
-    if (round.road_commands.take() == RoadCommand::encore) {
+    return round.road_commands.take();
+}
+
+void wait_for_encore_or_retour(Round& round) {
+    if (road_choice(round) == RoadCommand::encore) {
         round.report.tell(encore_line);
     }
 }

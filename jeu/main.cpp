@@ -9,7 +9,7 @@ namespace {
 
 constexpr numerix::CommandLine command{
     "jeu",
-    "usage: jeu [--seconds N] [--chosen CHOICE] [--report-fd FD] [--dealt]\n"
+    "usage: jeu [--seconds N] [--chosen CHOICE] [--report-fd FD] [--dealt] [--duel-fd FD]\n"
     "\n"
     "Plays the draw chosen with \"Jouer\" in lire (\"ouv.dat\") against the clock, in the\n"
     "data set of the current folder: reach the number with the six values and + - x /.\n"
@@ -20,6 +20,7 @@ constexpr numerix::CommandLine command{
     "  --report-fd FD   writes the line of a round played to its end to descriptor FD too\n"
     "  --dealt          a draw dealt on the deal screen: the end screen offers \"Encore\"\n"
     "                   (another deal, told on FD) and \"Retour\"\n"
+    "  --duel-fd FD     a round of a duel, refereed by the session over socket FD\n"
     "It starts numerix-display when no display answers.\n"};
 
 }  // namespace
@@ -49,6 +50,11 @@ int main(int argc, char** argv) try {
         round.report = std::move(round_options.report);
         round.dealt = round_options.dealt;
         round.played = round_options.dealt ? numerix::Played::dealt : numerix::Played::chosen;
+        if (round_options.duel) {
+            round.duel.emplace().channel = std::move(round_options.duel);
+            round.dealt = true;
+            round.played = numerix::Played::duel;
+        }
         numerix::run_jeu(round);
     });
 } catch (const std::exception& error) {

@@ -20,6 +20,7 @@
 #include "board.h"
 #include "data/data_set.h"
 #include "data/scores.h"
+#include "duel.h"
 #include "platform/session_report.h"
 #include "runtime/system.h"
 #include "toolkit/command_queue.h"
@@ -66,6 +67,8 @@ struct Round {
     Played played = Played::chosen;
     LocalTime (*local_now)() = local_time_now;
     CommandQueue<RoadCommand> road_commands;
+    // A round of a duel, refereed by the session over its line.
+    std::optional<DuelSide> duel;
 
     // The draw being played.
     int record_number = 0;
@@ -97,6 +100,7 @@ struct RoundOptions {
     std::optional<Choice> chosen;
     SessionReport report;
     bool dealt = false;  // `--dealt`
+    DuelChannel duel;    // `--duel-fd FD`
 };
 // The options, or what is wrong with them.
 std::variant<RoundOptions, std::string> round_options(std::span<const std::string> arguments);
@@ -119,6 +123,8 @@ void carry_out(Round& round, const RoundCommand& command);
 // many steps or at best which number; each later one the next step of a best answer from the
 // board as it stands, so that a player who plays it and asks again is given the step after.
 void give_hint(Round& round);
+// What the clock shows with `left` to go: the seconds left rounded up.
+int seconds_left_shown(Clock::duration left);
 // Redraws the clock when what it shows has changed, sounds its tones and ends the round when
 // it runs out.
 void clock_tick(Round& round);
@@ -133,11 +139,16 @@ int round_score(const Round& round);
 // Appends the round's line to "scores.dat", the traps held until it is on disk, and tells the
 // session.
 void record_score(Round& round);
+// The round as its end screen sums it up, for a duel's end screen and the session.
+DuelRoundResult round_result(const Round& round);
 void show_end_screen(Round& round);
 // Until a click or a key.
 void wait_for_dismissal(Round& round);
 // A dealt round's end: "Encore" (Enter, the space bar) tells the session to deal another,
 // "Retour" (Escape) goes back to the deal screen; a click elsewhere does nothing.
 void wait_for_encore_or_retour(Round& round);
+// The choice of "Encore" or "Retour" on a dealt round's end screen; in a duel, nothing once the
+// session has ended the wait (the other chose "Retour" or left).
+std::optional<RoadCommand> road_choice(Round& round);
 
 }  // namespace numerix

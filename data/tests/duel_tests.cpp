@@ -14,8 +14,8 @@ TEST(Duel, the_winner_is_the_closer_then_fewer_steps_then_less_time_else_neither
     constexpr int target = 500;
     const struct {
         const char* what;
-        DuelResult first;
-        DuelResult second;
+        DuelRoundResult first;
+        DuelRoundResult second;
         DuelWinner winner;
     } cases[] = {
         {"closer, though slower and in more steps", {498, 5, 40}, {510, 2, 10}, DuelWinner::first},
