@@ -54,6 +54,10 @@ void track_buttons(DonneState& state) {
 }
 
 void choose(DonneState& state, const DonneCommand& command) {
+    // In a duel player 1 chooses; player 2's screen only shows the choices.
+    if (state.duel && !state.duel->leads()) {
+        return;
+    }
     DealSettings& settings = state.settings;
     switch (command.kind) {
         case Kind::choose_large:
@@ -70,13 +74,8 @@ void choose(DonneState& state, const DonneCommand& command) {
             return;
     }
     mark_choices(state.system.screen(), settings);
-}
-
-void keep_settings(DonneState& state) {
-    if (state.kept != state.settings) {
-        const Traps::Hold hold{state.system.traps()};
-        state.system.check(write_deal_settings(state.data, state.settings));
-        state.kept = state.settings;
+    if (state.duel) {
+        tell_choices(state);
     }
 }
 
@@ -98,6 +97,14 @@ void play(DonneState& state) {
 
 }  // namespace
 
+void keep_settings(DonneState& state) {
+    if (state.kept != state.settings) {
+        const Traps::Hold hold{state.system.traps()};
+        state.system.check(write_deal_settings(state.data, state.settings));
+        state.kept = state.settings;
+    }
+}
+
 void set_up_traps(DonneState& state) {
     Traps& traps = state.system.traps();
     int trap = first_trap;
@@ -116,6 +123,9 @@ void set_up_traps(DonneState& state) {
 
 void polling_loop(DonneState& state) {
     while (!state.done) {
+        if (state.duel) {
+            state.system.device().wake_by(duel_deal_wake(state));
+        }
         state.mouse = mouse_status(state.system);
         track_buttons(state);
         while (!state.done) {
@@ -125,6 +135,9 @@ void polling_loop(DonneState& state) {
             }
             carry_out(state, *command);
         }
+        if (state.duel && !state.done) {
+            hear_deal_referee(state);
+        }
     }
 }
 
@@ -132,11 +145,21 @@ void carry_out(DonneState& state, const DonneCommand& command) {
     hide_pointer(state.system);
     switch (command.kind) {
         case Kind::play:
-            play(state);
+            if (state.duel) {
+                duel_ready(state);
+            } else {
+                play(state);
+            }
             break;
         case Kind::leave:
-            keep_settings(state);
+            // Player 2's screen shows player 1's choices, which are not its own to keep.
+            if (!state.duel || state.duel->leads()) {
+                keep_settings(state);
+            }
             state.done = true;
+            if (state.duel) {
+                leave_duel(state);
+            }
             break;
         case Kind::choose_large:
         case Kind::choose_seconds:

@@ -16,13 +16,6 @@ constexpr int status_row = 29;
 // The end screen's winner and tally, above it.
 constexpr int verdict_row = 28;
 
-template <class... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
-template <class... Visitors>
-Overloaded(Visitors...) -> Overloaded<Visitors...>;
-
 void show_status(Round& round, const std::string& text) {
     Canvas& canvas = round.system.screen();
     hide_pointer(round.system);
@@ -42,10 +35,6 @@ void end_duel(Round& round, const char* reason) {
     round.duel->over = true;
     round.duel->over_reason = reason;
     show_status(round, reason);
-}
-
-void fail_to_start(Round& round, const std::string& reason) {
-    round.system.fail({"--duel-fd", "cannot start the duel's round", reason});
 }
 
 // The other player's clock, the same as this one's, while this one waits.
@@ -92,16 +81,11 @@ void draw_both_results(Round& round, const DuelRoundResult& other) {
 
 void hear_duel_start(Round& round) {
     DuelSide& duel = *round.duel;
-    const auto line = duel.channel.receive_by(Clock::now() + duel_answer_time);
-    if (!line) {
-        fail_to_start(round, "the session said nothing");
+    auto start = duel.channel.receive_start(Clock::now() + duel_answer_time);
+    if (const auto* reason = std::get_if<std::string>(&start)) {
+        round.system.fail({"--duel-fd", "cannot start the duel's round", *reason});
     }
-    const auto message = referee_message_of(*line);
-    const auto* start = message ? std::get_if<DuelStart>(&*message) : nullptr;
-    if (!start) {
-        fail_to_start(round, "the session said \"" + *line + "\", not the start");
-    }
-    duel.start = *start;
+    duel.start = std::get<DuelStart>(start);
     // The round starts at the session's moment, when both players' screens are up.
     Device& device = round.system.device();
     while (device.now() < duel_clock_start(round)) {
@@ -129,7 +113,6 @@ void hear_referee(Round& round) {
             break;
         }
         std::visit(Overloaded{
-                       [&](const DuelStart&) { duel.over = true; },
                        [&](const DuelOtherEnded& ended) {
                            duel.other_ended_seconds = ended.seconds;
                            show_status(round, other_name(round) + " a terminé en " +
@@ -143,6 +126,8 @@ void hear_referee(Round& round) {
                        [&](const DuelAgain&) { duel.next_round = true; },
                        [&](const DuelBack&) { duel.next_round = false; },
                        [&](const DuelOtherLeft&) { duel.over = true; },
+                       // What belongs to the start or the deal screen is out of turn.
+                       [&](const auto&) { duel.over = true; },
                    },
                    *message);
     }

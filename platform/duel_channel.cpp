@@ -43,6 +43,11 @@ std::string joined(std::initializer_list<std::string> words) {
     return line + '\n';
 }
 
+std::string choices_words(const DuelChoices& choices) {
+    return joined({"choices", std::to_string(choices.large), std::to_string(choices.seconds),
+                   std::to_string(choices.solvable)});
+}
+
 std::string round_words(const std::string& kind, const DuelRoundResult& round) {
     return joined({kind, std::to_string(round.result), std::to_string(round.steps),
                    std::to_string(round.seconds), std::to_string(round.points)});
@@ -65,6 +70,10 @@ class Words {
     bool text(std::string& into) {
         into = words_.at(next_++);
         return !into.empty();
+    }
+    bool choices(DuelChoices& into) {
+        return number(into.large, 0, 5) && number(into.seconds, 1, 3600) &&
+               number(into.solvable, 0, 1);
     }
     bool round(DuelRoundResult& into) {
         constexpr int most = std::numeric_limits<int>::max();
@@ -99,6 +108,11 @@ std::string duel_line(const RefereeMessage& message) {
         std::string operator()(const DuelAgain&) const { return joined({"again"}); }
         std::string operator()(const DuelBack&) const { return joined({"back"}); }
         std::string operator()(const DuelOtherLeft&) const { return joined({"other-left"}); }
+        std::string operator()(const DuelChoices& m) const { return choices_words(m); }
+        std::string operator()(const DuelOtherReady&) const { return joined({"other-ready"}); }
+        std::string operator()(const DuelCountdown& m) const {
+            return joined({"countdown", std::to_string(m.clock_end_ns)});
+        }
     };
     return std::visit(Line{}, message);
 }
@@ -109,6 +123,9 @@ std::string duel_line(const PlayerMessage& message) {
         std::string operator()(const DuelChose& m) const {
             return joined({m.encore ? "encore" : "retour"});
         }
+        std::string operator()(const DuelChoices& m) const { return choices_words(m); }
+        std::string operator()(const DuelReady&) const { return joined({"ready"}); }
+        std::string operator()(const DuelLeave&) const { return joined({"leave"}); }
     };
     return std::visit(Line{}, message);
 }
@@ -132,6 +149,17 @@ std::optional<RefereeMessage> referee_message_of(std::string_view line) {
         return words.number(ended.seconds, 0, most) ? std::optional<RefereeMessage>{ended}
                                                     : std::nullopt;
     }
+    if (kind == "choices" && words.has(3)) {
+        DuelChoices choices;
+        return words.choices(choices) ? std::optional<RefereeMessage>{choices} : std::nullopt;
+    }
+    if (kind == "countdown" && words.has(1)) {
+        DuelCountdown countdown;
+        return words.number(countdown.clock_end_ns, std::int64_t{0},
+                            std::numeric_limits<std::int64_t>::max())
+                   ? std::optional<RefereeMessage>{countdown}
+                   : std::nullopt;
+    }
     if (kind == "other-result" && words.has(4)) {
         DuelOtherResult result;
         return words.round(result.round) ? std::optional<RefereeMessage>{result} : std::nullopt;
@@ -141,6 +169,7 @@ std::optional<RefereeMessage> referee_message_of(std::string_view line) {
         {"again", DuelAgain{}},
         {"back", DuelBack{}},
         {"other-left", DuelOtherLeft{}},
+        {"other-ready", DuelOtherReady{}},
     };
     for (const auto& [word, message] : bare) {
         if (kind == word && words.has(0)) {
@@ -156,8 +185,23 @@ std::optional<PlayerMessage> player_message_of(std::string_view line) {
         DuelEnded ended;
         return words.round(ended.round) ? std::optional<PlayerMessage>{ended} : std::nullopt;
     }
-    if ((words.kind() == "encore" || words.kind() == "retour") && words.has(0)) {
-        return DuelChose{words.kind() == "encore"};
+    if (words.kind() == "choices" && words.has(3)) {
+        DuelChoices choices;
+        return words.choices(choices) ? std::optional<PlayerMessage>{choices} : std::nullopt;
+    }
+    if (!words.has(0)) {
+        return std::nullopt;
+    }
+    const std::pair<std::string_view, PlayerMessage> bare[] = {
+        {"encore", DuelChose{true}},
+        {"retour", DuelChose{false}},
+        {"ready", DuelReady{}},
+        {"leave", DuelLeave{}},
+    };
+    for (const auto& [word, message] : bare) {
+        if (words.kind() == word) {
+            return message;
+        }
     }
     return std::nullopt;
 }
@@ -275,6 +319,20 @@ std::optional<std::string> DuelChannel::receive_by(std::chrono::steady_clock::ti
         const auto left_ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
         ::poll(&watched, 1, static_cast<int>(std::min<long long>(left_ms, 60'000)));
     }
+}
+
+std::variant<DuelStart, std::string> DuelChannel::receive_start(
+    std::chrono::steady_clock::time_point deadline) {
+    const std::optional<std::string> line = receive_by(deadline);
+    if (!line) {
+        return std::string{gone_ ? "the session is gone" : "the session said nothing"};
+    }
+    const auto message = referee_message_of(*line);
+    if (const auto* start = message ? std::get_if<DuelStart>(&*message) : nullptr) {
+        return *start;
+    }
+    gone_ = true;
+    return "the session said \"" + *line + "\", not the start";
 }
 
 }  // namespace numerix

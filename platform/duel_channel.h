@@ -1,5 +1,6 @@
 #pragma once
-// The line between the session that referees a duel and each player's program (jeu). The
+// The line between the session that referees a duel and each player's program (donne on the
+// deal screen, then jeu for the round). The
 // session hands the program one end of a socket pair, named on its command line
 // ("--duel-fd FD"); each message is one line of words split by tabs, its first word its kind:
 //
@@ -12,11 +13,17 @@
 //   back                    one chose "Retour"
 //   other-left              the other's program is gone
 //
-// PLAYER is 0 or 1; CLOCK_NS the moment the round's clock starts, on CLOCK_MONOTONIC (the
-// steady clock of every process on the machine), in nanoseconds. Every line is checked: a line
-// that is not one of these, whole, reads as nothing, and the peer that sent it is taken as gone.
-// Neither side ever waits on the other: sends that the peer does not read are dropped with the
-// peer, and reads take what has arrived.
+//   on the deal screen, after the same start:
+//   choices LARGE SECONDS SOLVABLE  player 1's, shown  choices LARGE SECONDS SOLVABLE  player 1's
+//   other-ready                                        ready   "Prêt"
+//   countdown CLOCK_NS      both are ready: the round   leave   Escape, the duel is over
+//                           starts then
+//
+// PLAYER is 0 or 1; LARGE 0 to 4, or 5 for as the cards fall; SOLVABLE 1 or 0; CLOCK_NS the moment
+// the round's clock starts, on CLOCK_MONOTONIC (the steady clock of every process on the machine),
+// in nanoseconds. Every line is checked: a line that is not one of these, whole, reads as nothing,
+// and the peer that sent it is taken as gone. Neither side ever waits on the other: sends that the
+// peer does not read are dropped with the peer, and reads take what has arrived.
 
 #include <array>
 #include <chrono>
@@ -64,8 +71,23 @@ struct DuelBack {
 struct DuelOtherLeft {
     bool operator==(const DuelOtherLeft&) const = default;
 };
-using RefereeMessage = std::variant<DuelStart, DuelOtherEnded, DuelOtherResult,
-                                    DuelOtherChoseEncore, DuelAgain, DuelBack, DuelOtherLeft>;
+// The deal screen's choices, as "donne.dat" holds them.
+struct DuelChoices {
+    int large = 2;  // 0 to 4, or 5: as the cards fall
+    int seconds = 45;
+    int solvable = 0;
+    bool operator==(const DuelChoices&) const = default;
+};
+struct DuelOtherReady {
+    bool operator==(const DuelOtherReady&) const = default;
+};
+struct DuelCountdown {
+    std::int64_t clock_end_ns = 0;
+    bool operator==(const DuelCountdown&) const = default;
+};
+using RefereeMessage =
+    std::variant<DuelStart, DuelOtherEnded, DuelOtherResult, DuelOtherChoseEncore, DuelAgain,
+                 DuelBack, DuelOtherLeft, DuelChoices, DuelOtherReady, DuelCountdown>;
 
 struct DuelEnded {
     DuelRoundResult round;
@@ -75,7 +97,21 @@ struct DuelChose {
     bool encore = false;  // else "Retour"
     bool operator==(const DuelChose&) const = default;
 };
-using PlayerMessage = std::variant<DuelEnded, DuelChose>;
+struct DuelReady {
+    bool operator==(const DuelReady&) const = default;
+};
+struct DuelLeave {
+    bool operator==(const DuelLeave&) const = default;
+};
+using PlayerMessage = std::variant<DuelEnded, DuelChose, DuelChoices, DuelReady, DuelLeave>;
+
+// For std::visit over a message: one lambda a kind.
+template <class... Visitors>
+struct Overloaded : Visitors... {
+    using Visitors::operator()...;
+};
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 std::string duel_line(const RefereeMessage& message);
 std::string duel_line(const PlayerMessage& message);
@@ -111,6 +147,9 @@ class DuelChannel {
     std::optional<std::string> receive();
     // Waits for the next line until `deadline` at the latest.
     std::optional<std::string> receive_by(std::chrono::steady_clock::time_point deadline);
+    // The session's start, waited for until `deadline`; what is wrong when none came.
+    std::variant<DuelStart, std::string> receive_start(
+        std::chrono::steady_clock::time_point deadline);
 
   private:
     explicit DuelChannel(int fd) : fd_(fd) {}

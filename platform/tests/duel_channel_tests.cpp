@@ -21,6 +21,9 @@ TEST(DuelChannel, every_message_reads_back_from_its_line) {
         DuelAgain{},
         DuelBack{},
         DuelOtherLeft{},
+        DuelChoices{5, 90, 1},
+        DuelOtherReady{},
+        DuelCountdown{98765},
     };
     for (const RefereeMessage& message : from_referee) {
         std::string line = duel_line(message);
@@ -29,8 +32,9 @@ TEST(DuelChannel, every_message_reads_back_from_its_line) {
         line.pop_back();
         EXPECT_EQ(referee_message_of(line), message);
     }
-    const PlayerMessage from_player[] = {DuelEnded{{100, 1, 2, 0}}, DuelChose{true},
-                                         DuelChose{false}};
+    const PlayerMessage from_player[] = {
+        DuelEnded{{100, 1, 2, 0}}, DuelChose{true}, DuelChose{false},
+        DuelChoices{0, 30, 0},     DuelReady{},     DuelLeave{}};
     for (const PlayerMessage& message : from_player) {
         std::string line = duel_line(message);
         SCOPED_TRACE(line);
@@ -60,8 +64,8 @@ TEST(DuelChannel, a_line_that_is_not_a_whole_message_reads_as_none) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(referee_message_of(line));
     }
-    for (const char* line :
-         {"", "ended\t100\t1\t2", "ended\t100\t1\t2\t0\t0", "encore\t", "Encore", "again"}) {
+    for (const char* line : {"", "ended\t100\t1\t2", "ended\t100\t1\t2\t0\t0", "encore\t", "Encore",
+                             "again", "ready\t1", "choices\t2\t45"}) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(player_message_of(line));
     }
