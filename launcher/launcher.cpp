@@ -17,8 +17,10 @@
 
 #include "data/data_set.h"
 #include "data/deal_settings.h"
+#include "data/duel.h"
 #include "data/scores.h"
 #include "deal.h"
+#include "duel.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
 #include "platform/session_report.h"
@@ -42,7 +44,7 @@ volatile std::sig_atomic_t interrupted = 0;
 constexpr std::pair<std::string_view, Session> verbs[] = {
     {"play", Session::play}, {"rounds", Session::rounds}, {"entry", Session::entry},
     {"lire", Session::lire}, {"draw", Session::draw},     {"demo", Session::demo},
-    {"help", Session::help},
+    {"help", Session::help}, {"duel", Session::duel},
 };
 
 // Runs one program of the suite in `folder` (the current one when none) and waits for it.
@@ -119,6 +121,9 @@ class Launcher {
                 return refused;
             }
         }
+        if (plan_.session == Session::duel) {
+            return run_duel(plan_, programs_, interrupted);
+        }
         if (!(display_ = SessionDisplay::open(session_name(), plan_.web))) {
             return 1;
         }
@@ -137,6 +142,7 @@ class Launcher {
                 return demo() ? 0 : 1;
             case Session::draw:
             case Session::help:
+            case Session::duel:
                 break;
         }
         return 1;
@@ -480,9 +486,10 @@ Mistake take_verb(LaunchPlan& plan, Reading& reading) {
 // with it otherwise.
 Mistake take_option(LaunchPlan& plan, std::span<const std::string> arguments, std::size_t& next) {
     const std::string& option = arguments[next];
+    const bool duel = plan.session == Session::duel;
     const bool rounds = plan.session == Session::whole || plan.session == Session::play ||
-                        plan.session == Session::rounds;
-    const bool timed = plan.session == Session::play || plan.session == Session::rounds;
+                        plan.session == Session::rounds || duel;
+    const bool timed = plan.session == Session::play || plan.session == Session::rounds || duel;
     const bool dealing = plan.session == Session::draw;
     const std::string value = next + 1 < arguments.size() ? arguments[next + 1] : "";
     if (rounds && option == "--keep") {
@@ -493,6 +500,20 @@ Mistake take_option(LaunchPlan& plan, std::span<const std::string> arguments, st
             return "--seconds needs a whole number of seconds from 10 to 600";
         }
         plan.seconds = *seconds;
+        ++next;
+    } else if (duel && option == "--window") {
+        plan.window_for_first = true;
+    } else if (duel && option == "--names") {
+        const std::size_t comma = value.find(',');
+        if (comma == std::string::npos) {
+            return "--names needs the two players' names, A,B";
+        }
+        plan.names = {value.substr(0, comma), value.substr(comma + 1)};
+        for (const std::string& name : plan.names) {
+            if (const auto fault = player_name_fault(name)) {
+                return "--names: the name \"" + name + "\" " + *fault;
+            }
+        }
         ++next;
     } else if (dealing && option == "--solvable") {
         plan.deal.solvable = true;
@@ -533,6 +554,9 @@ Mistake take_options(LaunchPlan& plan, Reading& reading) {
 Mistake refuse_web_for_draw(LaunchPlan& plan, Reading&) {
     if (plan.web && plan.session == Session::draw) {
         return "draw needs no display: --web is for the sessions";
+    }
+    if (!plan.web && plan.session == Session::duel) {
+        return "duel needs --web [ADDR:]PORT: player 2 plays in a browser";
     }
     return std::nullopt;
 }

@@ -133,14 +133,18 @@ std::unique_ptr<SessionDisplay> SessionDisplay::open(const std::string& session,
     return nullptr;
 }
 
-SessionDisplay::~SessionDisplay() {
-    if (started_ > 0) {
-        ::kill(started_, SIGTERM);
-        if (!wait_for_exit_within(started_, end_limit)) {
-            ::kill(started_, SIGKILL);
-            wait_for_exit(started_);
+void end_started_display(pid_t started) {
+    if (started > 0) {
+        ::kill(started, SIGTERM);
+        if (!wait_for_exit_within(started, end_limit)) {
+            ::kill(started, SIGKILL);
+            wait_for_exit(started);
         }
     }
+}
+
+SessionDisplay::~SessionDisplay() {
+    end_started_display(started_);
 }
 
 }  // namespace numerix

@@ -22,6 +22,10 @@
 
 namespace numerix {
 
+// Ends a display a session started (`started` > 0): told to end, then killed when it takes
+// too long to close its window.
+void end_started_display(pid_t started);
+
 class SessionDisplay {
   public:
     // The display for the session `session` (its command, folder and process, in words), with

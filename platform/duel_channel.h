@@ -33,6 +33,8 @@
 #include <string_view>
 #include <variant>
 
+#include "overloaded.h"
+
 namespace numerix {
 
 struct DuelStart {
@@ -104,14 +106,6 @@ struct DuelLeave {
     bool operator==(const DuelLeave&) const = default;
 };
 using PlayerMessage = std::variant<DuelEnded, DuelChose, DuelChoices, DuelReady, DuelLeave>;
-
-// For std::visit over a message: one lambda a kind.
-template <class... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
-template <class... Visitors>
-Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 std::string duel_line(const RefereeMessage& message);
 std::string duel_line(const PlayerMessage& message);
