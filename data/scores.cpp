@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "duel.h"
 #include "lock.h"
 #include "platform/number_text.h"
 #include "platform/whole_number.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr std::size_t old_field_count = 6;
 // Up to the way of play; the fields after it depend on it.
 constexpr std::size_t played_field_count = 15;
-constexpr std::size_t most_field_count = 16;
+constexpr std::size_t most_field_count = played_field_count + 2;
 
 // Each way of play: its word in the line, and how many fields follow it.
 struct PlayedWord {
@@ -30,6 +31,7 @@ constexpr PlayedWord played_words[] = {
     {Played::chosen, "chosen", 0},
     {Played::dealt, "dealt", 0},
     {Played::daily, "daily", 1},
+    {Played::duel, "duel", 2},
 };
 
 const PlayedWord& played_word(Played played) {
@@ -147,6 +149,14 @@ class Fields {
         }
         return false;
     }
+    bool player_name(std::string& into) {
+        into = next();
+        return !player_name_fault(into);
+    }
+    bool duel_id(std::string& into) {
+        into = next();
+        return is_duel_id(into);
+    }
 
   private:
     std::string_view next() { return fields_.at(next_++); }
@@ -165,6 +175,10 @@ std::optional<RoundDetails> details_of(Fields& fields) {
     read = read && fields.number(details.hints_taken, 0) && fields.played(details.played);
     if (read && details.played == Played::daily) {
         read = fields.date(details.draw_date);
+    }
+    if (read && details.played == Played::duel) {
+        DuelPart& duel = details.duel.emplace();
+        read = fields.player_name(duel.player_name) && fields.duel_id(duel.duel_id);
     }
     return read ? std::optional{details} : std::nullopt;
 }
@@ -277,6 +291,9 @@ std::string score_line_text(const ScoreLine& line) {
         if (details->played == Played::daily) {
             text += ',';
             append_date(text, details->draw_date);
+        }
+        if (const auto& duel = details->duel) {
+            text.append(",").append(duel->player_name).append(",").append(duel->duel_id);
         }
     }
     return text += line_end;

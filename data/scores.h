@@ -9,6 +9,9 @@
 // The fields after the fifteenth depend on what was played: the day's draw ("daily") has one
 // more, the date whose draw it was, which may be earlier than the round's end (a day caught up):
 //     5,634,634,10,4,21,2026-12-26T08:00:00,25,50,1,3,7,7,0,daily,2026-12-20
+// A duel round's line ("duel") has two more: the player's name and the duel's id, the same on
+// every line of the duel:
+//     9,634,631,7,4,40,2026-12-25T18:02:11,25,50,1,3,7,7,0,duel,Alice,20261225-180130-3fa9
 //
 // Lines written before the fields after the sixth hold the first six alone, and still read.
 // initdata leaves the file alone, as it leaves "ch.dat".
@@ -40,6 +43,15 @@ enum class Played {
     chosen,  // "chosen": a record chosen in lire
     dealt,   // "dealt": dealt on the deal screen
     daily,   // "daily": the day's draw
+    duel,    // "duel": a round of a duel, its line ending in a DuelPart
+};
+
+// Who played a duel round, and which duel it belongs to (see duel.h).
+struct DuelPart {
+    std::string player_name;
+    std::string duel_id;
+
+    bool operator==(const DuelPart&) const = default;
 };
 
 // A date as "scores.dat" writes it, YYYY-MM-DD; none for any other text or a day that is not.
@@ -54,6 +66,7 @@ struct RoundDetails {
     Played played = Played::chosen;
     // Played::daily: the date whose draw it was.
     std::chrono::year_month_day draw_date{};
+    std::optional<DuelPart> duel{};  // exactly when played is Played::duel
 
     bool operator==(const RoundDetails&) const = default;
 };

@@ -21,6 +21,7 @@
 
 #include "data/data_set.h"
 #include "data/deal_settings.h"
+#include "duel.h"
 #include "platform/session_report.h"
 #include "runtime/system.h"
 #include "toolkit/command_queue.h"
@@ -60,6 +61,9 @@ struct DonneState {
     // As "donne.dat" held them, so that only a change is written.
     std::optional<DealSettings> kept;
 
+    // The deal screen of a duel, refereed by the session over its line.
+    std::optional<DonneDuel> duel;
+
     bool done = false;
     CommandQueue<DonneCommand> commands;
     MouseState mouse{};
@@ -72,6 +76,7 @@ struct DonneOptions {
     SessionReport report;
     bool again = false;
     std::optional<std::chrono::year_month_day> daily;
+    DuelChannel duel;  // `--duel-fd FD`
 };
 std::variant<DonneOptions, std::string> donne_options(std::span<const std::string> arguments);
 
@@ -96,5 +101,7 @@ void draw_deal_screen(DonneState& state);
 void set_up_traps(DonneState& state);
 void polling_loop(DonneState& state);
 void carry_out(DonneState& state, const DonneCommand& command);
+// Writes the choices to "donne.dat" when they differ from those kept.
+void keep_settings(DonneState& state);
 
 }  // namespace numerix

@@ -10,7 +10,7 @@ namespace {
 
 constexpr numerix::CommandLine command{
     "donne",
-    "usage: donne [--again | --daily YYYY-MM-DD] [--report-fd FD]\n"
+    "usage: donne [--again | --daily YYYY-MM-DD] [--report-fd FD] [--duel-fd FD]\n"
     "\n"
     "The deal screen: choose how many large values a draw has (0 to 4, or \"au hasard\"),\n"
     "how long a round lasts (30, 45, 60 or 90 s) and whether only draws with an exact\n"
@@ -22,6 +22,7 @@ constexpr numerix::CommandLine command{
     "  --again          deals at once with the choices kept, without the screen\n"
     "  --daily DATE     deals the draw of that day (YYYY-MM-DD) at once, without the screen\n"
     "  --report-fd FD   writes the draw dealt and its seconds to descriptor FD too\n"
+    "  --duel-fd FD     the deal screen of a duel, refereed by the session over socket FD\n"
     "It starts numerix-display when no display answers.\n"};
 
 }  // namespace
@@ -62,6 +63,9 @@ int main(int argc, char** argv) try {
         numerix::DonneState state{system, data};
         state.report = std::move(options.report);
         state.kept = kept;
+        if (options.duel) {
+            state.duel.emplace().channel = std::move(options.duel);
+        }
         numerix::run_donne(state);
     });
 } catch (const std::exception& error) {

@@ -61,6 +61,10 @@ void track_buttons(DonneState& state) {
 }
 
 void choose(DonneState& state, const DonneCommand& command) {
+    // In a duel player 1 chooses; player 2's screen only shows the choices.
+    if (state.duel && !state.duel->leads()) {
+        return;
+    }
     DealSettings& settings = state.settings;
     switch (command.kind) {
         case Kind::choose_large:
@@ -79,6 +83,9 @@ void choose(DonneState& state, const DonneCommand& command) {
             return;
     }
     mark_choices(state.system.screen(), settings);
+    if (state.duel) {
+        tell_choices(state);
+    }
 }
 
 // The record screen, as a program of its own on this screen; then the deal screen again, with
@@ -88,14 +95,6 @@ void show_bilan(DonneState& state) {
     Canvas& canvas = state.system.screen();
     canvas.select_graphics_mode();
     draw_screen(canvas, state.settings);
-}
-
-void keep_settings(DonneState& state) {
-    if (state.kept != state.settings) {
-        const Traps::Hold hold{state.system.traps()};
-        state.system.check(write_deal_settings(state.data, state.settings));
-        state.kept = state.settings;
-    }
 }
 
 // "Jouer", or with the date of today "Tirage du jour".
@@ -117,6 +116,14 @@ void play(DonneState& state, std::optional<std::chrono::year_month_day> daily) {
 
 }  // namespace
 
+void keep_settings(DonneState& state) {
+    if (state.kept != state.settings) {
+        const Traps::Hold hold{state.system.traps()};
+        state.system.check(write_deal_settings(state.data, state.settings));
+        state.kept = state.settings;
+    }
+}
+
 void set_up_traps(DonneState& state) {
     Traps& traps = state.system.traps();
     int trap = first_trap;
@@ -135,6 +142,9 @@ void set_up_traps(DonneState& state) {
 
 void polling_loop(DonneState& state) {
     while (!state.done) {
+        if (state.duel) {
+            state.system.device().wake_by(duel_deal_wake(state));
+        }
         state.mouse = mouse_status(state.system);
         track_buttons(state);
         while (!state.done) {
@@ -144,6 +154,9 @@ void polling_loop(DonneState& state) {
             }
             carry_out(state, *command);
         }
+        if (state.duel && !state.done) {
+            hear_deal_referee(state);
+        }
     }
 }
 
@@ -151,17 +164,33 @@ void carry_out(DonneState& state, const DonneCommand& command) {
     hide_pointer(state.system);
     switch (command.kind) {
         case Kind::play:
-            play(state, std::nullopt);
+            if (state.duel) {
+                duel_ready(state);
+            } else {
+                play(state, std::nullopt);
+            }
             break;
+        // A duel deals its own draws, and its screens wait on each other: neither the day's
+        // draw nor the record screen is for a duel.
         case Kind::play_daily:
-            play(state, local_date_today());
+            if (!state.duel) {
+                play(state, local_date_today());
+            }
             break;
         case Kind::bilan:
-            show_bilan(state);
+            if (!state.duel) {
+                show_bilan(state);
+            }
             break;
         case Kind::leave:
-            keep_settings(state);
+            // Player 2's screen shows player 1's choices, which are not its own to keep.
+            if (!state.duel || state.duel->leads()) {
+                keep_settings(state);
+            }
             state.done = true;
+            if (state.duel) {
+                leave_duel(state);
+            }
             break;
         case Kind::choose_large:
         case Kind::choose_seconds:

@@ -16,6 +16,12 @@ std::variant<DonneOptions, std::string> donne_options(std::span<const std::strin
             if (!(options.daily = date_of(date))) {
                 return "--daily needs a date of the calendar, YYYY-MM-DD, not \"" + date + "\"";
             }
+        } else if (argument == "--duel-fd") {
+            auto opened = DuelChannel::open(i + 1 < arguments.size() ? arguments[++i] : "");
+            if (auto* mistake = std::get_if<std::string>(&opened)) {
+                return *mistake;
+            }
+            options.duel = std::move(std::get<DuelChannel>(opened));
         } else if (argument == "--report-fd") {
             if (auto mistake = SessionReport::open_into(
                     options.report, i + 1 < arguments.size() ? arguments[++i] : "")) {
@@ -35,6 +41,9 @@ std::variant<DonneOptions, std::string> donne_options(std::span<const std::strin
 void run_donne(DonneState& state) {
     state.system.screen().select_graphics_mode();
     draw_deal_screen(state);
+    if (state.duel) {
+        start_duel_deal(state);
+    }
     set_up_traps(state);
     show_pointer(state.system);
     polling_loop(state);

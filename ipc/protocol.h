@@ -78,6 +78,7 @@
 #include <variant>
 
 #include "device/device.h"
+#include "platform/overloaded.h"
 
 namespace numerix {
 
@@ -258,14 +259,6 @@ using ControlToDisplay = Direction<message::Move, message::Button, message::Send
                                    message::PressPcKey, message::ToneLog, message::Pointer,
                                    message::ClientList, message::WaitIdle, message::Quit>;
 using DisplayToControl = Direction<message::Reply, message::PointerReply, message::Goodbye>;
-
-// Handles each kind of a message with its own case: std::visit(Overloaded{...}, message).
-template <typename... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
-template <typename... Cases>
-Overloaded(Cases...) -> Overloaded<Cases...>;
 
 // The packet of a message, and back: empty when the bytes are not one whole message of the
 // direction.

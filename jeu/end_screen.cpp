@@ -7,6 +7,7 @@
 #include "data/deal_settings.h"
 #include "data/scores.h"
 #include "data/share_line.h"
+#include "end_screen.h"
 #include "gfx/cp850.h"
 #include "round.h"
 #include "screen.h"
@@ -20,18 +21,11 @@ using namespace jeu_screen;
 namespace {
 
 // Three ruled panels side by side, each headed by a title band: the solver's answer and the
-// result on the board, the player's steps in the step panel where they were written. The
-// panels' rows are the step panel's.
-struct HeadedPanel {
-    Rect inside;  // the five rows
-    int first_column;
-};
+// result on the board, the player's steps in the step panel where they were written.
 constexpr HeadedPanel answer_panel{{49, 266, 211, 420}, 8};
-constexpr HeadedPanel result_panel{{249, 266, 411, 420}, 33};
-constexpr HeadedPanel player_panel{step_panel, step_column};
 constexpr int title_row = 16;
 constexpr int title_top = 236;
-constexpr int result_value_column = 45;
+constexpr int result_value_offset = 12;  // the values' column, from the panel's first
 constexpr Rect below_target{board.left, 190, board.right, board.bottom};
 // Under the number to reach, a round of the day's draw that does not count says so in a box
 // like the message display's.
@@ -84,11 +78,6 @@ void draw_answer(Canvas& canvas, const Answer& answer) {
     }
 }
 
-struct ResultLine {
-    const char* label;
-    std::string value;
-};
-
 // The steps are counted row by row in the player's panel beside it: with hints taken, their
 // line takes the place of the steps'.
 ResultLine steps_or_hints(const Round& round) {
@@ -100,7 +89,6 @@ ResultLine steps_or_hints(const Round& round) {
 }
 
 void draw_result(Canvas& canvas, const Round& round, std::int64_t result) {
-    draw_headed_panel(canvas, result_panel, "votre résultat", true);
     const ResultLine lines[] = {
         {"résultat", std::to_string(result)},
         {"écart", std::to_string(std::llabs(result - round.puzzle.target))},
@@ -108,15 +96,7 @@ void draw_result(Canvas& canvas, const Round& round, std::int64_t result) {
         {"temps", std::to_string(seconds_used(round)) + " s"},
         {"points", std::to_string(round_score(round))},
     };
-    for (std::size_t i = 0; i < std::size(lines); ++i) {
-        print_at(canvas, step_rows[i], result_panel.first_column, lines[i].label, Colour::cyan);
-        print_at(canvas, step_rows[i], result_value_column, lines[i].value, Colour::white);
-    }
-}
-
-void print_centred(Canvas& canvas, int row, std::string_view text) {
-    const int length = static_cast<int>(to_cp850(text).size());
-    print_at(canvas, row, (text_columns - length) / 2 + 1, text, Colour::light_grey);
+    draw_result_panel(canvas, result_panel, "votre résultat", lines);
 }
 
 // A dealt round's end: "Encore" and "Retour" take the places of "Annuler" and "Valider".
@@ -234,10 +214,29 @@ RoundDetails round_details(const Round& round) {
                          .played = round.played,
                          .draw_date = round.daily.value_or(std::chrono::year_month_day{})};
     std::copy_n(round.puzzle.values.begin(), details.values.size(), details.values.begin());
+    details.duel = duel_part(round);
     return details;
 }
 
 }  // namespace
+
+void draw_result_panel(Canvas& canvas, const HeadedPanel& panel, std::string_view title,
+                       std::span<const ResultLine> lines) {
+    draw_headed_panel(canvas, panel, title, true);
+    for (std::size_t i = 0; i < lines.size() && i < step_rows.size(); ++i) {
+        // Blanks first, so that the text grid holds nothing of what the rows showed before.
+        print_at(canvas, step_rows[i], panel.first_column, std::string(step_columns, ' '),
+                 Colour::black);
+        print_at(canvas, step_rows[i], panel.first_column, lines[i].label, Colour::cyan);
+        print_at(canvas, step_rows[i], panel.first_column + result_value_offset, lines[i].value,
+                 Colour::white);
+    }
+}
+
+void print_centred(Canvas& canvas, int row, std::string_view text) {
+    const int length = static_cast<int>(to_cp850(text).size());
+    print_at(canvas, row, (text_columns - length) / 2 + 1, text, Colour::light_grey);
+}
 
 int round_score(const Round& round) {
     if (!round.counts) {
@@ -247,14 +246,17 @@ int round_score(const Round& round) {
     return std::max(0, points - round.hints_taken * hint_cost);
 }
 
+DuelRoundResult round_result(const Round& round) {
+    return {.result = round.board.closest_to(round.puzzle.target),
+            .steps = static_cast<int>(round.board.steps().size()),
+            .seconds = seconds_used(round),
+            .points = round_score(round)};
+}
+
 void record_score(Round& round) {
-    const std::int64_t result = round.board.closest_to(round.puzzle.target);
-    const ScoreLine line{round.record_number,
-                         round.puzzle.target,
-                         result,
-                         round_score(round),
-                         static_cast<int>(round.board.steps().size()),
-                         seconds_used(round),
+    const DuelRoundResult summed_up = round_result(round);
+    const ScoreLine line{round.record_number, round.puzzle.target, summed_up.result,
+                         summed_up.points,    summed_up.steps,     summed_up.seconds,
                          round_details(round)};
     const Traps::Hold hold{round.system.traps()};
     const AppendedScore appended = round.system.check(append_score(round.data, line));
@@ -278,7 +280,9 @@ void show_end_screen(Round& round) {
     draw_result(canvas, round, result);
     draw_headed_panel(canvas, player_panel, "votre calcul", false);
     draw_indice_button(canvas, {indice_look.face, Colour::dark_grey});
-    draw_bilan_button(canvas);
+    if (!round.duel) {  // the session and the other player wait on a duel's end screen
+        draw_bilan_button(canvas);
+    }
     if (round.dealt || round.daily) {
         draw_road_buttons(canvas, round);
         show_pointer(round.system);
@@ -321,7 +325,7 @@ void wait_for_dismissal(Round& round) {
     }
 }
 
-void wait_for_encore_or_retour(Round& round) {
+std::optional<RoadCommand> road_choice(Round& round) {
     disable_key_traps(round);
     Traps& traps = round.system.traps();
     const std::span<const RoadKey> keys =
@@ -332,20 +336,34 @@ void wait_for_encore_or_retour(Round& round) {
                    [&round, command = key.command] { round.road_commands.push(command); });
         traps.enable(key.trap);
     }
-    traps.read_typed([&round](char32_t character) {
-        if (is_bilan_key(character)) {
-            round.road_commands.push(RoadCommand::bilan);
-        }
-    });
+    // A duel's end screen has no "Bilan": both players' screens and the session wait on it.
+    if (!round.duel) {
+        traps.read_typed([&round](char32_t character) {
+            if (is_bilan_key(character)) {
+                round.road_commands.push(RoadCommand::bilan);
+            }
+        });
+    }
+    // In a duel the session may end the wait first: the other chose "Retour", or left.
+    const auto ended_by_session = [&round] {
+        return round.duel && (round.duel->over || round.duel->next_round);
+    };
     std::optional<RoadCommand> command;
-    for (; command != RoadCommand::encore && command != RoadCommand::retour;
-         command = round.road_commands.take()) {
+    while (command != RoadCommand::encore && command != RoadCommand::retour &&
+           !ended_by_session()) {
         if (command == RoadCommand::bilan) {
             show_bilan(round);
         }
-        while (round.road_commands.empty()) {
+        while (round.road_commands.empty() && !ended_by_session()) {
+            if (round.duel) {
+                round.system.device().wake_by(round.system.device().now() + duel_listen_interval);
+                hear_referee(round);
+                if (ended_by_session()) {
+                    break;
+                }
+            }
             round.mouse = mouse_status(round.system);
-            if (bilan_clicked(round)) {
+            if (!round.duel && bilan_clicked(round)) {
                 round.road_commands.push(RoadCommand::bilan);
             }
             for (const auto& [rule, button] : road_buttons_of(round)) {
@@ -355,12 +373,17 @@ void wait_for_encore_or_retour(Round& round) {
                                }));
             }
         }
+        command = round.road_commands.take();
     }
     for (const RoadKey& key : keys) {
         traps.disable(key.trap);
     }
     traps.read_typed({});
-    if (command == RoadCommand::encore) {
+    return command;
+}
+
+void wait_for_encore_or_retour(Round& round) {
+    if (road_choice(round) == RoadCommand::encore) {
         round.report.tell(encore_line);
     }
 }

@@ -10,6 +10,7 @@ namespace {
 constexpr numerix::CommandLine command{
     "jeu",
     "usage: jeu [--seconds N] [--chosen CHOICE] [--report-fd FD] [--dealt | --daily DATE]\n"
+    "           [--duel-fd FD]\n"
     "\n"
     "Plays the draw chosen with \"Jouer\" in lire (\"ouv.dat\") against the clock, in the\n"
     "data set of the current folder: reach the number with the six values and + - x /.\n"
@@ -23,6 +24,7 @@ constexpr numerix::CommandLine command{
     "  --daily DATE     the day's draw of DATE (YYYY-MM-DD): it scores only when no round\n"
     "                   of that date is in \"scores.dat\" yet, and the end screen shows the\n"
     "                   line to share and \"Retour\"\n"
+    "  --duel-fd FD     a round of a duel, refereed by the session over socket FD\n"
     "It starts numerix-display when no display answers.\n"};
 
 }  // namespace
@@ -55,6 +57,11 @@ int main(int argc, char** argv) try {
         round.played = round_options.daily   ? numerix::Played::daily
                        : round_options.dealt ? numerix::Played::dealt
                                              : numerix::Played::chosen;
+        if (round_options.duel) {
+            round.duel.emplace().channel = std::move(round_options.duel);
+            round.dealt = true;
+            round.played = numerix::Played::duel;
+        }
         numerix::run_jeu(round);
     });
 } catch (const std::exception& error) {

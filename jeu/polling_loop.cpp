@@ -186,13 +186,6 @@ const char* end_message(RoundEnd end) {
     return "";
 }
 
-// The clock counts whole seconds down: it shows the seconds left rounded up, 45 for the whole
-// first second of a 45-second round and 0 only once the time is up.
-int seconds_left_shown(Clock::duration left) {
-    return static_cast<int>(
-        std::ceil(std::chrono::duration<double>(std::max(left, Clock::duration::zero())).count()));
-}
-
 Clock::duration allowed(const Round& round) {
     return std::chrono::seconds{round.seconds_allowed};
 }
@@ -219,8 +212,15 @@ void show_clock(Round& round, Clock::duration left) {
 
 }  // namespace
 
+// The clock counts whole seconds down: it shows the seconds left rounded up, 45 for the whole
+// first second of a 45-second round and 0 only once the time is up.
+int seconds_left_shown(Clock::duration left) {
+    return static_cast<int>(
+        std::ceil(std::chrono::duration<double>(std::max(left, Clock::duration::zero())).count()));
+}
+
 void start_clock(Round& round) {
-    round.started = round.system.device().now();
+    round.started = round.duel ? duel_clock_start(round) : round.system.device().now();
     round.deadline = round.started + allowed(round);
     prompt(round);
     clock_tick(round);
@@ -229,7 +229,8 @@ void start_clock(Round& round) {
 void polling_loop(Round& round) {
     while (round.end == RoundEnd::running) {
         // Between clicks and keys the loop has nothing to do until the clock next changes.
-        round.system.device().wake_by(next_clock_change(round));
+        const Clock::time_point next = next_clock_change(round);
+        round.system.device().wake_by(round.duel ? duel_wake_by(round, next) : next);
         round.mouse = mouse_status(round.system);
         track_buttons(round);
         track_places(round);
@@ -239,6 +240,9 @@ void polling_loop(Round& round) {
                 break;
             }
             carry_out(round, *command);
+        }
+        if (round.duel) {
+            hear_referee(round);
         }
         if (round.end == RoundEnd::running) {
             clock_tick(round);
@@ -277,7 +281,10 @@ void carry_out(Round& round, const RoundCommand& command) {
             round.end = RoundEnd::validated;
             break;
         case Kind::abandon:
-            round.end = RoundEnd::abandoned;
+            // A duel round is played to its end, the other player's as well.
+            if (!round.duel) {
+                round.end = RoundEnd::abandoned;
+            }
             break;
     }
     show_pointer(round.system);

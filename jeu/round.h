@@ -20,6 +20,7 @@
 #include "board.h"
 #include "data/data_set.h"
 #include "data/scores.h"
+#include "duel.h"
 #include "platform/session_report.h"
 #include "runtime/system.h"
 #include "toolkit/command_queue.h"
@@ -73,6 +74,8 @@ struct Round {
     Played played = Played::chosen;
     LocalTime (*local_now)() = local_time_now;
     CommandQueue<RoadCommand> road_commands;
+    // A round of a duel, refereed by the session over its line.
+    std::optional<DuelSide> duel;
 
     // The draw being played.
     int record_number = 0;
@@ -105,6 +108,7 @@ struct RoundOptions {
     SessionReport report;
     bool dealt = false;                                // `--dealt`
     std::optional<std::chrono::year_month_day> daily;  // `--daily DATE`
+    DuelChannel duel;                                  // `--duel-fd FD`
 };
 // The options, or what is wrong with them.
 std::variant<RoundOptions, std::string> round_options(std::span<const std::string> arguments);
@@ -127,6 +131,8 @@ void carry_out(Round& round, const RoundCommand& command);
 // many steps or at best which number; each later one the next step of a best answer from the
 // board as it stands, so that a player who plays it and asks again is given the step after.
 void give_hint(Round& round);
+// What the clock shows with `left` to go: the seconds left rounded up.
+int seconds_left_shown(Clock::duration left);
 // Redraws the clock when what it shows has changed, sounds its tones and ends the round when
 // it runs out.
 void clock_tick(Round& round);
@@ -142,6 +148,8 @@ int round_score(const Round& round);
 // Appends the round's line to "scores.dat", the traps held until it is on disk, and tells the
 // session; says on the terminal when a round of the day's draw does not count.
 void record_score(Round& round);
+// The round as its end screen sums it up, for a duel's end screen and the session.
+DuelRoundResult round_result(const Round& round);
 void show_end_screen(Round& round);
 // Until a click or a key; "Bilan" or B shows the record screen and comes back to wait again.
 void wait_for_dismissal(Round& round);
@@ -153,5 +161,8 @@ void wait_for_encore_or_retour(Round& round);
 // The record screen, bilan, as a program of its own on this screen; then the end screen again
 // as it was.
 void show_bilan(Round& round);
+// The choice of "Encore" or "Retour" on a dealt round's end screen; in a duel, nothing once the
+// session has ended the wait (the other chose "Retour" or left).
+std::optional<RoadCommand> road_choice(Round& round);
 
 }  // namespace numerix

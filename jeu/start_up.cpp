@@ -36,6 +36,12 @@ std::variant<RoundOptions, std::string> round_options(std::span<const std::strin
             if (!(options.daily = date_of(value))) {
                 return "--daily needs a date of the calendar, YYYY-MM-DD, not \"" + value + "\"";
             }
+        } else if (argument == "--duel-fd") {
+            auto opened = DuelChannel::open(value);
+            if (auto* mistake = std::get_if<std::string>(&opened)) {
+                return *mistake;
+            }
+            options.duel = std::move(std::get<DuelChannel>(opened));
         } else if (argument == "--report-fd") {
             if (auto mistake = SessionReport::open_into(options.report, value)) {
                 return *mistake;
@@ -54,6 +60,9 @@ std::variant<RoundOptions, std::string> round_options(std::span<const std::strin
 void run_jeu(Round& round) {
     round.system.screen().select_graphics_mode();
     read_chosen_puzzle(round);
+    if (round.duel) {
+        hear_duel_start(round);
+    }
     draw_round_screen(round.system.screen(), round.puzzle.target, round.board);
     set_up_traps(round);
     start_clock(round);
@@ -65,6 +74,11 @@ void run_jeu(Round& round) {
         round.system.end();
     }
     record_score(round);
+    if (round.duel) {
+        end_duel_round(round);
+        wait_for_duel_choice(round);
+        round.system.end();
+    }
     show_end_screen(round);
     if (round.dealt || round.daily) {
         wait_for_encore_or_retour(round);

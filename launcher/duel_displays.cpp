@@ -74,6 +74,12 @@ std::unique_ptr<DuelDisplays> DuelDisplays::open(const std::string& session,
     print_addresses(2, second.printed);
     std::cout.flush();
     std::cerr << first.messages << second.messages;
+    const ClaimedDisplay* displays[] = {&first_display, &second_display};
+    for (int player = 1; player <= 2; ++player) {
+        std::cout << "numerix: player " << player << "'s display is at "
+                  << displays[player - 1]->socket().string()
+                  << " (NUMERIX_DISPLAY for numerix-ctl)\n";
+    }
     std::cout << "numerix: the displays' messages go to "
               << display_log_path(first_display.socket()).string() << " and "
               << display_log_path(second_display.socket()).string() << std::endl;

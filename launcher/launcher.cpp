@@ -17,9 +17,11 @@
 
 #include "data/data_set.h"
 #include "data/deal_settings.h"
+#include "data/duel.h"
 #include "data/scores.h"
 #include "data/share_line.h"
 #include "deal.h"
+#include "duel.h"
 #include "ipc/control_client.h"
 #include "platform/process.h"
 #include "platform/session_report.h"
@@ -44,6 +46,7 @@ constexpr std::pair<std::string_view, Session> verbs[] = {
     {"play", Session::play},   {"rounds", Session::rounds}, {"daily", Session::daily},
     {"entry", Session::entry}, {"lire", Session::lire},     {"draw", Session::draw},
     {"stats", Session::stats}, {"demo", Session::demo},     {"help", Session::help},
+    {"duel", Session::duel},
 };
 
 // Runs one program of the suite in `folder` (the current one when none) and waits for it.
@@ -123,6 +126,9 @@ class Launcher {
                 return refused;
             }
         }
+        if (plan_.session == Session::duel) {
+            return run_duel(plan_, programs_, interrupted);
+        }
         if (!(display_ = SessionDisplay::open(session_name(), plan_.web))) {
             return 1;
         }
@@ -145,6 +151,7 @@ class Launcher {
                 return demo() ? 0 : 1;
             case Session::draw:
             case Session::help:
+            case Session::duel:
                 break;
         }
         return 1;
@@ -237,8 +244,8 @@ class Launcher {
         std::string what{"there is no folder "};
         what += name;
         what +=
-            " here, and it is not a verb (play, rounds, daily, entry, lire, draw, stats, demo, "
-            "help);\n";
+            " here, and it is not a verb (play, rounds, daily, entry, lire, draw, stats, duel, "
+            "demo, help);\n";
         what += "to make a new data folder of that name, write it with a \"/\", as in ./";
         what += name;
         return launch_command.mistake(what);
@@ -549,9 +556,10 @@ Mistake take_verb(LaunchPlan& plan, Reading& reading) {
 // with it otherwise.
 Mistake take_option(LaunchPlan& plan, std::span<const std::string> arguments, std::size_t& next) {
     const std::string& option = arguments[next];
+    const bool duel = plan.session == Session::duel;
     const bool rounds = plan.session == Session::whole || plan.session == Session::play ||
-                        plan.session == Session::rounds || plan.session == Session::daily;
-    const bool timed = plan.session == Session::play || plan.session == Session::rounds;
+                        plan.session == Session::rounds || plan.session == Session::daily || duel;
+    const bool timed = plan.session == Session::play || plan.session == Session::rounds || duel;
     const bool dealing = plan.session == Session::draw;
     const bool stats = plan.session == Session::stats;
     const std::string value = next + 1 < arguments.size() ? arguments[next + 1] : "";
@@ -576,6 +584,20 @@ Mistake take_option(LaunchPlan& plan, std::span<const std::string> arguments, st
             return "--png needs the name of the file to write";
         }
         plan.stats_png = value;
+        ++next;
+    } else if (duel && option == "--window") {
+        plan.window_for_first = true;
+    } else if (duel && option == "--names") {
+        const std::size_t comma = value.find(',');
+        if (comma == std::string::npos) {
+            return "--names needs the two players' names, A,B";
+        }
+        plan.names = {value.substr(0, comma), value.substr(comma + 1)};
+        for (const std::string& name : plan.names) {
+            if (const auto fault = player_name_fault(name)) {
+                return "--names: the name \"" + name + "\" " + *fault;
+            }
+        }
         ++next;
     } else if (dealing && option == "--solvable") {
         plan.deal.solvable = true;
@@ -622,6 +644,9 @@ Mistake refuse_web_for_draw(LaunchPlan& plan, Reading&) {
     }
     if (plan.web && (plan.stats_text || plan.stats_png)) {
         return "stats --text and --png need no display: --web is for the sessions";
+    }
+    if (!plan.web && plan.session == Session::duel) {
+        return "duel needs --web [ADDR:]PORT: player 2 plays in a browser";
     }
     return std::nullopt;
 }

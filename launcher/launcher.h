@@ -20,6 +20,7 @@
 //   numerix --web [ADDR:]PORT ...   any session on a display of its own, without a window, that
 //                                   web browsers show at the address it prints
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,8 @@ constexpr const char* launch_usage =
     "       numerix demo | help | --help | --version\n"
     "       numerix --web [ADDR:]PORT [play|rounds|daily|entry|lire|stats|demo] [--keep]\n"
     "                     [DATA_FOLDER]\n"
+    "       numerix duel [--window] --web [ADDR:]PORT [--keep] [--seconds N] [--names A,B]\n"
+    "                    [DATA_FOLDER]\n"
     "\n"
     "Runs the NUMERIX suite on its display: the title for two seconds, then entry (compose and\n"
     "save draws), then lire (browse, show, solve, and choose a draw with \"Jouer\"). The draw\n"
@@ -61,10 +64,15 @@ constexpr const char* launch_usage =
     "  stats        the record screen (bilan): the rounds of \"scores.dat\", how many were\n"
     "               exact, the points, and a chart of the last 30; a click or a key leaves\n"
     "  demo         the title and the three decorative screens, two seconds each\n"
+    "  duel         two players on one dealt draw and one clock, each in a browser of\n"
+    "               their own at the address printed for them (both on PORT), or\n"
+    "               player 1 in a window with --window; the tally is printed at the end\n"
     "  help         this text\n"
     "  --keep       keeps each draw played instead of removing it\n"
-    "  --seconds N  play, rounds: the seconds of every round (10 to 600)\n"
+    "  --seconds N  play, rounds, duel: the seconds of every round (10 to 600)\n"
     "  --date YYYY-MM-DD  daily: the draw of that date instead of today's\n"
+    "  --names A,B  duel: the players' names, 1 to 12 characters each (Joueur 1,Joueur 2)\n"
+    "  --window     duel: player 1 in a window on this desktop, player 2 in a browser\n"
     "  --large K    draw: K of the four large cards 25, 50, 75, 100 (0 to 4, 2 unless given)\n"
     "  --solvable   draw: deals again until the number can be reached exactly\n"
     "  --seed S     draw: the same S deals the same draws\n"
@@ -82,7 +90,7 @@ constexpr const char* launch_usage =
 
 constexpr CommandLine launch_command{"numerix", launch_usage};
 
-enum class Session { whole, play, rounds, daily, entry, lire, draw, stats, demo, help };
+enum class Session { whole, play, rounds, daily, entry, lire, draw, stats, demo, help, duel };
 
 // What `numerix draw` deals.
 struct DealOrder {
@@ -110,6 +118,9 @@ struct LaunchPlan {
     // stats: the figures as a table, or the picture into this file, with no display.
     bool stats_text = false;
     std::optional<std::filesystem::path> stats_png{};
+    // duel: the players' names (`--names A,B`), and player 1 in a window (`--window`).
+    std::array<std::string, 2> names{"Joueur 1", "Joueur 2"};
+    bool window_for_first = false;
 };
 
 // The plan for the command line (without the program name), or what is wrong with it as

@@ -67,6 +67,12 @@ ScoreLine daily_of(std::chrono::year_month_day date, int hints_taken) {
     return line;
 }
 
+ScoreLine in_duel(const std::string& name, const std::string& id) {
+    ScoreLine line = played(Played::duel, 0);
+    line.details->duel = DuelPart{name, id};
+    return line;
+}
+
 // Each form of a line as the suite writes it, and what it reads as.
 TEST(Scores, every_form_of_a_line_reads_and_is_written_back_byte_for_byte) {
     const struct {
@@ -80,6 +86,11 @@ TEST(Scores, every_form_of_a_line_reads_and_is_written_back_byte_for_byte) {
         {second_text, played(Played::dealt, 1)},
         {"7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,2,daily,2026-12-20\r\n",
          daily_of(std::chrono::year{2026} / 12 / 20, 2)},
+        {"7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,0,duel,Hélène,20261225-1720-"
+         "3fa9\r\n",
+         in_duel("Hélène", "20261225-1720-3fa9")},
+        {"7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,0,duel,Joueur 2,x\r\n",
+         in_duel("Joueur 2", "x")},
         {"1,100,100,10,1,1,2028-02-29T00:00:00,1,1,9,9,10,25,0,chosen\r\n",
          {1, 100, 100, 10, 1, 1,
           RoundDetails{std::chrono::local_days{std::chrono::year{2028} / 2 / 29},
@@ -166,6 +177,22 @@ TEST(Scores, a_damaged_line_is_skipped_and_counted_and_the_others_read) {
          "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,daily,2026-12-20T00:00:00"},
         {"a field after the date",
          "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,daily,2026-12-20,1"},
+        {"a duel without its fields",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,duel"},
+        {"a duel without its id",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,duel,Alice"},
+        {"a duel with a field too many",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,duel,Alice,d1,2"},
+        {"a duel's fields after another way of play",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,dealt,Alice,d1"},
+        {"an empty name", "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,duel,,d1"},
+        {"a name too long",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,duel,Alexandrinette,d1"},
+        {"a name with a tab",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,duel,A\tB,d1"},
+        {"an empty duel id", "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,duel,Alice,"},
+        {"a duel id with a blank",
+         "7,912,905,5,5,45,2026-12-25T17:20:03,100,75,50,25,3,6,1,duel,Alice,d 1"},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.what);
