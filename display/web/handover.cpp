@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "ipc/protocol.h"
+
 namespace numerix {
 
 std::filesystem::path handover_socket_path(const std::filesystem::path& display_socket) {
@@ -15,20 +17,8 @@ bool send_connection(int channel, int connection, std::string_view already_read)
     if (already_read.empty() || already_read.size() > longest_handed_request) {
         return false;
     }
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    iovec bytes{const_cast<char*>(already_read.data()), already_read.size()};
-    msghdr message{};
-    message.msg_iov = &bytes;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* rights = CMSG_FIRSTHDR(&message);
-    rights->cmsg_level = SOL_SOCKET;
-    rights->cmsg_type = SCM_RIGHTS;
-    rights->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(rights), &connection, sizeof connection);
-    return ::sendmsg(channel, &message, MSG_DONTWAIT | MSG_NOSIGNAL) ==
-           static_cast<ssize_t>(already_read.size());
+    // One packet of the display's own sequenced sockets: sent whole or not at all.
+    return send_packet(channel, already_read, connection, true) == SendOutcome::sent;
 }
 
 std::optional<HandedConnection> receive_connection(int channel) {
