@@ -3,7 +3,6 @@
 // countdown to the round, Escape ending the duel, and a session that fails.
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <functional>
 
@@ -13,6 +12,7 @@
 #include "gfx/text_grid.h"
 #include "testing/in_process/in_process.h"
 #include "testing/in_process/scripted_device.h"
+#include "testing/in_process/scripted_referee.h"
 #include "testing/temp_folder.h"
 
 namespace numerix {
@@ -28,31 +28,13 @@ constexpr Point pret{122, 335};
 constexpr KeyPress enter{key_flag::num_lock, scan_code::enter};
 constexpr KeyPress escape{key_flag::num_lock, scan_code::escape};
 
-struct DuelDeal {
+struct DuelDeal : testing::ScriptedReferee {
     DuelDeal() {
-        int ends[2];
-        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-        state.duel.emplace().channel = DuelChannel::adopt(ends[0]);
-        referee = DuelChannel::adopt(ends[1]);
-        device.on_exhausted = [this] {
-            if (stages.empty()) {
-                throw ScriptExhausted{};
-            }
-            const std::function<void()> stage = stages.front();
-            stages.erase(stages.begin());
-            stage();
-        };
+        state.duel.emplace().channel = std::move(program_end);
+        drive(device);
     }
 
-    void say(const RefereeMessage& message) { referee.send(duel_line(message)); }
     void start_as(int player) { say(DuelStart{player, 0, {"Alice", "Bob"}, {0, 0}, "d1"}); }
-    std::vector<std::string> heard() {
-        std::vector<std::string> lines;
-        while (auto line = referee.receive()) {
-            lines.push_back(*line);
-        }
-        return lines;
-    }
     void click(Point p) {
         device.queue_click(p);
         rest();
@@ -78,8 +60,6 @@ struct DuelDeal {
     System system{device};
     DataSet data{folder.path()};
     DonneState state{system, data};
-    DuelChannel referee;
-    std::vector<std::function<void()>> stages;
     std::optional<FileError> failure;
 };
 

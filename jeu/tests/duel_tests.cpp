@@ -3,11 +3,10 @@
 // side by side with the winner and the tally, "Encore" and "Retour", and a session that goes
 // quiet or away.
 
-#include <sys/socket.h>
-
 #include <functional>
 
 #include "round_fixture.h"
+#include "testing/in_process/scripted_referee.h"
 
 namespace numerix {
 namespace {
@@ -16,34 +15,15 @@ using namespace std::chrono_literals;
 
 constexpr int minus = 1;
 
-struct DuelRun : RoundRun {
+struct DuelRun : RoundRun, testing::ScriptedReferee {
     DuelRun() {
-        int ends[2];
-        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-        round.duel.emplace().channel = DuelChannel::adopt(ends[0]);
-        referee = DuelChannel::adopt(ends[1]);
+        round.duel.emplace().channel = std::move(program_end);
         round.dealt = true;
         round.played = Played::duel;
-        // Each time the script runs out, the next stage looks and queues more.
-        device.on_exhausted = [this] {
-            if (stages.empty()) {
-                throw ScriptExhausted{};
-            }
-            const std::function<void()> stage = stages.front();
-            stages.erase(stages.begin());
-            stage();
-        };
+        drive(device);
     }
 
-    void say(const RefereeMessage& message) { referee.send(duel_line(message)); }
     void start_as_alice() { say(DuelStart{0, 0, {"Alice", "Bob"}, {1, 0}, "d1"}); }
-    std::vector<std::string> heard() {
-        std::vector<std::string> lines;
-        while (auto line = referee.receive()) {
-            lines.push_back(*line);
-        }
-        return lines;
-    }
     void play_50_minus_3() {
         click_place(2);
         click_operator(minus);
@@ -55,9 +35,6 @@ struct DuelRun : RoundRun {
         const auto first = text.find_first_not_of(' ');
         return first == std::string::npos ? "" : text.substr(first);
     }
-
-    DuelChannel referee;
-    std::vector<std::function<void()>> stages;
 };
 
 class JeuDuel : public ::testing::Test, public DuelRun {};
