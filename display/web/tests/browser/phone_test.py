@@ -197,7 +197,10 @@ class Phone(unittest.TestCase):
         self.assertEqual(page.evaluate("document.getElementById('sound').ariaPressed"), "true")
         self.tap(page, "Annuler")
         wait_until(lambda: "aucun calcul à annuler" in self.display.ctl("text"), "the refusal")
-        time.sleep(5 / TICKS_PER_SECOND)
+        # The refusal lasts 5 ticks from when the page hears of it, which on a loaded machine
+        # can come a little after its words: switching the sound on before its end would
+        # rightly play what is left of it.
+        time.sleep(4 * 5 / TICKS_PER_SECOND)
         page.touch(*self.centre_of(page, "#sound"))  # on again, once the refusal is over
         self.assertEqual(page.evaluate("[document.getElementById('sound').ariaPressed, tones]"),
                          ["false", []])
