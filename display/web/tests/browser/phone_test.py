@@ -178,8 +178,12 @@ class Phone(unittest.TestCase):
         page.wait_for("document.body.dataset.program === 'jeu'")
         self.display.wait_idle()
         self.tap(page, "Annuler")  # nothing to take back: refused
-        page.wait_for("tones.length >= 3", timeout=30)
-        refusal, warning, end = page.evaluate("tones")[:3]
+        page.wait_for("tones.some(tone => tone.hz === 440)", timeout=30)
+        # On a loaded machine a tap can last long enough to be a long press too, whose right
+        # click is refused again: the clock's tones are the first of theirs after the refusals.
+        tones = page.evaluate("tones")
+        refusal = tones[0]
+        warning, end = [next(t for t in tones if t["hz"] == hz) for hz in (880, 440)]
         # The refusal sounds once the finger lifts, for what is left of it.
         self.assertEqual([refusal["type"], refusal["hz"]], ["square", 75])
         # Browsers are told a tone's length in whole milliseconds: 275 for its 274.7.
