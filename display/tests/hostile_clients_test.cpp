@@ -163,7 +163,7 @@ TEST(HostileClients, one_that_resizes_or_seals_the_page_harms_no_one_else) {
         ASSERT_TRUE(display.wait_idle());
         int presses = 0;
         for (const testing::PageHarm& harm : testing::page_harms()) {
-            ASSERT_TRUE(testing::harm_the_page(display.socket(), harm));
+            ASSERT_TRUE(testing::harm_the_page(display, harm));
             ASSERT_TRUE(testing::display_still_serves(display, ++presses))
                 << view.back() << ": the page " << harm.what;
         }

@@ -13,6 +13,19 @@
 
 namespace numerix::testing {
 
+namespace {
+
+// A click sent before the display has seen a program go would be that program's, not the
+// probe's under it.
+void wait_until_gone(HeadlessDisplay& display, const std::string& program) {
+    for (int attempt = 0; attempt < 500 && display.clients().find(program) != std::string::npos;
+         ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    }
+}
+
+}  // namespace
+
 const std::vector<PageHarm>& page_harms() {
     static const std::vector<PageHarm> harms = {
         // Every reader of the page then dies of SIGBUS at its first look past the new end.
@@ -29,9 +42,8 @@ const std::vector<PageHarm>& page_harms() {
     return harms;
 }
 
-::testing::AssertionResult harm_the_page(const std::filesystem::path& socket,
-                                         const PageHarm& harm) {
-    const int fd = connect_to_display(socket);
+::testing::AssertionResult harm_the_page(HeadlessDisplay& display, const PageHarm& harm) {
+    const int fd = connect_to_display(display.socket());
     if (fd < 0 || !send_message<ClientGreeting>(fd, message::HelloProgram{.name = "hostile"})) {
         ::close(fd);
         return ::testing::AssertionFailure() << "no display to greet";
@@ -45,6 +57,7 @@ const std::vector<PageHarm>& page_harms() {
     }
     const int done = harm.harm(page_fd);
     ::close(page_fd);
+    wait_until_gone(display, "hostile");
     return ::testing::AssertionSuccess() << harm.what << (done == 0 ? ": done" : ": refused");
 }
 
@@ -76,12 +89,8 @@ const std::vector<PageHarm>& page_harms() {
     if (!served) {
         return ::testing::AssertionFailure() << "a later program is not served: " << reason;
     }
-    // Gone, it hands the front back to the probe, whose clicks the next check counts: a click
-    // sent before the display has seen it go would be the later program's.
-    for (int attempt = 0; attempt < 500 && display.clients().find("later") != std::string::npos;
-         ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds{10});
-    }
+    // Gone, it hands the front back to the probe, whose clicks the next check counts.
+    wait_until_gone(display, "later");
     return ::testing::AssertionSuccess();
 }
 

@@ -3,7 +3,6 @@
 // something to that memory that no other client could live with: what the display must take
 // without harm to anyone else, whichever views it has.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,9 +19,9 @@ struct PageHarm {
 };
 const std::vector<PageHarm>& page_harms();
 
-// Connects to `socket` as a program, does `harm` to the page handed over and hangs up. Fails
-// when the display gave no page at all.
-::testing::AssertionResult harm_the_page(const std::filesystem::path& socket, const PageHarm& harm);
+// Connects to the display as a program, does `harm` to the page handed over, hangs up and waits
+// until the display has seen it go. Fails when the display gave no page at all.
+::testing::AssertionResult harm_the_page(HeadlessDisplay& display, const PageHarm& harm);
 
 // Whether the foreground display-probe counts a click, its `presses`-th, and draws it.
 ::testing::AssertionResult probe_counts_a_click(HeadlessDisplay& display, int presses);

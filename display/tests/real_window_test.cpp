@@ -495,7 +495,7 @@ TEST(RealWindow, a_client_that_resizes_or_seals_the_page_harms_neither_the_windo
     const WindowPixels seen{screen.name(), std::stoul(id)};
     int presses = 0;
     for (const testing::PageHarm& harm : testing::page_harms()) {
-        ASSERT_TRUE(testing::harm_the_page(display.socket(), harm));
+        ASSERT_TRUE(testing::harm_the_page(display, harm));
         // The probe draws the click, and the window presents the page it drew on.
         ASSERT_TRUE(testing::display_still_serves(display, ++presses)) << "the page " << harm.what;
         expect_window_shows(seen, {{{20, 20}, Colour::red}});
