@@ -303,6 +303,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     void push_out() {
         leave_keyless();
         beast::error_code ignored;
+        // Shut down first: handed over, the connection lives on in the other display's copy.
+        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
         stream_.socket().close(ignored);
         peer_.close(ignored);
     }

@@ -254,6 +254,25 @@ class TwoScreensOnePort(unittest.TestCase):
             waiting.getresponse()
         self.assertLess(time.monotonic() - started, 10, "closed once the wait ran out")
 
+    def test_a_connection_held_by_a_stopped_second_display_and_pushed_out_is_closed_at_once(self):
+        duel = self.duel
+        stopped = duel.display_pid(1)
+        os.kill(stopped, signal.SIGSTOP)
+        self.addCleanup(os.kill, stopped, signal.SIGCONT)
+        waiting = http.client.HTTPConnection(duel.host, duel.port, timeout=30)
+        self.addCleanup(waiting.close)
+        waiting.request("GET", "/?key=" + duel.keys[1])
+        # Handed over, it still counts among the connections without this display's key: the
+        # 64 strangers after it push it out well before the handover's wait runs out.
+        time.sleep(0.3)
+        strangers = [socket.create_connection((duel.host, duel.port)) for _ in range(64)]
+        for stranger in strangers:
+            self.addCleanup(stranger.close)
+        started = time.monotonic()
+        with self.assertRaises((http.client.RemoteDisconnected, ConnectionResetError)):
+            waiting.getresponse()
+        self.assertLess(time.monotonic() - started, 10, "not left to the stopped display")
+
 
 class TheSessionEnds(unittest.TestCase):
     def test_the_port_is_free_once_the_displays_end_or_the_session_is_killed(self):

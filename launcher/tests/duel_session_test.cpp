@@ -77,13 +77,22 @@ struct Duel {
     std::string row(int player, int number) {
         return text_grid_rows(screen(player).page()).at(static_cast<std::size_t>(number - 1));
     }
-    // Until text row `number` of the player's screen holds `part`, ten seconds at most.
-    ::testing::AssertionResult shows(int player, int number, const std::string& part) {
+    // Until `holds` is true, ten seconds at most: what one screen does reaches the other through
+    // the session, later than that screen's own drawing.
+    template <typename Condition>
+    static bool eventually(Condition holds) {
         for (int attempt = 0; attempt < 1000; ++attempt) {
-            if (row(player, number).find(part) != std::string::npos) {
-                return ::testing::AssertionSuccess();
+            if (holds()) {
+                return true;
             }
             std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    // Until text row `number` of the player's screen holds `part`.
+    ::testing::AssertionResult shows(int player, int number, const std::string& part) {
+        if (eventually([&] { return row(player, number).find(part) != std::string::npos; })) {
+            return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure()
                << "row " << number << " of player " << player + 1 << " is \"" << row(player, number)
@@ -122,7 +131,8 @@ TEST(DuelSession, a_round_on_both_screens_then_retour_and_escape_end_the_duel_fo
     ASSERT_TRUE(idle(duel.screen(1)));
     constexpr Point frame_of_3{196 + 55 * 3, 6 * 16 + 7};
     constexpr Point frame_of_0{196, 6 * 16 + 7};
-    EXPECT_EQ(duel.screen(1).page().at(frame_of_3), 14) << "framed in yellow";
+    EXPECT_TRUE(Duel::eventually([&] { return duel.screen(1).page().at(frame_of_3) == 14; }))
+        << "framed in yellow";
     EXPECT_NE(duel.screen(1).page().at(frame_of_0), 14);
 
     ASSERT_TRUE(press(duel.screen(1), "enter"));
