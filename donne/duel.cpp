@@ -4,9 +4,9 @@
 #include <string>
 
 #include "donne.h"
-#include "gfx/cp850.h"
 #include "screen.h"
 #include "toolkit/buttons.h"
+#include "toolkit/text_rows.h"
 
 namespace numerix {
 
@@ -18,16 +18,6 @@ namespace {
 constexpr auto answer_time = std::chrono::seconds{5};
 constexpr auto listen_interval = std::chrono::milliseconds{20};
 constexpr int random_large = 5;  // as "donne.dat" writes "au hasard"
-
-void print_centred(Canvas& canvas, int row, std::string_view text, Colour colour) {
-    canvas.set_colour(Colour::black);
-    canvas.text_position(row, 1);
-    canvas.print(std::string(text_columns, ' '));
-    const int length = static_cast<int>(to_cp850(text).size());
-    canvas.set_colour(colour);
-    canvas.text_position(row, (text_columns - length) / 2 + 1);
-    canvas.print(text);
-}
 
 const DealButton& play_button() {
     for (const DealButton& button : buttons()) {
@@ -70,8 +60,7 @@ std::string readiness(const DonneDuel& duel, std::size_t player) {
 void show_readiness(DonneState& state) {
     const DonneDuel& duel = *state.duel;
     hide_pointer(state.system);
-    print_centred(state.system.screen(), message_row,
-                  readiness(duel, 0) + "     " + readiness(duel, 1), Colour::yellow);
+    show_deal_message(state.system.screen(), readiness(duel, 0) + "     " + readiness(duel, 1));
     show_pointer(state.system);
 }
 
@@ -79,8 +68,7 @@ void end_duel(DonneState& state) {
     state.duel->over = true;
     state.done = true;
     hide_pointer(state.system);
-    print_centred(state.system.screen(), message_row, "l'adversaire a quitté le duel",
-                  Colour::yellow);
+    show_deal_message(state.system.screen(), "l'adversaire a quitté le duel");
     show_pointer(state.system);
 }
 
@@ -98,8 +86,7 @@ void count_down(DonneState& state) {
     if (seconds != duel.countdown_shown) {
         duel.countdown_shown = seconds;
         hide_pointer(state.system);
-        print_centred(state.system.screen(), message_row, "départ dans " + std::to_string(seconds),
-                      Colour::yellow);
+        show_deal_message(state.system.screen(), "départ dans " + std::to_string(seconds));
         show_pointer(state.system);
     }
 }
@@ -125,10 +112,10 @@ void start_duel_deal(DonneState& state) {
     Canvas& canvas = state.system.screen();
     draw_pret_button(canvas);
     hide_solo_buttons(canvas);
-    print_centred(canvas, bottom_row,
-                  duel.leads() ? "0 à 4 : grands nombres   Entrée : Prêt   Échap : fin du duel"
-                               : "Entrée : Prêt   Échap : fin du duel",
-                  Colour::light_grey);
+    print_over(canvas, {bottom_row, 1, text_columns},
+               duel.leads() ? "0 à 4 : grands nombres   Entrée : Prêt   Échap : fin du duel"
+                            : "Entrée : Prêt   Échap : fin du duel",
+               Colour::light_grey);
     show_readiness(state);
     tell_choices(state);
 }

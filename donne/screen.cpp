@@ -1,8 +1,8 @@
 #include "screen.h"
 
-#include "gfx/cp850.h"
 #include "toolkit/digits.h"
 #include "toolkit/glyphs.h"
+#include "toolkit/text_rows.h"
 
 namespace numerix {
 
@@ -13,12 +13,6 @@ namespace {
 using Kind = DonneCommand::Kind;
 
 constexpr DigitColours white_digits{Colour::white, Colour::dark_grey};
-
-void print_at(Canvas& canvas, int row, int column, std::string_view text, Colour colour) {
-    canvas.set_colour(colour);
-    canvas.text_position(row, column);
-    canvas.print(text);
-}
 
 // A text row's top pixel, and where the buttons of a row of choices sit.
 constexpr int row_top(int row) {
@@ -110,11 +104,6 @@ void draw_caption(Canvas& canvas, const ChoiceRow& row) {
     print_at(canvas, row.caption_row, caption_column, row.caption, Colour::cyan);
 }
 
-void print_centred(Canvas& canvas, int row, std::string_view text, Colour colour) {
-    const int length = static_cast<int>(to_cp850(text).size());
-    print_at(canvas, row, (text_columns - length) / 2 + 1, text, colour);
-}
-
 }  // namespace
 
 std::span<const DealButton> donne_screen::buttons() {
@@ -167,10 +156,7 @@ void mark_choices(Canvas& canvas, const DealSettings& settings) {
 }
 
 void show_deal_message(Canvas& canvas, std::string_view text) {
-    print_at(canvas, message_row, 1, std::string(text_columns, ' '), Colour::yellow);
-    if (!text.empty()) {
-        print_centred(canvas, message_row, text, Colour::yellow);
-    }
+    print_over(canvas, {message_row, 1, text_columns}, text, Colour::yellow);
 }
 
 }  // namespace numerix

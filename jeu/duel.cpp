@@ -6,6 +6,7 @@
 #include "end_screen.h"
 #include "round.h"
 #include "screen.h"
+#include "toolkit/text_rows.h"
 
 namespace numerix {
 
@@ -19,10 +20,7 @@ constexpr int verdict_row = 28;
 void show_status(Round& round, const std::string& text) {
     Canvas& canvas = round.system.screen();
     hide_pointer(round.system);
-    canvas.set_colour(Colour::black);
-    canvas.text_position(status_row, 1);
-    canvas.print(std::string(text_columns, ' '));
-    print_centred(canvas, status_row, text);
+    print_over(canvas, {status_row, 1, text_columns}, text, Colour::light_grey);
     show_pointer(round.system);
 }
 
@@ -74,7 +72,8 @@ void draw_both_results(Round& round, const DuelRoundResult& other) {
         ++wins[player];
         verdict = duel.start.names[player] + " gagne";
     }
-    print_centred(canvas, verdict_row, verdict + "     " + duel_tally_text(duel.start.names, wins));
+    print_centred(canvas, verdict_row, verdict + "     " + duel_tally_text(duel.start.names, wins),
+                  Colour::light_grey);
 }
 
 }  // namespace
@@ -172,7 +171,7 @@ void end_duel_round(Round& round) {
     if (duel.other) {
         draw_both_results(round, *duel.other);
     } else {
-        print_centred(round.system.screen(), verdict_row, duel.over_reason);
+        print_centred(round.system.screen(), verdict_row, duel.over_reason, Colour::light_grey);
     }
 }
 

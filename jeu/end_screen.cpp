@@ -8,11 +8,11 @@
 #include "data/scores.h"
 #include "data/share_line.h"
 #include "end_screen.h"
-#include "gfx/cp850.h"
 #include "round.h"
 #include "screen.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/press_tracking.h"
+#include "toolkit/text_rows.h"
 
 namespace numerix {
 
@@ -38,12 +38,6 @@ constexpr Rect repeat_box{(repeat_column - 1) * 8 - 4, 188,
 // on the row below.
 constexpr int daily_keys_row = 30;
 
-void print_at(Canvas& canvas, int row, int column, std::string_view text, Colour colour) {
-    canvas.set_colour(colour);
-    canvas.text_position(row, column);
-    canvas.print(text);
-}
-
 // The band above the panel's rows with its title centred, the rows ruled as the step panel's.
 // The player's panel keeps what it shows.
 void draw_headed_panel(Canvas& canvas, const HeadedPanel& panel, std::string_view title,
@@ -60,9 +54,7 @@ void draw_headed_panel(Canvas& canvas, const HeadedPanel& panel, std::string_vie
     for (int y : step_panel_rules) {
         canvas.line({inside.left - 1, y}, {inside.right + 1, y}, Colour::dark_grey);
     }
-    const int length = static_cast<int>(to_cp850(title).size());
-    print_at(canvas, title_row, panel.first_column + (step_columns - length) / 2, title,
-             Colour::cyan);
+    print_centred_in(canvas, {title_row, panel.first_column, step_columns}, title, Colour::cyan);
 }
 
 void draw_answer(Canvas& canvas, const Answer& answer) {
@@ -190,21 +182,17 @@ void draw_road_buttons(Canvas& canvas, const Round& round) {
         button.label(canvas);
     }
     if (!round.daily) {
-        print_centred(canvas, dismissal_row, "Entrée : Encore   Échap : Retour");
+        print_centred(canvas, dismissal_row, "Entrée : Encore   Échap : Retour",
+                      Colour::light_grey);
         return;
     }
-    print_at(canvas, dismissal_row, 1, std::string(text_columns, ' '), Colour::white);
-    const std::string shared = share_line(round.recorded);
-    const int length = static_cast<int>(to_cp850(shared).size());
-    print_at(canvas, dismissal_row, (text_columns - length) / 2 + 1, shared, Colour::white);
-    print_centred(canvas, daily_keys_row, "Entrée, Échap : Retour");
+    print_over(canvas, {dismissal_row, 1, text_columns}, share_line(round.recorded), Colour::white);
+    print_centred(canvas, daily_keys_row, "Entrée, Échap : Retour", Colour::light_grey);
     if (!round.counts) {
         canvas.filled_box(repeat_box, Colour::black);
         canvas.box(repeat_box.grown(1), Colour::brown);
-        const std::string_view repeat = "déjà joué : ce tirage ne compte pas";
-        const int repeat_length = static_cast<int>(to_cp850(repeat).size());
-        print_at(canvas, repeat_row, repeat_column + (repeat_columns - repeat_length) / 2, repeat,
-                 Colour::yellow);
+        print_centred_in(canvas, {repeat_row, repeat_column, repeat_columns},
+                         "déjà joué : ce tirage ne compte pas", Colour::yellow);
     }
 }
 
@@ -231,11 +219,6 @@ void draw_result_panel(Canvas& canvas, const HeadedPanel& panel, std::string_vie
         print_at(canvas, step_rows[i], panel.first_column + result_value_offset, lines[i].value,
                  Colour::white);
     }
-}
-
-void print_centred(Canvas& canvas, int row, std::string_view text) {
-    const int length = static_cast<int>(to_cp850(text).size());
-    print_at(canvas, row, (text_columns - length) / 2 + 1, text, Colour::light_grey);
 }
 
 int round_score(const Round& round) {
@@ -290,7 +273,8 @@ void show_end_screen(Round& round) {
     }
     draw_unusable_button(canvas, annuler_frame, word_glyph_annuler);
     draw_unusable_button(canvas, valider_frame, word_glyph_valider);
-    print_centred(canvas, dismissal_row, "un clic ou une touche pour continuer");
+    print_centred(canvas, dismissal_row, "un clic ou une touche pour continuer",
+                  Colour::light_grey);
     show_pointer(round.system);
 }
 

@@ -26,7 +26,5 @@ struct ResultLine {
 // The panel's title band and its rows, one line a row.
 void draw_result_panel(Canvas& canvas, const HeadedPanel& panel, std::string_view title,
                        std::span<const ResultLine> lines);
-// `text` centred on text row `row`, in light grey.
-void print_centred(Canvas& canvas, int row, std::string_view text);
 
 }  // namespace numerix

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "gfx/cp850.h"
 #include "toolkit/digits.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/large_digits.h"
+#include "toolkit/text_rows.h"
 #include "toolkit/value_tile.h"
 
 namespace numerix {
@@ -170,12 +170,7 @@ void write_steps(Canvas& canvas, const Board& board) {
 }
 
 void show_message(Canvas& canvas, std::string_view text, Colour colour) {
-    canvas.set_colour(colour);
-    canvas.text_position(message_row, message_column);
-    canvas.print(std::string(message_columns, ' '));
-    const int length = static_cast<int>(to_cp850(text).size());
-    canvas.text_position(message_row, message_column + std::max(0, message_columns - length) / 2);
-    canvas.print(text);
+    print_over(canvas, {message_row, message_column, message_columns}, text, colour);
 }
 
 int clock_bar_length(std::chrono::nanoseconds left, std::chrono::nanoseconds allowed) {
