@@ -142,7 +142,8 @@ void draw_screen(Canvas& canvas, const DealSettings& settings) {
         button.label(canvas);
     }
     mark_choices(canvas, settings);
-    print_centred(canvas, bottom_row, "0 à 4 : grands nombres   Entrée : Jouer   Échap : Retour",
+    print_centred(canvas, bottom_row,
+                  "0 à 4 : grands nombres  Entrée : Jouer  T : du jour  B : Bilan  Échap : Retour",
                   Colour::light_grey);
 }
 

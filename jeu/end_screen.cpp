@@ -173,6 +173,12 @@ void draw_bilan_button(Canvas& canvas) {
     draw_bilan_label(canvas);
 }
 
+// The keys of an end screen under its buttons, with "Bilan"'s but in a duel, which has none.
+void print_keys(Canvas& canvas, const Round& round, int row, std::string_view keys) {
+    const std::string said = round.duel ? std::string{keys} : "B : Bilan   " + std::string{keys};
+    print_centred(canvas, row, said, Colour::light_grey);
+}
+
 void draw_road_buttons(Canvas& canvas, const Round& round) {
     if (round.daily) {
         draw_unusable_button(canvas, annuler_frame, word_glyph_annuler);
@@ -182,12 +188,11 @@ void draw_road_buttons(Canvas& canvas, const Round& round) {
         button.label(canvas);
     }
     if (!round.daily) {
-        print_centred(canvas, dismissal_row, "Entrée : Encore   Échap : Retour",
-                      Colour::light_grey);
+        print_keys(canvas, round, dismissal_row, "Entrée : Encore   Échap : Retour");
         return;
     }
     print_over(canvas, {dismissal_row, 1, text_columns}, share_line(round.recorded), Colour::white);
-    print_centred(canvas, daily_keys_row, "Entrée, Échap : Retour", Colour::light_grey);
+    print_keys(canvas, round, daily_keys_row, "Entrée, Échap : Retour");
     if (!round.counts) {
         canvas.filled_box(repeat_box, Colour::black);
         canvas.box(repeat_box.grown(1), Colour::brown);
@@ -273,8 +278,7 @@ void show_end_screen(Round& round) {
     }
     draw_unusable_button(canvas, annuler_frame, word_glyph_annuler);
     draw_unusable_button(canvas, valider_frame, word_glyph_valider);
-    print_centred(canvas, dismissal_row, "un clic ou une touche pour continuer",
-                  Colour::light_grey);
+    print_keys(canvas, round, dismissal_row, "une autre touche ou un clic pour continuer");
     show_pointer(round.system);
 }
 

@@ -40,7 +40,8 @@ TEST_F(RoundTest, a_round_played_with_the_mouse_to_the_number_ends_at_once_and_i
               (std::vector<std::string>{"résultat    357", "écart       0", "étapes      3",
                                         "temps       0 s", "points      10"}));
     EXPECT_TRUE(device.tones.empty());
-    EXPECT_NE(row(29).find("un clic ou une touche pour continuer"), std::string::npos);
+    EXPECT_NE(row(29).find("B : Bilan   une autre touche ou un clic pour continuer"),
+              std::string::npos);
 }
 
 TEST_F(RoundTest, the_keypad_plays_the_same_round_and_its_enter_ends_the_end_screen) {

@@ -156,6 +156,9 @@ TEST(DuelSession, a_round_on_both_screens_then_retour_and_escape_end_the_duel_fo
         EXPECT_TRUE(duel.shows(player, 16, "Bob"));
     }
     EXPECT_TRUE(duel.shows(1, 22, "étapes      1")) << "player 2's step counted";
+    for (int player : {0, 1}) {
+        EXPECT_EQ(duel.row(player, 29).find("Bilan"), std::string::npos) << "no record in a duel";
+    }
 
     // "Encore" on one is shown on both; "Retour" on the other brings both back to the deal
     // screens; Escape there ends the duel.

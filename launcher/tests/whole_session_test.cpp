@@ -65,6 +65,11 @@ bool title_is_shown(const HeadlessDisplay& display) {
     return display.pixel({219, 223}) == 4 || display.pixel({220, 224}) == 4;
 }
 
+std::string trimmed(const std::string& row) {
+    const auto first = row.find_first_not_of(' ');
+    return first == std::string::npos ? "" : row.substr(first);
+}
+
 TEST(WholeSession, a_draw_saved_in_entry_is_shown_solved_and_chosen_in_lire) {
     HeadlessDisplay display;
     auto session = display.start("numerix");
@@ -188,6 +193,8 @@ TEST(WholeSession, the_players_road_deals_rounds_encore_after_encore_from_the_ke
         };
         ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
         ASSERT_TRUE(on_deal_screen()) << session.output();
+        EXPECT_EQ(trimmed(display.text_row(29)),
+                  "0 à 4 : grands nombres  Entrée : Jouer  T : du jour  B : Bilan  Échap : Retour");
 
         ASSERT_TRUE(keys({c.digit, enter, escape})) << session.output();
         EXPECT_TRUE(on_deal_screen()) << "an abandoned round goes back to the deal screen";
@@ -195,7 +202,7 @@ TEST(WholeSession, the_players_road_deals_rounds_encore_after_encore_from_the_ke
 
         ASSERT_TRUE(keys({enter, enter})) << session.output();
         keep_screenshot(display, "round-end-dealt.png");
-        EXPECT_NE(display.text_row(29).find("Entrée : Encore   Échap : Retour"), std::string::npos);
+        EXPECT_EQ(trimmed(display.text_row(29)), "B : Bilan   Entrée : Encore   Échap : Retour");
         ASSERT_TRUE(keys({enter, enter, {num_lock, space, U' '}, enter, escape}))
             << session.output();
         ASSERT_TRUE(on_deal_screen()) << session.output();
@@ -271,11 +278,6 @@ std::vector<std::string> keys_to_the_days_draw(std::chrono::year_month_day date)
     return ::testing::AssertionSuccess();
 }
 
-std::string trimmed(const std::string& row) {
-    const auto first = row.find_first_not_of(' ');
-    return first == std::string::npos ? "" : row.substr(first);
-}
-
 // `numerix daily --date` played to an exact answer, three times: the first round of a date
 // scores, a second of the same date plays but scores nothing and says so, and a day caught up
 // that has no round yet scores. Each end screen and the session show the line to share, and the
@@ -305,7 +307,7 @@ TEST(WholeSession, the_days_draw_scores_once_a_date_and_its_round_ends_with_the_
         EXPECT_TRUE(shared.starts_with("NUMERIX " + date + " : ") && shared.ends_with(points))
             << shared;
         EXPECT_NE(shared.find(" en "), std::string::npos) << shared;
-        EXPECT_EQ(display.text_row(30).find("Entrée, Échap : Retour") != std::string::npos, true);
+        EXPECT_EQ(trimmed(display.text_row(30)), "B : Bilan   Entrée, Échap : Retour");
         EXPECT_EQ(
             display.text_row(13).find("déjà joué : ce tirage ne compte pas") != std::string::npos,
             !round.counts);
