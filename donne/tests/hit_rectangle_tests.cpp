@@ -10,6 +10,7 @@
 #include "data/scores.h"
 #include "donne/donne.h"
 #include "solver/daily.h"
+#include "testing/clear_of_midnight.h"
 #include "testing/in_process/hit_edges.h"
 #include "testing/in_process/scripted_device.h"
 #include "testing/temp_folder.h"
@@ -87,6 +88,7 @@ TEST(DealHitRectangles, every_button_acts_at_each_inner_edge_of_its_frame_and_no
         {"Retour", button_frame(476, 320, 96, 30),
          [](DealRun& run) { return run.state.done && run.dealt().empty(); }},
     };
+    testing::wait_until_clear_of_midnight();
     for (const auto& c : cases) {
         const testing::HitEdges edges = testing::hit_edges(c.frame.grown(-1));
         for (const bool inside : {true, false}) {

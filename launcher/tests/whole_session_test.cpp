@@ -19,6 +19,7 @@
 #include "data/record.h"
 #include "data/scores.h"
 #include "solver/daily.h"
+#include "testing/clear_of_midnight.h"
 #include "testing/headless/headless.h"
 
 namespace numerix::testing {
@@ -352,6 +353,7 @@ TEST(WholeSession, the_deal_screens_tirage_du_jour_plays_todays_draw_and_comes_b
     ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
     ASSERT_TRUE(on_deal_screen());
 
+    wait_until_clear_of_midnight();
     const std::chrono::year_month_day today = local_date_today();
     ASSERT_TRUE(display.click({262, 335}));
     ASSERT_TRUE(display.wait_idle(300ms, 15s)) << session.output();
