@@ -239,29 +239,31 @@ class TwoScreensOnePort(unittest.TestCase):
         view.click(300, 200)
         wait_until(lambda: "appuis 1 relâchés 1" in duel.ctl(0, "text"), "player 1 plays on")
 
-    def test_a_second_display_that_never_reads_holds_neither_the_first_nor_the_browser(self):
+    def ask_a_stopped_second_display(self):
+        """Stops player 2's display and sends a request with its key: the connection that
+        player 1's display hands over, and the other never takes."""
         duel = self.duel
         stopped = duel.display_pid(1)
         os.kill(stopped, signal.SIGSTOP)
         self.addCleanup(os.kill, stopped, signal.SIGCONT)
         waiting = http.client.HTTPConnection(duel.host, duel.port, timeout=30)
         self.addCleanup(waiting.close)
-        started = time.monotonic()
         waiting.request("GET", "/?key=" + duel.keys[1])
+        return waiting
+
+    def test_a_second_display_that_never_reads_holds_neither_the_first_nor_the_browser(self):
+        duel = self.duel
+        started = time.monotonic()
+        waiting = self.ask_a_stopped_second_display()
         # Meanwhile player 1's display answers at once.
         self.assertEqual(duel.get("/?key=" + duel.keys[0], timeout=2)[0], 200)
         with self.assertRaises((http.client.RemoteDisconnected, ConnectionResetError)):
             waiting.getresponse()
         self.assertLess(time.monotonic() - started, 10, "closed once the wait ran out")
 
-    def test_a_connection_held_by_a_stopped_second_display_and_pushed_out_is_closed_at_once(self):
+    def test_a_connection_held_by_a_stopped_second_display_and_pushed_out_is_closed(self):
         duel = self.duel
-        stopped = duel.display_pid(1)
-        os.kill(stopped, signal.SIGSTOP)
-        self.addCleanup(os.kill, stopped, signal.SIGCONT)
-        waiting = http.client.HTTPConnection(duel.host, duel.port, timeout=30)
-        self.addCleanup(waiting.close)
-        waiting.request("GET", "/?key=" + duel.keys[1])
+        waiting = self.ask_a_stopped_second_display()
         # Handed over, it still counts among the connections without this display's key: the
         # 64 strangers after it push it out well before the handover's wait runs out.
         time.sleep(0.3)
