@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "display", "web", "tests", "browser"))
 
 import devtools  # noqa: E402
-from session import ViewPage, read_png_rgb, wait_until  # noqa: E402
+from session import ViewPage, end_programs, read_png_rgb, wait_until  # noqa: E402
 from window_and_browsers_test import VirtualScreen  # noqa: E402
 
 BIN = os.path.abspath(os.environ.get("NUMERIX_BIN_DIR", "build/bin"))
@@ -88,10 +88,7 @@ class Duel:
         self.close()
 
     def close(self):
-        for program in self.programs:
-            if program.poll() is None:
-                program.kill()
-            program.wait()
+        end_programs(self.programs)
         if self.holder.poll() is None:
             self.holder.stdin.close()
             self.holder.wait(timeout=30)

@@ -70,10 +70,7 @@ class WebDisplay:
         self.close()
 
     def close(self):
-        for program in self.programs:
-            if program.poll() is None:
-                program.kill()
-            program.wait()
+        end_programs(self.programs)
         if self.display.poll() is None:
             self.display.terminate()
             try:
@@ -119,6 +116,14 @@ class WebDisplay:
         path = os.path.join(self.private, "shot.png")
         self.ctl("shot", path, *(["--pointer"] if pointer else []))
         return read_png_rgb(path)
+
+
+def end_programs(programs):
+    """Kills those of the suite's programs still running, and reaps them all."""
+    for program in programs:
+        if program.poll() is None:
+            program.kill()
+        program.wait()
 
 
 def wait_until(condition, what, timeout=20):
